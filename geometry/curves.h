@@ -1,0 +1,7 @@
+// Curves: rational cubic Bezier segments, B-spline strokes and stroke fitting.
+#pragma once
+
+#include "bezcurve.h"  // BezCurve, makeContinuous            (bezcurve.cpp)
+#include "bspline.h"   // BSRatPoint, BSpline                  (bspline*.cpp, bspline_fit.cpp)
+#include "solver.h"    // Solver, solver, dense linear solvers (solver.cpp, linear.cpp)
+#include "values.h"    // Color, PointList, geometry functions (values.cpp)

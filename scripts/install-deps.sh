@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that Zelvanor, its tests and its benchmarks need.
+# Idempotent: installs only what is missing, and refreshes the package index only then.
+set -euo pipefail
+
+packages=(
+  # compiler tools
+  build-essential cmake ninja-build pkg-config ccache git
+  # toolkit, OpenGL and sound
+  libwxgtk3.2-dev libglu1-mesa-dev libgl-dev libsdl1.2-dev libsdl-mixer1.2-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth mesa-utils
+  # independent checkers of exported files
+  ghostscript python3-pil netpbm imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+# Try from the present index first; refresh it only when that fails.
+if ! $SUDO apt-get install -y --no-install-recommends "${missing[@]}"; then
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
