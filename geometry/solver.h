@@ -35,6 +35,29 @@ public:
   DCOMPLEX f0, f1, f2;
   DCOMPLEX h2, q2;
   int iter = 0;
+
+private:
+  // State of one Muller search besides the iterates above.
+  struct MullerRun {
+    DCOMPLEX best;                  // iterate with the smallest residual so far
+    double bestResidual = 0.0;      // its squared residual |p(best)|^2
+    double residual = 0.0;          // squared residual at x2
+    double previousResidual = 0.0;  // squared residual at x1
+    int noise = 0;                  // iterations that moved the best iterate only by rounding
+    bool found = false;
+  };
+
+  // A root of the working polynomial a[0 .. d], d >= 3, by Muller's method.
+  DCOMPLEX muller(const DCOMPLEX* a, int d);
+  // iter, noise and found reset; f0, f1, f2 evaluated at x0, x1, x2.
+  void mullerStart(const DCOMPLEX* a, int d, MullerRun* run);
+  // New q2 from the parabola, shift of the iterates, x2 moved by h2 = h2 q2.
+  void mullerStep(MullerRun* run);
+  // f2 and the squared residual at x2, with the overflow and divergence guards.
+  void mullerEvaluate(const DCOMPLEX* a, int d, MullerRun* run);
+  // Stagnation handling, best iterate, convergence and noise tests.
+  void mullerProgress(MullerRun* run);
+  bool mullerNeedsRestart(const DCOMPLEX* a, int d, const MullerRun& run) const;
 };
 
 extern Solver solver;
