@@ -1,5 +1,5 @@
 // A rational cubic Bezier segment whose control points carry a weight and a
-// stroke width. Used as a piece of a B-spline stroke, as a piece produced by
+// stroke width. Used as a span of a B-spline stroke, as a segment produced by
 // stroke fitting, and as a key frame's timing curve on the unit square.
 //
 // Caches (rebuilt lazily behind `dirty`): the power-basis expansion, the
@@ -72,8 +72,11 @@ public:
   int getBoxIntersect(double x0, double y0, double x1, double y1);
   // Whether the infinite line through (x1, y1), (x2, y2) meets the segment for a t
   // in 0..1. roots must hold 3 values; *count receives how many were found.
+  // 1 with *count 0: the segment lies on the line (within 1e-7), no roots.
   int getLineIntersectImp(double x1, double y1, double x2, double y2, double* roots, int* count);
-  // pre: x0 <= x1 and y0 <= y1.
+  // pre: x0 <= x1 and y0 <= y1. Crossings with the segment's own line whose
+  // point lies in the segment's box widened by 1e-7; a curve lying on that line
+  // meets the segment when the extents overlap.
   int getLineSegmentIntersectImp(double x0, double y0, double x1, double y1, double* roots,
                                  int* count);
   void printInfo();
