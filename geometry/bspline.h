@@ -54,7 +54,7 @@ public:
 
   BSpline();
   // numKnots knots, all 0. A degree other than 3 or 5 knots or fewer print a
-  // diagnostic and construction goes on.
+  // diagnostic and construction goes on (as a cubic; a negative count gives 0 knots).
   BSpline(int degree, int numKnots);
   explicit BSpline(BSpline* other);
   ~BSpline();
@@ -63,6 +63,7 @@ public:
 
   void copy(BSpline* other);
   // Grows the storage by doubling as needed; a negative n empties the curve.
+  // post: bspline_min_capacity <= knotCapacity and numKnots < knotCapacity.
   void setNumKnots(int n);
   void setPoint(int i, double x, double y, double z, double w, double width);
   void setPoint(int i, double x, double y);
@@ -71,16 +72,19 @@ public:
   void calcBBox();
   void getBoundingBox(double* x0, double* y0, double* x1, double* y1);
   void updateBez(int force);
-  // 1 regular, 2 degenerate, 0 when span i does not exist.
+  // 1 regular, 2 degenerate (an empty span; the points unformable there are
+  // filled from their neighbours), 0 when span i does not exist (i < 0 too).
   int getBezier(int i, BezCurve* seg);
   SimplePoint3D* getSegPts(double scale, int* count);
   // Point at knot parameter k; 0 (outputs untouched) when the span there is not regular.
   int getXYFromT(double* x, double* y, double k);
   void getXYFromGrevilleAbscissa(double* x, double* y, int i);
 
-  // Boehm insertion of one knot; returns its index, or -1 (curve unchanged).
+  // Boehm insertion of one knot; returns its index, or -1 (curve unchanged):
+  // k outside (0, last knot) is reported; too near an open end is refused.
   int insertKnot(double k);
   // Splits at k; this curve keeps the part before k, second receives the rest.
+  // k is raised to multiplicity 3 only (an existing knot is inserted 3 - m times).
   void subdivide(double k, BSpline* second);
   void swap();
   void stretch(double ax, double ay, double bx, double by);
@@ -88,6 +92,7 @@ public:
   // (a, b) by c radians, 0x4000000 scales about (a, b) by c in x and d in y;
   // with 0x4000 only a selected curve changes.
   void transform(double a, double b, double c, double d, unsigned word);
+  // Widths from each point's Greville abscissa; never below min(fullWidth, endWidth).
   void taperWidth(double startFraction, double endFraction, double fullWidth, double endWidth);
   int getWarpValuesFromXYT(double x, double y, double k, double radius, int* i1, int* i2,
                            double* w, bool widthMode);

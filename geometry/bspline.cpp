@@ -1,0 +1,186 @@
+// B-spline stroke: storage, construction, copy and the bone attachment.
+//
+// - Knot and point arrays share one capacity, at least bspline_min_capacity and
+//   always above numKnots; it grows by doubling.
+// - Point slots beyond numKnots - 2 are spare: they keep whatever they held.
+// - The segment chain, polyline and bounding box are caches rebuilt behind
+//   `dirty` (bspline_eval.cpp).
+#include "bspline.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "skeleton.h"
+
+namespace {
+
+constexpr unsigned flag_invalid = 0x40000;
+
+// Smallest doubling of bspline_min_capacity that exceeds n.
+int capacityFor(int n) {
+  int capacity = bspline_min_capacity;
+  while (capacity <= n) capacity *= 2;
+  return capacity;
+}
+
+// The geometric fields of a point: position, weight, width.
+void copyShape(BSRatPoint& to, const BSRatPoint& from) {
+  to.x = from.x;
+  to.y = from.y;
+  to.z = from.z;
+  to.weight = from.weight;
+  to.width = from.width;
+}
+
+}  // namespace
+
+BSpline::BSpline()
+    : knots(new double[bspline_min_capacity]()),
+      points(new BSRatPoint[bspline_min_capacity]),
+      segPts(new SimplePoint3D[bspline_min_capacity]) {}
+
+BSpline::BSpline(int degree, int numKnots) : BSpline() {
+  // Only cubic curves with at least one span are regular; other requests are
+  // reported and still built (as a cubic with the knots asked for).
+  if (degree != 3 || numKnots <= 5)
+    printf("Serious error in knot constructor d: %d k: %d\n", degree, numKnots);
+  setNumKnots(std::max(numKnots, 0));
+  std::fill(knots, knots + this->numKnots, 0.0);
+}
+
+BSpline::BSpline(BSpline* other) : BSpline() { copy(other); }
+
+BSpline::~BSpline() {
+  delete[] knots;
+  delete[] points;
+  delete[] segPts;
+  delete bezList;
+}
+
+void BSpline::copy(BSpline* other) {
+  if (other == this) return;  // the source would be overwritten while read
+  if (other == nullptr) {
+    printf("MAJOR ERROR!! BSpline::copy, atempt to copy from a null pointer\n");
+    setNumKnots(0);
+    return;
+  }
+  value = other->value;
+  degree = other->degree;
+  setNumKnots(other->numKnots);
+  std::copy(other->knots, other->knots + numKnots, knots);
+  depth = other->depth;
+  for (int i = 0; i < numKnots - 2; i++) {
+    BSRatPoint& p = points[i];
+    const BSRatPoint& q = other->points[i];
+    copyShape(p, q);
+    p.alongA = q.alongA;
+    p.acrossA = q.acrossA;
+    p.alongB = q.alongB;
+    p.acrossB = q.acrossB;
+  }
+  lineColor = other->lineColor;
+  fadeColor = other->fadeColor;
+  fadeFactor = other->fadeFactor;
+  fullWidth = other->fullWidth;
+  endWidth = other->endWidth;
+  flags = other->flags;
+  delete bezList;
+  bezList = nullptr;
+  dirty = 1;
+}
+
+void BSpline::setNumKnots(int n) {
+  if (n < 0) n = 0;  // a negative count empties the curve
+  if (n >= knotCapacity) {
+    int capacity = capacityFor(n);
+    double* newKnots = new double[capacity]();
+    BSRatPoint* newPoints = new BSRatPoint[capacity];
+    std::copy(knots, knots + numKnots, newKnots);
+    std::copy(points, points + numKnots, newPoints);
+    delete[] knots;
+    delete[] points;
+    knots = newKnots;
+    points = newPoints;
+    knotCapacity = capacity;
+  }
+  numKnots = n;
+  dirty = 1;
+}
+
+void BSpline::setPoint(int i, double x, double y, double z, double w, double width) {
+  if (i < 0 || i > numKnots - 3) {
+    printf("Error in BSpline::setPoint(). location %d >= than number of points %d or less "
+           "than zero.\n",
+           i, numKnots - 2);
+    return;
+  }
+  BSRatPoint& p = points[i];
+  p.x = x;
+  p.y = y;
+  p.z = z;
+  p.weight = w;
+  p.width = width;
+  dirty = 1;
+}
+
+void BSpline::setPoint(int i, double x, double y) {
+  if (i < 0 || i > numKnots - 3) {
+    printf("Error in BSpline::setPoint(). location %d >= than number of points %d or less "
+           "than zero.\n",
+           i, numKnots - 2);
+    return;
+  }
+  points[i].x = x;
+  points[i].y = y;
+  dirty = 1;
+}
+
+void BSpline::makeLine(double x0, double y0, double x1, double y1) {
+  setNumKnots(6);
+  const double lineKnots[6] = {0, 0, 0, 1, 1, 1};
+  std::copy(lineKnots, lineKnots + 6, knots);
+  for (int i = 0; i < 4; i++) {
+    double f = i / 3.0;
+    setPoint(i, x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, 0.0, 1.0, 1.0);
+  }
+}
+
+void BSpline::addBone(int boneId) {
+  if (std::find(boneIds.begin(), boneIds.end(), boneId) == boneIds.end())
+    boneIds.push_back(boneId);
+}
+
+void BSpline::removeBone(int boneId) {
+  boneIds.erase(std::remove(boneIds.begin(), boneIds.end(), boneId), boneIds.end());
+}
+
+void BSpline::copyBoneList(std::vector<int>& ids) { boneIds = ids; }
+
+// The bone of boneIds nearest to the Greville point of control point i
+// (distance to the segment between its joints); invalid bones are skipped, a
+// bone with a missing joint is reported and skipped. Ties keep the first.
+Bone* BSpline::getClosestBone(int i, Skeleton* skeleton) {
+  if (skeleton == nullptr || i < 0 || i > numKnots - 3) return nullptr;
+  double px = points[i].x, py = points[i].y;
+  getXYFromGrevilleAbscissa(&px, &py, i);
+  Bone* best = nullptr;
+  double bestDist = 0.0;
+  for (int id : boneIds) {
+    Bone* bone = skeleton->getBone(id);
+    if (bone == nullptr || (bone->flags & flag_invalid)) continue;
+    if (bone->joint1 == nullptr || bone->joint2 == nullptr) {
+      printf("FATAL ERROR IN ZVObject::updateSkeletalCoords(). Bone: %d address: %p contains "
+             "NULL pointer to point.\n",
+             bone->id, static_cast<void*>(bone));
+      skeleton->printInfo();
+      continue;
+    }
+    double d = getDistP2LSeg2D(px, py, bone->joint1->x, bone->joint1->y, bone->joint2->x,
+                               bone->joint2->y);
+    if (best == nullptr || d < bestDist) {
+      best = bone;
+      bestDist = d;
+    }
+  }
+  return best;
+}
