@@ -41,21 +41,15 @@ constexpr int min_fit_intervals = 3;
 
 double lengthOf(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
-// post: out[i - 1] = |P_i - P_(i-1)| for i in 1 .. n - 1.
-void stepLengths(const SimplePoint3D* pts, int n, double* out) {
-  for (int i = 1; i < n; ++i)
-    out[i - 1] = lengthOf(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-}
-
-// post: out[i] = s_i = steps[0] + ... + steps[i - 1], summed in order; returns s_(n-1).
-double chordLengths(const double* steps, int n, double* out) {
+// post: out[i] = s_i = sum of |P_j - P_(j-1)| for j in 1 .. i (out[0] = 0), the
+// chord length from P_0 to P_i; a range's parameters are differences of these.
+void chordLengths(const SimplePoint3D* pts, int n, double* out) {
   double s = 0.0;
   out[0] = 0.0;
   for (int i = 1; i < n; ++i) {
-    s += steps[i - 1];
+    s += lengthOf(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
     out[i] = s;
   }
-  return s;
 }
 
 // Copies the stroke without consecutive duplicates: a point closer than
@@ -119,31 +113,39 @@ bool sortChainByStart(BezCurve** list, int count) {
   return true;
 }
 
+// Sums of the quadratic fit's normal equation over its points: a^2 and a R for
+// x, y and width, a = t u, R = P - u^2 Q0 - t^2 Q2, u = 1 - t.
+struct NormalSums {
+  double aa = 0.0, ax = 0.0, ay = 0.0, aw = 0.0;
+  void add(double t, const SimplePoint3D& p, const SimplePoint3D& q0, const SimplePoint3D& q2) {
+    double u = 1.0 - t;
+    double a = t * u;
+    aa += a * a;
+    ax += a * (p.x - u * u * q0.x - t * t * q2.x);
+    ay += a * (p.y - u * u * q0.y - t * t * q2.y);
+    aw += a * (p.value - u * u * q0.value - t * t * q2.value);
+  }
+};
+
 // The quadratic fit of first..last (see BezCurve::fitToPointListDeg2) with the
-// step lengths |P_i - P_(i-1)| given as steps[i - first - 1]; params is scratch.
+// chord lengths of the points given as chord[i - first]; params is scratch.
 int fitQuadratic(BezCurve* seg, SimplePoint3D* pts, int first, int last, double tol,
-                 const double* steps, std::vector<double>& params) {
+                 const double* chord, std::vector<double>& params) {
   int n = last - first + 1;
   if (n <= 3) return last;
   params.resize(n);
-  double total = chordLengths(steps, n, params.data());
+  // s_i - s_first: independent differences, so the loop carries no running sum.
+  for (int i = 0; i < n; ++i) params[i] = chord[i] - chord[0];
+  double total = params[n - 1];
   if (total < min_chord_total) total = min_chord_total;
   double invTotal = 1.0 / total;
 
   const SimplePoint3D& q0 = pts[first];
   const SimplePoint3D& q2 = pts[last];
   // R = P - u^2 Q0 - t^2 Q2 = 2 a Q1 at the fit; normal equation sum(a R) = 2 Q1 sum(a^2).
-  double sumAA = 0.0, sumAX = 0.0, sumAY = 0.0, sumAW = 0.0;
-  for (int i = 0; i < n; ++i) {
-    double t = params[i] * invTotal;
-    double u = 1.0 - t;
-    double a = t * u;
-    const SimplePoint3D& p = pts[first + i];
-    sumAA += a * a;
-    sumAX += a * (p.x - u * u * q0.x - t * t * q2.x);
-    sumAY += a * (p.y - u * u * q0.y - t * t * q2.y);
-    sumAW += a * (p.value - u * u * q0.value - t * t * q2.value);
-  }
+  NormalSums sums;
+  for (int i = 0; i < n; ++i) sums.add(params[i] * invTotal, pts[first + i], q0, q2);
+  double sumAA = sums.aa, sumAX = sums.ax, sumAY = sums.ay, sumAW = sums.aw;
   double q1x, q1y, q1w;
   double denom = 2.0 * sumAA;
   if (denom < min_normal_sum) {
@@ -174,10 +176,10 @@ int fitQuadratic(BezCurve* seg, SimplePoint3D* pts, int first, int last, double 
 // sum_i |B(t_i) - P_i|^2; returns -1 when getError <= tol, else the split index.
 int BezCurve::fitToPointListDeg2(SimplePoint3D* pts, int first, int last, double tol) {
   if (last - first + 1 <= 3) return last;
-  std::vector<double> steps(last - first);
-  stepLengths(pts + first, last - first + 1, steps.data());
+  std::vector<double> chord(last - first + 1);
+  chordLengths(pts + first, last - first + 1, chord.data());
   std::vector<double> params;
-  return fitQuadratic(this, pts, first, last, tol, steps.data(), params);
+  return fitQuadratic(this, pts, first, last, tol, chord.data(), params);
 }
 
 // err = max_i |P_i - C(params[i - first] invTotal)| over first..last (scene units);
@@ -255,9 +257,9 @@ double BSpline::findAngleDev(double x1, double y1, double x2, double y2, double 
 // stroke backwards and the list comes out in point order.
 void getBeziersFromPointListRecursiveHelp(BezCurve** list, SimplePoint3D* pts, int /*count*/,
                                           int first, int last, double tolerance) {
-  // |P_i - P_(i-1)| once for the whole range; each fit sums its own part in order.
-  std::vector<double> steps(last > first ? last - first : 0);
-  stepLengths(pts + first, last - first + 1, steps.data());
+  // Chord lengths once for the whole range; each fit takes differences of them.
+  std::vector<double> chord(last >= first ? last - first + 1 : 1);
+  chordLengths(pts + first, last - first + 1, chord.data());
   std::vector<double> params;  // scratch of every fit
   std::vector<std::pair<int, int>> ranges;
   ranges.emplace_back(first, last);
@@ -270,7 +272,7 @@ void getBeziersFromPointListRecursiveHelp(BezCurve** list, SimplePoint3D* pts, i
     if (hi - lo < min_fit_intervals)
       seg->makeLine(pts[lo].x, pts[lo].y, pts[lo].value, pts[hi].x, pts[hi].y, pts[hi].value);
     else
-      split = fitQuadratic(seg, pts, lo, hi, tolerance, steps.data() + (lo - first), params);
+      split = fitQuadratic(seg, pts, lo, hi, tolerance, chord.data() + (lo - first), params);
     if (split == -1 || split - lo < 1 || hi - split < 1) {
       seg->next = *list;
       *list = seg;

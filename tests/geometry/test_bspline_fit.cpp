@@ -169,8 +169,8 @@ std::vector<QualityCase> qualityCases() {
   };
 }
 
-// Fit error plus the joint moves allowed at the joins (each at most the
-// tolerance) bound the distance by about twice the tolerance; measured densely.
+// Every point of each stroke kind lies within the tolerance of the curve,
+// measured densely (not only at the points' own parameters).
 TEST(BSplineFitToPointList, EveryPointLiesWithinTheToleranceOfTheCurve) {
   double worstRatio = 0.0;
   std::string worstCase;
@@ -182,7 +182,7 @@ TEST(BSplineFitToPointList, EveryPointLiesWithinTheToleranceOfTheCurve) {
       ASSERT_EQ(curve.fitToPointList(c.pts.data(), static_cast<int>(c.pts.size()), tol), 1);
       expectWellFormed(curve, c.pts);
       double worst = worstDistance(c.pts, densePolyline(curve));
-      EXPECT_LE(worst, 2.0 * tol);
+      EXPECT_LE(worst, tol);
       if (worst / tol > worstRatio) {
         worstRatio = worst / tol;
         worstCase = name;
@@ -196,7 +196,9 @@ TEST(BSplineFitToPointList, EveryPointLiesWithinTheToleranceOfTheCurve) {
 }
 
 // Random pen paths: smooth turns, sudden corners, resting points and changing
-// pressure, at tolerances from 0.1 to 5.
+// pressure, at tolerances from 0.1 to 5. Each segment fits its points within
+// the tolerance and a join may move its joint by up to the tolerance, so the
+// bound here is twice the tolerance (the worst seen is about 1.3 times).
 TEST(BSplineFitToPointList, RandomStrokesStayWithinTwiceTheTolerance) {
   constexpr unsigned seed = 20240611u;
   std::mt19937 rng(seed);
