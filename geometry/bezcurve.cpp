@@ -10,6 +10,7 @@
 //   giving a cubic in t whose real roots in [0, 1] are the crossings.
 #include "bezcurve.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -23,6 +24,20 @@ constexpr double weight_tolerance = 1e-7;  // |W(t)| below this is taken as 1 (n
 constexpr double segment_widen = 1e-7;     // the segment test widens its ends by this
 constexpr double handle_tolerance = 1e-7;  // shorter handle lines count as length 1
 constexpr double on_line_tolerance = 1e-7; // curve-to-line distance counted as lying on it
+constexpr double line_point_tolerance = 1e-7;  // two line points closer than this give no line
+// Coefficients of t^3, t^2 and t of the cubic along a line that are rounding
+// leftovers (a straight or quadratic segment, whose higher terms cancel only up to
+// rounding) are set to 0; kept, they make the solver treat the cubic as one with
+// a leading coefficient ~1e-15 and a root near 1e15. A coefficient counts as one
+// when it is
+// - below 1e-12 of sum_k |c_k|: on [0, 1] dropping it changes the cubic by at most
+//   1e-12 of its own scale, so a simple root moves by about that fraction of the
+//   parameter range; or
+// - below 64 DBL_EPSILON times the size of the terms it was formed from (control
+//   values up to 8 max |v_i| per power-basis coefficient, then the line's a and b):
+//   the rounding error of its own computation, so it carries no information.
+constexpr double negligible_coefficient = 1e-12;
+constexpr double rounding_noise = 64.0 * DBL_EPSILON;
 constexpr double not_real_root = -999999999.0;
 constexpr int min_seg_pts = 4;
 
@@ -303,19 +318,33 @@ int BezCurve::getBoxIntersect(double x0, double y0, double x1, double y1) {
 
 // Implicit line L(x, y) = a x + b y + c, a = y1 - y2, b = x2 - x1, c = x1 y2 - y1 x2.
 // On the curve, W(t) L(C(t)) = a Xw(t) + b Yw(t) + c W(t), a cubic in t whose roots
-// in [0, 1] are the crossings (for weights all 1, W = 1).
+// in [0, 1] are the crossings (for weights all 1, W = 1). It is formed as
+// a (Xw - x1 W) + b (Yw - y1 W), the same cubic, so that the constant term is
+// a (x0 - x1) + b (y0 - y1) for unit weights: differences of nearby coordinates
+// instead of the products x1 y2 - y1 x2, which lose the digits of a short
+// segment far from the origin.
 // post: 1 with *count > 0: roots[0 .. *count - 1] written by the solver;
 //       1 with *count == 0: the segment lies on the line (no roots);
-//       0: no crossing with t in [0, 1].
+//       0: no crossing with t in [0, 1] (*count 0 when no roots were written).
 int BezCurve::getLineIntersectImp(double x1, double y1, double x2, double y2, double* roots,
                                   int* count) {
   *count = 3;
   update(lastScale);
+  // An empty segment has no expansion (its power basis is not that of any curve).
+  if (degree != 3) {
+    *count = 0;
+    return 0;
+  }
   double a = y1 - y2;
   double b = x2 - x1;
-  double c = x1 * y2 - y1 * x2;
+  // Two coincident points define no line: a = b = 0 would make every curve "lie on" it.
+  if (std::sqrt(a * a + b * b) < line_point_tolerance) {
+    *count = 0;
+    return 0;
+  }
   double coeffs[4];
-  for (int k = 0; k < 4; k++) coeffs[3 - k] = a * power[k] + b * power[4 + k] + c * power[8 + k];
+  for (int k = 0; k < 4; k++)
+    coeffs[3 - k] = a * (power[k] - x1 * power[8 + k]) + b * (power[4 + k] - y1 * power[8 + k]);
   // |W L(C(t))| <= sum |c_k| on [0, 1]: a cubic this small everywhere is the
   // curve lying on the line (up to rounding), which has no roots to report.
   double bound = std::fabs(coeffs[0]) + std::fabs(coeffs[1]) + std::fabs(coeffs[2]) +
@@ -323,6 +352,18 @@ int BezCurve::getLineIntersectImp(double x1, double y1, double x2, double y2, do
   if (bound <= on_line_tolerance * std::sqrt(a * a + b * b)) {
     *count = 0;
     return 1;
+  }
+  double maxXw = 0.0, maxYw = 0.0, maxW = 0.0;
+  for (const BezPoint& p : points) {
+    maxXw = std::fmax(maxXw, std::fabs(p.x * p.weight));
+    maxYw = std::fmax(maxYw, std::fabs(p.y * p.weight));
+    maxW = std::fmax(maxW, std::fabs(p.weight));
+  }
+  double noise = rounding_noise * (std::fabs(a) * (maxXw + std::fabs(x1) * maxW) +
+                                   std::fabs(b) * (maxYw + std::fabs(y1) * maxW));
+  double negligible = std::fmax(negligible_coefficient * bound, noise);
+  for (int k = 1; k <= 3; k++) {
+    if (std::fabs(coeffs[k]) < negligible) coeffs[k] = 0.0;
   }
   // Otherwise a solver failure means a non-zero constant: the line misses, and
   // the solver wrote no roots.
@@ -341,8 +382,9 @@ int BezCurve::getLineSegmentIntersectImp(double x0, double y0, double x1, double
   // The crossings are those of the segment's own line: moving its ends out by
   // (1e-7, 1e-7) would tilt every line not at 45 degrees and lose a curve lying
   // on it. A segment of zero length has no line of its own and takes the
-  // diagonal through its widened ends.
-  bool isPoint = x0 == x1 && y0 == y1;
+  // diagonal through its widened ends; so does one shorter than the line test's
+  // smallest line (two points closer than 1e-7 define none).
+  bool isPoint = std::hypot(x1 - x0, y1 - y0) < line_point_tolerance;
   double lx0 = x0, ly0 = y0, lx1 = x1, ly1 = y1;
   // The box of the segment is widened so that a crossing exactly at an end is
   // not lost to rounding.

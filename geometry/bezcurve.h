@@ -16,8 +16,9 @@ struct BezPoint {
   double x = 0.0, y = 0.0, z = 0.0, weight = 1.0, width = 1.0;
 };
 
-// Join kinds of makeContinuous.
-enum Continuity {
+// Join kinds of makeContinuous. The underlying type is fixed so that any int is a
+// valid value: other values move the handles and leave the joint.
+enum Continuity : int {
   JOIN_TANGENT = 0,   // move the joint onto the line of its two handles
   JOIN_MIDPOINT = 1,  // put the joint at the middle of its two handles
 };
@@ -55,7 +56,11 @@ public:
   void setPoints(const double (&v)[20]);
   // x, y, z, weight of the four points in order; widths unchanged.
   void setPoints(const double (&v)[16]);
-  // A quadratic's three points (x, y, z, weight, width each) stored as its exact cubic.
+  // A quadratic's three points Q0, Q1, Q2 (x, y, z, weight, width each) stored as
+  // its exact cubic: the degree raise of the rational quadratic, blending the
+  // homogeneous points (w x, w y, w z, w) by P1 = Q0 / 3 + 2 Q1 / 3,
+  // P2 = 2 Q1 / 3 + Q2 / 3 (P0 = Q0, P3 = Q2) and the widths alike. With equal
+  // weights this is the same blend of x, y and z themselves.
   void setPointsFromDeg2(const double (&q)[15]);
   void makeLine(double x0, double y0, double width0, double x1, double y1, double width1);
   void makeLine(double x0, double y0, double x1, double y1);
@@ -73,10 +78,12 @@ public:
   // Whether the infinite line through (x1, y1), (x2, y2) meets the segment for a t
   // in 0..1. roots must hold 3 values; *count receives how many were found.
   // 1 with *count 0: the segment lies on the line (within 1e-7), no roots.
+  // 0 with *count 0: a degree other than 3, or two points closer than 1e-7 (no line).
   int getLineIntersectImp(double x1, double y1, double x2, double y2, double* roots, int* count);
   // pre: x0 <= x1 and y0 <= y1. Crossings with the segment's own line whose
   // point lies in the segment's box widened by 1e-7; a curve lying on that line
-  // meets the segment when the extents overlap.
+  // meets the segment when the extents overlap. A segment shorter than 1e-7 takes
+  // the diagonal of its widened box as its line.
   int getLineSegmentIntersectImp(double x0, double y0, double x1, double y1, double* roots,
                                  int* count);
   void printInfo();

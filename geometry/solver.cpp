@@ -1,5 +1,6 @@
 // Roots of c[0] + c[1] x + ... + c[n] x^n, n <= 15, in complex arithmetic.
-// - Zero roots are stripped from the low end; degrees 1 and 2 are solved in closed form.
+// - Zero roots are stripped from the low end; degrees 1 and 2 are solved in closed form
+//   (the quadratic in the cancellation-free form q = -(a1 +- s) / 2, roots q / a2, a0 / q).
 // - Above degree 2 the polynomial is scaled by 1 / |c[n]| and each root is found by
 //   Muller's method (the parabola through the last three iterates; D. E. Muller 1956) on a
 //   deflated copy, started from 0 and +-(1 + i) / sqrt(2), restarted once from 1, -1, 0
@@ -64,11 +65,30 @@ void solveClosedForm(const DCOMPLEX* a, int d, DCOMPLEX* roots) {
     roots[0] = Cdiv(DCOMPLEX{-a[0].r, -a[0].i}, a[1]);
     return;
   }
-  // x = (-a1 +- sqrt(a1^2 - 4 a0 a2)) / (2 a2)
+  // x = (-a1 +- s) / (2 a2), s = sqrt(a1^2 - 4 a0 a2). The root whose numerator
+  // is a difference of nearly equal terms (|a1| ~ |s| when |a0 a2| << a1^2, e.g. a
+  // leading coefficient that is only rounding) loses its digits in that form; it
+  // is taken from the product of the roots, a0 / a2, instead:
+  //   q = -(a1 + sgn s) / 2 with sgn = +-1 making |a1 + sgn s| the larger,
+  //   roots q / a2 and a0 / q.
+  // roots[0] stays the (s - a1) / (2 a2) root and roots[1] the (-a1 - s) / (2 a2) one.
   DCOMPLEX s = Csqrt(a[1] * a[1] - 4.0 * (a[0] * a[2]));
-  DCOMPLEX twoA2 = 2.0 * a[2];
-  roots[0] = Cdiv(s - a[1], twoA2);
-  roots[1] = Cdiv(DCOMPLEX{} - a[1] - s, twoA2);
+  DCOMPLEX plus = a[1] + s;
+  DCOMPLEX minus = a[1] - s;
+  bool usePlus = Cabs(plus) >= Cabs(minus);
+  DCOMPLEX q = -0.5 * (usePlus ? plus : minus);
+  if (isZero(q)) {
+    // a1 = s = 0 (a0 a2 is 0 or underflows): the formula's double root -a1 / (2 a2) = 0;
+    // a0 / q has no value.
+    roots[0] = roots[1] = Cdiv(DCOMPLEX{-a[1].r, -a[1].i}, 2.0 * a[2]);
+    return;
+  }
+  DCOMPLEX large = Cdiv(q, a[2]);  // the root whose numerator is -(a1 + sgn s)
+  DCOMPLEX small = Cdiv(a[0], q);
+  // sgn = +1: q / a2 = (-a1 - s) / (2 a2), the roots[1] root;
+  // sgn = -1: q / a2 = (s - a1) / (2 a2), the roots[0] root.
+  roots[0] = usePlus ? small : large;
+  roots[1] = usePlus ? large : small;
 }
 
 // Newton's method from x on p = a[0 .. m]; returns the iterate of smallest |p|.
@@ -188,7 +208,9 @@ int Solver::solve(double* coeffs, int* degree, double* roots) {
 
 int Solver::solve(DCOMPLEX* coeffs, DCOMPLEX* work, int* degree, DCOMPLEX* roots,
                   double* maxError, unsigned char complexCoefficients) {
-  if (*degree < 0) return 1;
+  // A negative degree has no polynomial; one above 15 would overrun the
+  // MAXCOEFF-entry arrays. Nothing is written in either case.
+  if (*degree < 0 || *degree > MAXCOEFF - 1) return 1;
   int n = *degree;
   while (n >= 0 && isZero(coeffs[n])) --n;
   if (n < 0) return 2;

@@ -23,8 +23,8 @@ public:
   // imaginary part is below 1e-7 as its real part, any other as -999999999).
   // 1: negative degree, all zero, non-zero constant, or degree above 15; nothing written.
   int solve(double* coeffs, int* degree, double* roots);
-  // The complex solver behind it: 0, or 1 (negative degree), 2 (all zero),
-  // 3 (only the constant non-zero).
+  // The complex solver behind it: 0, or 1 (negative degree or degree above 15;
+  // nothing written), 2 (all zero), 3 (only the constant non-zero).
   int solve(DCOMPLEX* coeffs, DCOMPLEX* work, int* degree, DCOMPLEX* roots, double* maxError,
             unsigned char complexCoefficients);
 

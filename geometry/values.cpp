@@ -6,11 +6,16 @@ namespace {
 
 constexpr double byte_scale = 255.0;
 
+// |product| below 2^63 = 9223372036854775808 converts to a 64-bit integer
+// exactly (after truncation), so its low eight bits are defined.
+constexpr double int64_limit = 9223372036854775808.0;
+
 // value x 255 truncated towards zero; values outside 0..1 keep the low eight
-// bits of the truncated product (converted through an integer, never directly).
+// bits of the truncated product (converted through a 64-bit integer, never
+// directly to a byte, which would be undefined outside 0..255).
 unsigned char truncatedByte(double value) {
   double product = value * byte_scale;
-  if (!(std::fabs(product) < 2147483647.0)) return 0;  // NaN or beyond int: no defined bits
+  if (!(std::fabs(product) < int64_limit)) return 0;  // NaN or beyond 64 bits: no defined bits
   return static_cast<unsigned char>(static_cast<long long>(product) & 0xFF);
 }
 

@@ -170,6 +170,56 @@ TEST(BezCurveSetters, SetPointBeyondDegreeIsRefused) {
   EXPECT_DOUBLE_EQ(c.points[3].x, 3.0);
 }
 
+// Each setter changes exactly its values and marks the caches stale: the next
+// evaluation sees the new points.
+TEST(BezCurveSetters, SettersStoreTheirValuesAndRefreshTheCaches) {
+  struct Case {
+    const char* name;
+    std::function<void(BezCurve&)> call;
+    BezPoint want[4];
+  };
+  // Start: makeLine(0, 0, 1, 3, 3, 4): points (i, i), widths 1, 2, 3, 4.
+  const Case cases[] = {
+      {"setPoint with width", [](BezCurve& c) { c.setPoint(3, 6, 0, 2, 1, 9); },
+       {{0, 0, 0, 1, 1}, {1, 1, 0, 1, 2}, {2, 2, 0, 1, 3}, {6, 0, 2, 1, 9}}},
+      {"setPoint without width", [](BezCurve& c) { c.setPoint(3, 6, 0, 2, 1); },
+       {{0, 0, 0, 1, 1}, {1, 1, 0, 1, 2}, {2, 2, 0, 1, 3}, {6, 0, 2, 1, 4}}},
+      {"setPoints of 16 keeps the widths",
+       [](BezCurve& c) {
+         const double v[16] = {0, 0, 1, 1, 2, 4, 1, 1, 4, 4, 1, 1, 6, 0, 1, 1};
+         c.setPoints(v);
+       },
+       {{0, 0, 1, 1, 1}, {2, 4, 1, 1, 2}, {4, 4, 1, 1, 3}, {6, 0, 1, 1, 4}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    BezCurve c;
+    c.makeLine(0, 0, 1, 3, 3, 4);
+    double x = 0, y = 0;
+    c.getXYFromT(&x, &y, 1.0);  // builds the caches of the line
+    ASSERT_EQ(c.dirty, 0);
+    k.call(c);
+    for (int i = 0; i < 4; i++) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(c.points[i].x, k.want[i].x);
+      EXPECT_EQ(c.points[i].y, k.want[i].y);
+      EXPECT_EQ(c.points[i].z, k.want[i].z);
+      EXPECT_EQ(c.points[i].weight, k.want[i].weight);
+      EXPECT_EQ(c.points[i].width, k.want[i].width);
+    }
+    EXPECT_EQ(c.dirty, 1);
+    RefPoint p[4];
+    for (int i = 0; i < 4; i++)
+      p[i] = RefPoint{k.want[i].x, k.want[i].y, k.want[i].weight, k.want[i].width};
+    for (double t : {0.25, 1.0}) {
+      c.getXYFromT(&x, &y, t);
+      RefSample want = refEvaluate(p, t);
+      EXPECT_NEAR(x, want.x, 1e-12) << "t " << t;
+      EXPECT_NEAR(y, want.y, 1e-12) << "t " << t;
+    }
+  }
+}
+
 TEST(BezCurveSetters, SetPointsFromDeg2ReproducesTheQuadratic) {
   std::mt19937 rng(test_seed);
   std::uniform_real_distribution<double> coord(-10.0, 10.0), weight(0.3, 3.0), width(0.1, 2.0);
@@ -437,6 +487,129 @@ TEST(BezCurveGetLineIntersectImp, AgreesWithDenseSampling) {
   EXPECT_LT(hits, decided - 50);
 }
 
+// A line that is no line, and a segment that is no curve, meet nothing. Roots
+// hold 0.5 beforehand, so an answer read from unwritten roots would show as a hit.
+TEST(BezCurveGetLineIntersectImp, EmptySegmentOrCoincidentLinePointsGiveNoHit) {
+  struct Case {
+    const char* name;
+    bool empty;
+    double x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {"empty segment (degree -1)", true, 10, 10, 20, 30},
+      {"two equal points far from the curve", false, 100, -50, 100, -50},
+      {"two equal points on the curve", false, 1.5, 1.5, 1.5, 1.5},
+      {"two points 5e-8 apart across the curve", false, 1.5, 1.5, 1.5, 1.5 + 5e-8},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    BezCurve c;
+    if (!k.empty) setCurve(c, arch);
+    double roots[3] = {0.5, 0.5, 0.5};
+    int count = -7;
+    testing::internal::CaptureStdout();  // the empty segment reports its missing polyline
+    int hit = c.getLineIntersectImp(k.x1, k.y1, k.x2, k.y2, roots, &count);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(hit, 0);
+    EXPECT_EQ(count, 0);
+  }
+}
+
+namespace {
+
+// Straight segments as the system makes them: BezCurve::makeLine, and the spans
+// of a BSpline::makeLine stroke with one knot inserted. Their inner points are at
+// thirds that are not representable, so the t^3 and t^2 terms of the cubic along
+// a line come out as rounding leftovers instead of 0. Each segment is linear in t:
+// C(t) = P0 + t (P3 - P0).
+struct StraightSegments {
+  std::mt19937 rng{test_seed};
+  std::uniform_real_distribution<double> coord{-10.0, 10.0};
+  std::uniform_real_distribution<double> knot{0.2, 0.8};
+
+  // Fills c with the n-th straight segment, of length at least 3.
+  void next(int n, BezCurve* c) {
+    double x0, y0, x1, y1;
+    do {
+      x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
+    } while (std::hypot(x1 - x0, y1 - y0) < 6.0);
+    if (n % 2 == 0) {
+      c->makeLine(x0, y0, x1, y1);
+      return;
+    }
+    BSpline stroke;
+    stroke.makeLine(x0, y0, x1, y1);
+    stroke.insertKnot(knot(rng));
+    stroke.getBezier((n / 2) % 2, c);  // the first or the second span
+    c->owner = nullptr;                // the stroke does not outlive this call
+  }
+};
+
+}  // namespace
+
+TEST(BezCurveGetLineIntersectImp, StraightSegmentCrossedByALineIsFound) {
+  StraightSegments gen;
+  std::uniform_real_distribution<double> param(0.02, 0.98), angle(0.0, 6.283185307179586);
+  SCOPED_TRACE("seed " + std::to_string(test_seed));
+  for (int n = 0; n < 600; n++) {
+    BezCurve c;
+    gen.next(n, &c);
+    const BezPoint& p0 = c.points[0];
+    const BezPoint& p3 = c.points[3];
+    double t = param(gen.rng);
+    double px = p0.x + t * (p3.x - p0.x), py = p0.y + t * (p3.y - p0.y);
+    // A direction at least 0.1 rad away from the segment's own.
+    double along = std::atan2(p3.y - p0.y, p3.x - p0.x), a;
+    do {
+      a = angle(gen.rng);
+    } while (std::fabs(std::sin(a - along)) < 0.1);
+    double dx = std::cos(a), dy = std::sin(a);
+    double roots[3];
+    int count = 0;
+    ASSERT_EQ(c.getLineIntersectImp(px - 3 * dx, py - 3 * dy, px + 2 * dx, py + 2 * dy, roots,
+                                    &count),
+              1)
+        << "case " << n << " t " << t;
+    // The cubic along the line is linear once the leftovers are dropped: one root.
+    EXPECT_EQ(count, 1) << "case " << n;
+    double nearest = 1e300;
+    for (int i = 0; i < count; i++)
+      if (roots[i] != -999999999.0) nearest = std::fmin(nearest, std::fabs(roots[i] - t));
+    EXPECT_LT(nearest, 1e-8) << "case " << n << " t " << t;
+  }
+}
+
+// Short straight segments far from the origin: the constant term of the cubic
+// must come from coordinate differences, not from products of size 1e6 that
+// cancel down to the segment's scale.
+TEST(BezCurveGetLineIntersectImp, ShortSegmentFarFromTheOriginKeepsItsRoot) {
+  std::mt19937 rng(test_seed);
+  std::uniform_real_distribution<double> coord(900.0, 1100.0), length(0.001, 0.01),
+      param(0.02, 0.98), angle(0.0, 6.283185307179586);
+  SCOPED_TRACE("seed " + std::to_string(test_seed));
+  for (int n = 0; n < 400; n++) {
+    double x0 = coord(rng), y0 = coord(rng), along = angle(rng), len = length(rng);
+    BezCurve c;
+    c.makeLine(x0, y0, x0 + len * std::cos(along), y0 + len * std::sin(along));
+    const BezPoint& p3 = c.points[3];
+    double t = param(rng);
+    double px = x0 + t * (p3.x - x0), py = y0 + t * (p3.y - y0);
+    double a;
+    do {
+      a = angle(rng);
+    } while (std::fabs(std::sin(a - along)) < 0.1);
+    double dx = std::cos(a), dy = std::sin(a);
+    double roots[3];
+    int count = 0;
+    ASSERT_EQ(c.getLineIntersectImp(px - 3 * dx, py - 3 * dy, px + 2 * dx, py + 2 * dy, roots,
+                                    &count),
+              1)
+        << "case " << n;
+    ASSERT_EQ(count, 1) << "case " << n;
+    EXPECT_NEAR(roots[0], t, 1e-8) << "case " << n;
+  }
+}
+
 TEST(BezCurveGetLineSegmentIntersectImp, SegmentOnTheCurvesLine) {
   struct Case {
     const char* name;
@@ -505,6 +678,8 @@ TEST(BezCurveGetLineSegmentIntersectImp, HitOnlyWithinTheSegment) {
       {"across the left crossing", 0, 1, 1, 1, 1},
       {"between the crossings", 1, 1, 2, 1, 0},
       {"left of both", -2, 1, 0.5, 1, 0},
+      {"5e-8 long, across the top of the arch", 1.5, 1.5 - 2.5e-8, 1.5, 1.5 + 2.5e-8, 1},
+      {"5e-8 long, under the arch", 1.5, 1.4 - 2.5e-8, 1.5, 1.4 + 2.5e-8, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -564,6 +739,24 @@ TEST(BezCurveGetBoxIntersect, AgreesWithDenseSampling) {
   EXPECT_LT(hits, decided - 50);
 }
 
+// A box centred on the middle part of a straight segment, smaller than the
+// distance to either end, meets the segment through two of its sides only.
+TEST(BezCurveGetBoxIntersect, BoxAcrossAStraightSegmentIsHit) {
+  StraightSegments gen;
+  std::uniform_real_distribution<double> param(0.3, 0.7), half(0.01, 0.5);
+  SCOPED_TRACE("seed " + std::to_string(test_seed));
+  for (int n = 0; n < 600; n++) {
+    BezCurve c;
+    gen.next(n, &c);
+    const BezPoint& p0 = c.points[0];
+    const BezPoint& p3 = c.points[3];
+    double t = param(gen.rng), h = half(gen.rng);
+    double px = p0.x + t * (p3.x - p0.x), py = p0.y + t * (p3.y - p0.y);
+    EXPECT_EQ(c.getBoxIntersect(px - h, py - h, px + h, py + h), 1)
+        << "case " << n << " t " << t << " half size " << h;
+  }
+}
+
 namespace {
 
 // a ends at the joint J and b starts there; handles H1 = a.P2, H2 = b.P1.
@@ -588,6 +781,7 @@ TEST(BezCurveMakeContinuous, MovesOrRefusesByProjectionAndLimit) {
     double limit;
     bool wantMoved;
     double wantJx, wantJy, wantH1x, wantH1y, wantH2x, wantH2y;
+    bool wantCollinear = true;  // joint on the moved handles' line
   };
   // Handles (-1, 0) and (3, 0), joint (0, 1): o = -0.5, the handles rise by 0.5.
   const Case cases[] = {
@@ -607,6 +801,13 @@ TEST(BezCurveMakeContinuous, MovesOrRefusesByProjectionAndLimit) {
       {"L-corner within limit 2", 0, 10.0 / 3, 0, 0, 10.0 / 3, 0, JOIN_TANGENT, 2.0, true,
        5.0 / 6, 5.0 / 6, -5.0 / 6, 2.5, 2.5, -5.0 / 6},
       {"NaN limit", -1, 0, 0, 1, 3, 0, JOIN_TANGENT, NAN, false, 0, 0, 0, 0, 0, 0},
+      {"another kind: the handles move, the joint stays", -1, 0, 0, 1, 3, 0,
+       static_cast<Continuity>(2), 0.0, true, 0, 1, -1, 0.5, 3, 0.5, false},
+      // L = 0 is taken as 1: u = 0, so h = 0 and the joint does not project between them.
+      {"coincident handles", 1, 0, 0, 1, 1, 0, JOIN_TANGENT, 10, false, 0, 0, 0, 0, 0, 0},
+      // L = 5e-8 is taken as 1: u = (5e-8, 0), h = 5e-7, o = -2.5e-8, moves of 1.25e-15.
+      {"handles 5e-8 apart", 0, 0, 10, 1, 5e-8, 0, JOIN_TANGENT, 10, true, 10, 1, 0, 0, 5e-8,
+       0, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -637,7 +838,9 @@ TEST(BezCurveMakeContinuous, MovesOrRefusesByProjectionAndLimit) {
     // Collinear joint and handles: cross(J - H1, H2 - H1) = 0.
     double cross = (j.a.points[3].x - j.a.points[2].x) * (j.b.points[1].y - j.a.points[2].y) -
                    (j.a.points[3].y - j.a.points[2].y) * (j.b.points[1].x - j.a.points[2].x);
-    EXPECT_NEAR(cross, 0.0, 1e-12);
+    if (k.wantCollinear) {
+      EXPECT_NEAR(cross, 0.0, 1e-12);
+    }
     // The caches follow the moved points.
     double x = 0, y = 0;
     j.a.getXYFromT(&x, &y, 1.0);

@@ -193,6 +193,48 @@ TEST(SolverSolve, DegreeFifteenIsSolved) {
   EXPECT_NEAR(got.roots.back(), 1.0, root_tolerance);
 }
 
+// The quadratic formula (-a1 +- s) / (2 a2) cancels in one root when |4 a0 a2| is
+// tiny against a1^2: with a2 = 1e-15 (a cubic's leftover rounding) the root near
+// 0.5 came out as 0.444. Roots are checked in their slots: roots[0] is the
+// (s - a1) / (2 a2) root and roots[1] the (-a1 - s) / (2 a2) one.
+TEST(SolverSolve, TinyLeadingCoefficientKeepsItsSmallRoot) {
+  struct Case {
+    const char* name;
+    std::vector<double> coeffs;  // c0 first
+    int degree;
+    std::vector<double> want;  // in slot order
+  };
+  const Case cases[] = {
+      {"x^2 - 5x + 6", {6, -5, 1}, 2, {3, 2}},
+      {"x^2 + 5x + 6", {6, 5, 1}, 2, {-2, -3}},
+      // 1e-15 x^2 + x - 0.5: roots 0.4999999999999998 and -1e15 - 0.5
+      {"1e-15 x^2 + x - 0.5", {-0.5, 1, 1e-15}, 2, {0.49999999999999975, -1.0000000000000005e15}},
+      {"1e-15 x^2 - x - 0.5", {-0.5, -1, 1e-15}, 2, {1.0000000000000005e15, -0.49999999999999975}},
+      // 4 a0 a2 underflows to 0, so s = a1 = 0: the formula's double root 0, no division by q = 0
+      {"1e-10 x^2 + 1e-320", {1e-320, 0, 1e-10}, 2, {0, 0}},
+      // The complex pair near +-1e8 i is not reported; the real root stays 0.5.
+      {"1e-16 x^3 + 1e-15 x^2 + x - 0.5", {-0.5, 1, 1e-15, 1e-16}, 3,
+       {not_real, not_real, 0.49999999999999975}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> coeffs = c.coeffs;
+    double roots[MAXCOEFF];
+    int degree = c.degree;
+    ASSERT_EQ(solver.solve(coeffs.data(), &degree, roots), 0);
+    ASSERT_EQ(degree, c.degree);
+    std::vector<double> got(roots, roots + degree);
+    if (c.degree == 3) std::sort(got.begin(), got.end());
+    SCOPED_TRACE("roots " + describe(got));
+    for (int k = 0; k < degree; ++k) {
+      if (c.want[k] == not_real)
+        EXPECT_EQ(got[k], not_real);
+      else
+        EXPECT_NEAR(got[k], c.want[k], 1e-14 * std::fmax(1.0, std::fabs(c.want[k])));
+    }
+  }
+}
+
 TEST(SolverSolve, CubicsWithThreeRealRoots) {
   const unsigned seed = 1021;
   std::printf("seed %u\n", seed);
@@ -272,6 +314,31 @@ TEST(SolverSolveComplex, StatusCodesAndClosedFormError) {
     if (c.wantStatus == 0) {
       EXPECT_EQ(maxError, DBL_EPSILON);
     }
+  }
+}
+
+// The working arrays hold 16 coefficients: a direct caller asking for degree 16
+// is refused before anything is read or written.
+TEST(SolverSolveComplex, DegreeAboveFifteenIsRefusedUntouched) {
+  DCOMPLEX coeffs[MAXCOEFF + 1], work[MAXCOEFF + 1], roots[MAXCOEFF + 1];
+  for (int k = 0; k <= MAXCOEFF; ++k) {
+    coeffs[k] = DCOMPLEX{1.0, 0.0};
+    work[k] = roots[k] = DCOMPLEX{42.0, 42.0};
+  }
+  double maxError = -1.0;
+  int degree = MAXCOEFF;
+  testing::internal::CaptureStdout();
+  int status = solver.solve(coeffs, work, &degree, roots, &maxError, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(degree, MAXCOEFF);
+  EXPECT_EQ(maxError, -1.0);
+  for (int k = 0; k <= MAXCOEFF; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(coeffs[k].r, 1.0);
+    EXPECT_EQ(work[k].r, 42.0);
+    EXPECT_EQ(roots[k].r, 42.0);
+    EXPECT_EQ(roots[k].i, 42.0);
   }
 }
 

@@ -89,6 +89,24 @@ TEST(ColorValues, BytesAndDoublesFollowTheirRules) {
        },
        {126, 254, 129, 0},
        {1.5, 2.0, -0.5, 1.004}},
+      {"setValuesD beyond 32 bits still keeps the low 8 bits",
+       [] {
+         Color c;
+         // 2550000000 = ...0x80; 3148148119 = ...0x97; -3148148119 = ...0x69;
+         // 1e300 has no 64-bit value and gives 0
+         c.setValuesD(1e7, 12345678.9, -12345678.9, 1e300);
+         return c;
+       },
+       {128, 151, 105, 0},
+       {1e7, 12345678.9, -12345678.9, 1e300}},
+      {"setValuesD of NaN gives byte 0",
+       [] {
+         Color c(9, 9, 9, 9);
+         c.setValuesD(std::nan(""), 0.2, 0.2, 0.2);
+         return c;
+       },
+       {0, 51, 51, 51},
+       {std::nan(""), 0.2, 0.2, 0.2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +115,10 @@ TEST(ColorValues, BytesAndDoublesFollowTheirRules) {
     const double doubles[4] = {got.redD, got.greenD, got.blueD, got.alphaD};
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(bytes[k], c.bytes[k]) << "component " << k;
-      EXPECT_DOUBLE_EQ(doubles[k], c.doubles[k]) << "component " << k;
+      if (std::isnan(c.doubles[k]))
+        EXPECT_TRUE(std::isnan(doubles[k])) << "component " << k;
+      else
+        EXPECT_DOUBLE_EQ(doubles[k], c.doubles[k]) << "component " << k;
     }
   }
 }
