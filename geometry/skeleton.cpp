@@ -32,7 +32,17 @@ bool isSlotId(int id) { return id >= 0 && id < skeleton_max_slots; }
 
 int clampSlots(int n) { return std::max(0, std::min(n, skeleton_max_slots)); }
 
-bool isLinked(const Bone* b) { return b && b->joint1 && b->joint2; }
+// A bone needs two distinct joints.
+bool isLinked(const Bone* b) { return b && b->joint1 && b->joint2 && b->joint1 != b->joint2; }
+
+// Slot holding exactly e, or -1. Searched by pointer: an element's id may be out
+// of date (a caller may change it; updateIDs has not run yet).
+template <typename T>
+int slotOf(const std::vector<T*>& slots, const T* e) {
+  for (size_t i = 0; i < slots.size(); i++)
+    if (slots[i] == e) return (int)i;
+  return -1;
+}
 
 bool usesJoint(const Bone* b, const SkRatPoint* j) {
   return b && (b->joint1 == j || b->joint2 == j);
@@ -95,10 +105,10 @@ void Skeleton::clearAll() {
 
 void Skeleton::addPoint(int id, SkRatPoint* j) {
   if (!j) return;
-  // j already owned here in the slot of its id: storing or deleting it would
-  // leave that slot dangling.
-  bool isHeld = j->id >= 0 && j->id < (int)joints.size() && joints[j->id] == j;
-  if (isHeld && j->id != id) return;
+  // j already owned here in another slot: storing it twice (or deleting it on a
+  // refused id) would leave that slot dangling.
+  int held = slotOf(joints, j);
+  if (held >= 0 && held != id) return;
   if (!isSlotId(id)) {  // ids come from files too: bound the slot list
     delete j;
     return;
@@ -122,9 +132,12 @@ void Skeleton::addPoint(int id, SkRatPoint* j) {
 int Skeleton::addBone(int id, Bone* b) {
   if (!b) return 0;
   // Already ours: 1 in its own slot; elsewhere it stays where it is (never freed here).
-  for (size_t i = 0; i < bones.size(); i++)
-    if (bones[i] == b) return (int)i == id ? 1 : 0;
-  bool refused = !isSlotId(id) || !b->joint1 || !b->joint2 || b->joint1 == b->joint2;
+  int held = slotOf(bones, b);
+  if (held >= 0) return held == id ? 1 : 0;
+  // Both joints must be ours: a joint of another skeleton (or of none) may be
+  // freed while this bone still points at it.
+  bool refused = !isSlotId(id) || !isLinked(b) || slotOf(joints, b->joint1) < 0 ||
+                 slotOf(joints, b->joint2) < 0;
   for (size_t i = 0; i < bones.size() && !refused; i++)
     refused = joinsPair(bones[i], b->joint1, b->joint2);
   if (refused) {
@@ -139,11 +152,17 @@ int Skeleton::addBone(int id, Bone* b) {
 }
 
 int Skeleton::addPath(int id, Path* p) {
-  if (id < 0 || id >= (int)joints.size() || !joints[id]) {
+  // A path owned by another joint stays there: freeing it (refusal) or sharing it
+  // (two owners) would free it under that joint.
+  SkRatPoint* j = (id >= 0 && id < (int)joints.size()) ? joints[id] : nullptr;
+  if (p) {
+    for (SkRatPoint* other : joints)
+      if (other && other != j && other->path == p) return 0;
+  }
+  if (!j) {  // id outside the joint slots, or an empty slot
     delete p;
     return 0;
   }
-  SkRatPoint* j = joints[id];
   if (j->path == p) return 1;
   delete j->path;
   j->path = p;
@@ -180,6 +199,9 @@ void Skeleton::copy(Skeleton* s) {
       joints[i]->copy(src, 0);  // keeps its own motion path
     else
       joints[i] = new SkRatPoint(src);
+    // The slot is the id; a source whose ids are out of date must not pass
+    // them on (setters find held elements by pointer, readers by slot).
+    if (joints[i]) joints[i]->id = (int)i;
   }
   // Our bones may still point at joints deleted above: they are only written to
   // (Bone::copy) or deleted here, never read.
@@ -192,7 +214,11 @@ void Skeleton::copy(Skeleton* s) {
     }
     if (!bones[i]) bones[i] = new Bone();
     bones[i]->copy(src, this);
-    if (!isLinked(bones[i])) emptySlot(bones, i);  // no joint of that id here
+    // No joint of that id here, or both source joints carry the same id.
+    if (!isLinked(bones[i]))
+      emptySlot(bones, i);
+    else
+      bones[i]->id = (int)i;
   }
 }
 

@@ -85,8 +85,9 @@ public:
   // post: a joint is null when other's joint is null or into has no joint of its id
   //       (Skeleton::copy then drops the bone).
   void copy(Bone* other, Skeleton* into);
-  // Hit when either joint is strictly inside the box (joint flags untouched) or
-  // the segment joint1-joint2 meets an edge of the box (both widened by 1e-7).
+  // Hit when either joint is strictly inside the box (joints asked with word 0:
+  // flags untouched, a selected joint's path shown; joint2 is not asked once
+  // joint1 is hit) or the segment joint1-joint2 meets an edge of the box (both widened by 1e-7).
   // On a hit the word is ORed (XORed with 0x100000) into flags, *id = id;
   // returns 0x40, else 0. A bone with a null joint is never hit.
   int boxSelect(double x1, double y1, double x2, double y2, unsigned word, int* id);
@@ -112,23 +113,29 @@ public:
 
   void clearAll();
   // Setters take ownership: an element they refuse is deleted. Passing an element
-  // already in its slot does nothing.
+  // already in its slot does nothing; one already held in another slot (found by
+  // pointer, not by its id) stays there and is neither stored again nor deleted.
   // addPoint: refuses (deletes j) an id < 0 or >= skeleton_max_slots; a null j is
   // ignored. A previous occupant is deleted after every bone using it has been
   // re-pointed to j.
   void addPoint(int id, SkRatPoint* j);
-  // addBone: refuses (deletes b, returns 0) a null or repeated joint, a pair that
-  // another bone already joins in either order, and an id < 0 or
-  // >= skeleton_max_slots. Returns 1 when b is stored.
+  // addBone: refuses (deletes b, returns 0) a null or repeated joint, a joint not
+  // held in this skeleton's joint slots, a pair that another bone already joins
+  // in either order, and an id < 0 or >= skeleton_max_slots. Returns 1 when b is
+  // stored (0 when b is held in another slot).
   int addBone(int id, Bone* b);
   // addPath: gives joint id the path p (its previous path deleted), returns 1;
   // refuses (deletes p, returns 0) an id outside the joint slots or an empty slot.
+  // A p owned by another joint stays with it: returns 0, nothing deleted.
   int addPath(int id, Path* p);
   // Null for an id outside the slots; an empty slot also prints a diagnostic.
   SkRatPoint* getPoint(int id);
   Bone* getBone(int id);
   void updateIDs();
   // Mirrors s (joints first, then bones re-linked by joint id); copy(this) is a no-op.
+  // Copied elements take their slot index as id. A bone that cannot be linked to
+  // two distinct joints here (a null joint, an id with no joint, both ends the
+  // same joint) leaves its slot empty.
   void copy(Skeleton* s);
   void deleteElements(unsigned word);
   void addFlag(unsigned word);

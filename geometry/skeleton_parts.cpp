@@ -124,6 +124,9 @@ void Bone::copy(Bone* other, Skeleton* into) {
 int Bone::boxSelect(double x1, double y1, double x2, double y2, unsigned word, int* outId) {
   if (!joint1 || !joint2) return 0;  // a bone must join two joints; never select a broken one
   int ignored = 0;
+  // Word 0 leaves the joints' flags alone but still shows a selected joint's
+  // path. The || stops at the first joint hit: either joint decides the bone,
+  // so joint2 is not asked then and its path keeps its hidden bit.
   bool hit = joint1->boxSelect(x1, y1, x2, y2, 0, &ignored) ||
              joint2->boxSelect(x1, y1, x2, y2, 0, &ignored);
   if (!hit) {

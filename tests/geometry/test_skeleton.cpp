@@ -79,6 +79,35 @@ TEST(SkeletonAddPoint, GrowsToTheSlotAndSetsTheId) {
   s.addPoint(1, j);  // held in slot 3: not stored twice
   EXPECT_EQ(s.joints[1], nullptr);
   EXPECT_EQ(j->id, 3);
+  s.addPoint(3, nullptr);  // ignored: the occupant stays
+  s.addPoint(5, nullptr);  // ignored: no slots added
+  EXPECT_EQ(s.joints.size(), 4u);
+  EXPECT_EQ(s.joints[3], j);
+}
+
+// The "already held" check once looked only in the slot named by the joint's id,
+// so a joint whose id was out of date was stored in a second slot (freed twice).
+TEST(SkeletonAddPoint, JointWithOutOfDateIdIsNotStoredTwice) {
+  auto s = makeChain();
+  SkRatPoint* j = s->joints[2];
+  j->id = 5;  // out of date, as before updateIDs
+  s->addPoint(4, j);
+  EXPECT_EQ(s->joints.size(), 3u);
+  EXPECT_EQ(s->joints[2], j);
+  s->addPoint(-1, j);  // a refused id must not free a held joint either
+  EXPECT_EQ(s->joints[2], j);
+  EXPECT_EQ(j->x, 20);
+
+  // A copy of a source with out-of-date ids gets ids equal to its slots.
+  auto source = makeChain();
+  source->joints[2]->id = 5;
+  source->bones[0]->id = 7;
+  Skeleton copy(source.get());
+  expectIdsEqualSlots(copy);
+  SkRatPoint* copied = copy.joints[2];
+  copy.addPoint(4, copied);
+  EXPECT_EQ(copy.joints.size(), 3u);
+  EXPECT_EQ(copy.joints[2], copied);
 }
 
 TEST(SkeletonAddPoint, RefusedIdsFreeTheJointAndLeaveSlotsAlone) {
@@ -111,6 +140,9 @@ TEST(SkeletonAddPoint, ReplacingAJointRepointsItsBones) {
 
 TEST(SkeletonAddBone, RefusalsReturnZeroFreeTheBoneAndChangeNothing) {
   auto s = makeRig({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, {{5, 2}});
+  Bone* existing = s->bones[0];
+  SkRatPoint loose(0.5, 0, 0, 1, 1);  // in no skeleton
+  loose.id = 4;                       // its id names a slot here all the same
   SkRatPoint* j = nullptr;
   auto joint = [&](int i) { return s->joints[i]; };
   struct Case {
@@ -127,12 +159,33 @@ TEST(SkeletonAddBone, RefusalsReturnZeroFreeTheBoneAndChangeNothing) {
       {"5-2 when 5-2 exists", 1, newBone(joint(5), joint(2))},
       {"negative id", -1, newBone(joint(0), joint(1))},
       {"id at the slot bound", skeleton_max_slots, newBone(joint(0), joint(1))},
+      {"first joint in no skeleton", 1, newBone(&loose, joint(1))},
+      {"second joint in no skeleton", 1, newBone(joint(1), &loose)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(s->addBone(c.id, c.bone), 0);  // the bone is freed (LeakSanitizer)
     EXPECT_EQ(s->bones.size(), 1u);
+    EXPECT_EQ(s->bones[0], existing);
+    EXPECT_EQ(existing->joint1, s->joints[5]);
+    EXPECT_EQ(existing->joint2, s->joints[2]);
+    EXPECT_EQ(existing->id, 0);
   }
+}
+
+// A bone joining another skeleton's joints was stored and kept pointing at them
+// after that skeleton was deleted.
+TEST(SkeletonAddBone, BoneJoiningAnotherSkeletonsJointsIsRefused) {
+  auto a = makeChain();
+  auto b = makeRig({{0, 0}, {10, 0}}, {});
+  EXPECT_EQ(b->addBone(0, newBone(a->joints[0], a->joints[2])), 0);
+  EXPECT_EQ(b->addBone(0, newBone(b->joints[0], a->joints[1])), 0);
+  EXPECT_TRUE(b->bones.empty());
+  a.reset();
+  int id = -1;
+  EXPECT_EQ(b->boxSelect(-1, -1, 1, 1, 0x40, &id), 0);  // ASan: nothing read from a
+  b->deleteElements(0);
+  EXPECT_EQ(occupied(b->joints), (std::vector<bool>{false, false}));
 }
 
 TEST(SkeletonAddBone, StoresReplacesAndKeepsWhatItAlreadyHolds) {
@@ -163,6 +216,26 @@ TEST(SkeletonAddPath, GivesTheJointThePathOrFreesIt) {
   Path* second = new Path();
   EXPECT_EQ(s->addPath(1, second), 1);  // first deleted
   EXPECT_EQ(s->joints[1]->path, second);
+}
+
+// A path that another joint owns was freed on a refused id, or given to a second
+// joint (freed twice when the skeleton went).
+TEST(SkeletonAddPath, PathOwnedByAnotherJointIsNeitherFreedNorShared) {
+  auto s = makeChain();
+  Path* owned = new Path();
+  s->addPath(0, owned);
+  Path* own1 = new Path();
+  s->addPath(1, own1);
+  for (int id : {7, -1, 1, 2}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(s->addPath(id, owned), 0);
+    EXPECT_EQ(s->joints[0]->path, owned);
+  }
+  EXPECT_EQ(s->joints[1]->path, own1);
+  EXPECT_EQ(s->joints[2]->path, nullptr);
+  double x = 0, y = 0;
+  EXPECT_EQ(owned->getXYFromT(&x, &y, 0.5), 1);  // ASan: not freed
+  EXPECT_NEAR(x, 0.5, 1e-12);
 }
 
 TEST(SkeletonGetPoint, EmptySlotPrintsAndOutOfRangeIsSilent) {
@@ -360,12 +433,12 @@ TEST(SkeletonCopy, ShrinksAndGrowsToTheSource) {
 }
 
 TEST(SkeletonCopy, ExistingJointsKeepTheirPathNewJointsCopyIt) {
-  auto source = makeRig({{0, 0}, {10, 0}}, {{0, 1}});
-  source->addPath(0, new Path());
-  source->addPath(1, new Path());
-  source->joints[0]->path->makeLine(2, 4, 6, 12);
-  source->joints[1]->path->makeLine(2, 4, 6, 12);
-  auto target = makeRig({{5, 5}}, {});
+  auto source = makeRig({{0, 0}, {10, 0}, {20, 0}}, {{0, 1}, {1, 2}});
+  for (int i = 0; i < 3; i++) {
+    source->addPath(i, new Path());
+    source->joints[i]->path->makeLine(2, 4, 6, 12);
+  }
+  auto target = makeRig({{5, 5}, {6, 6}}, {});  // joint 1 has no path
   Path* own = new Path();
   target->addPath(0, own);
   target->copy(source.get());
@@ -374,9 +447,11 @@ TEST(SkeletonCopy, ExistingJointsKeepTheirPathNewJointsCopyIt) {
   own->getXYFromT(&x, &y, 1.0);
   EXPECT_NEAR(x, 1.0, 1e-9);
   EXPECT_EQ(target->joints[0]->x, 0);
-  ASSERT_NE(target->joints[1]->path, nullptr);  // new joint: path copied
-  EXPECT_NE(target->joints[1]->path, source->joints[1]->path);
-  target->joints[1]->path->getXYFromT(&x, &y, 1.0);
+  EXPECT_EQ(target->joints[1]->path, nullptr);  // mode 0: stays path-less
+  EXPECT_EQ(target->joints[1]->x, 10);
+  ASSERT_NE(target->joints[2]->path, nullptr);  // new joint: path copied
+  EXPECT_NE(target->joints[2]->path, source->joints[2]->path);
+  target->joints[2]->path->getXYFromT(&x, &y, 1.0);
   EXPECT_NEAR(x, 6.0, 1e-9);
 }
 
@@ -391,14 +466,31 @@ TEST(SkeletonCopy, InvalidAndUnlinkableBonesLeaveEmptySlots) {
   stray.id = 1;
   source->bones.push_back(newBone(source->joints[0], &stray));
   source->bones[2]->id = 2;
+  source->bones.push_back(newBone(source->joints[3], nullptr));  // 3: a null joint
+  source->bones[3]->id = 3;
 
   auto target = makeRig({{1, 1}, {2, 2}, {3, 3}}, {{0, 1}, {1, 2}, {0, 2}});
   testing::internal::CaptureStdout();
   target->copy(source.get());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR NULL point at id: 1\n");
-  EXPECT_EQ(occupied(target->bones), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(occupied(target->bones), (std::vector<bool>{false, true, false, false}));
   EXPECT_EQ(target->bones[1]->joint1, target->joints[2]);
   EXPECT_EQ(target->bones[1]->joint2, target->joints[3]);
+}
+
+// Two source joints with the same id once gave a copied bone whose two ends were
+// the same joint.
+TEST(SkeletonCopy, BoneWhoseEndsShareAnIdLeavesAnEmptySlot) {
+  auto source = makeChain();
+  source->joints[1]->id = 0;  // out of date: joints 0 and 1 both say 0
+  auto target = makeChain();
+  target->copy(source.get());
+  // Bone 0 (0-1) would join joint 0 to itself; bone 1 (1-2) links as 0-2.
+  EXPECT_EQ(occupied(target->bones), (std::vector<bool>{false, true}));
+  EXPECT_EQ(target->bones[1]->joint1, target->joints[0]);
+  EXPECT_EQ(target->bones[1]->joint2, target->joints[2]);
+  Skeleton fresh(source.get());
+  EXPECT_EQ(occupied(fresh.bones), (std::vector<bool>{false, true}));
 }
 
 TEST(SkeletonCopy, SelfAndNullCopiesAreNoOps) {

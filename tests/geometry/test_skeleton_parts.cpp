@@ -235,6 +235,20 @@ TEST(BoneBoxSelect, JointOrSegmentAgainstTheBoxEdges) {
   }
 }
 
+TEST(BoneBoxSelect, AlreadySelectedJointInsideShowsItsPath) {
+  // The joint test is run with word 0: flags stay, yet a joint that is already
+  // selected still has its path's hidden bit cleared.
+  SkRatPoint a(5, 5, 0, 1, 1), b(20, 5, 0, 1, 1);
+  a.flags = 0x4000;
+  a.path = new Path();
+  a.path->flags = 0x10000 | 0x1;
+  Bone bone(&a, 0, 0, 0, 0, 0, 0, &b);
+  int id = -1;
+  EXPECT_EQ(bone.boxSelect(0, 0, 10, 10, 0x4040, &id), 0x40);
+  EXPECT_EQ(a.flags, 0x4000u);
+  EXPECT_EQ(a.path->flags, 0x1u);
+}
+
 TEST(BoneBoxSelect, ToggleTwiceRestoresAndNullJointIsNeverHit) {
   SkRatPoint a(-5, 5, 0, 1, 1), b(15, 5, 0, 1, 1);
   Bone bone(&a, 0, 0, 0, 0, 0, 0, &b);
