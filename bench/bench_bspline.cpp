@@ -1,5 +1,6 @@
 // B-spline stroke hot paths: the polyline rebuilt for drawing after an edit,
-// and box selection over a frame's curves. 500 strokes of 20 spans each.
+// box selection over a frame's curves, and point evaluation as a motion path
+// is followed. 500 strokes of 20 spans each.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -68,5 +69,25 @@ void BM_BSpline_boxSelect(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BSpline_boxSelect)->Unit(benchmark::kMicrosecond);
+
+// Points at 64 evenly spaced knot parameters of every stroke, as motion paths
+// are evaluated once per joint and frame.
+void BM_BSpline_getXYFromT(benchmark::State& state) {
+  auto strokes = makeStrokes();
+  constexpr int per_curve = 64;
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (auto& c : strokes) {
+      for (int j = 0; j < per_curve; j++) {
+        double x = 0.0, y = 0.0;
+        c->getXYFromT(&x, &y, spans_per_curve * (j + 0.5) / per_curve);
+        sum += x + y;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * curve_count * per_curve);
+}
+BENCHMARK(BM_BSpline_getXYFromT)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

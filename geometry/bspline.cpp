@@ -23,15 +23,6 @@ int capacityFor(int n) {
   return capacity;
 }
 
-// The geometric fields of a point: position, weight, width.
-void copyShape(BSRatPoint& to, const BSRatPoint& from) {
-  to.x = from.x;
-  to.y = from.y;
-  to.z = from.z;
-  to.weight = from.weight;
-  to.width = from.width;
-}
-
 }  // namespace
 
 BSpline::BSpline()
@@ -72,7 +63,7 @@ void BSpline::copy(BSpline* other) {
   for (int i = 0; i < numKnots - 2; i++) {
     BSRatPoint& p = points[i];
     const BSRatPoint& q = other->points[i];
-    copyShape(p, q);
+    p.copyShape(q);
     p.alongA = q.alongA;
     p.acrossA = q.acrossA;
     p.alongB = q.alongB;

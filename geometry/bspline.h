@@ -24,6 +24,16 @@ struct BSRatPoint {
   // of the pair being tweened.
   double alongA = 0.0, acrossA = 0.0, alongB = 0.0, acrossB = 0.0;
   int boneId = -1;  // nearest bone, -1 for none
+
+  // Takes the geometric fields of another point (position, weight, width);
+  // flags and bone data stay, as every edit keeps them at their index.
+  void copyShape(const BSRatPoint& from) {
+    x = from.x;
+    y = from.y;
+    z = from.z;
+    weight = from.weight;
+    width = from.width;
+  }
 };
 
 constexpr int bspline_min_capacity = 16;
@@ -84,7 +94,8 @@ public:
   // k outside (0, last knot) is reported; too near an open end is refused.
   int insertKnot(double k);
   // Splits at k; this curve keeps the part before k, second receives the rest.
-  // k is raised to multiplicity 3 only (an existing knot is inserted 3 - m times).
+  // k is raised to multiplicity 3 only (an existing knot is inserted 3 - m times);
+  // at a run of m > 3 knots the second curve starts at the right-hand limit.
   void subdivide(double k, BSpline* second);
   void swap();
   void stretch(double ax, double ay, double bx, double by);

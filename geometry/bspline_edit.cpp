@@ -50,14 +50,6 @@ void storeHom(BSRatPoint& p, const Hom& h) {
   p.width = h.width;
 }
 
-void copyShape(BSRatPoint& to, const BSRatPoint& from) {
-  to.x = from.x;
-  to.y = from.y;
-  to.z = from.z;
-  to.weight = from.weight;
-  to.width = from.width;
-}
-
 double greville(const double* knots, int i) { return (knots[i] + knots[i + 1] + knots[i + 2]) / 3.0; }
 
 }  // namespace
@@ -84,15 +76,17 @@ int BSpline::insertKnot(double k) {
   setNumKnots(n + 1);
   for (int j = n; j > i; j--) knots[j] = knots[j - 1];
   knots[i] = k;
-  for (int j = n - 2; j > i; j--) copyShape(points[j], points[j - 1]);
+  for (int j = n - 2; j > i; j--) points[j].copyShape(points[j - 1]);
   for (int j = 0; j < 3; j++) storeHom(points[i - 2 + j], q[j]);
   return i;
 }
 
-// Splits at k: knots i, i + 1, i + 2 equal k and point i lies on the curve.
-// This curve keeps knots 0 .. i + 2 and points 0 .. i; second gets the rest,
-// its knots shifted to start at 0. Nothing happens without a second curve or
-// when an insertion is refused.
+// Splits at k once k has multiplicity m >= 3 at knots i .. i + m - 1: point i
+// is the curve's left-hand limit at k and point s = i + m - 3 its right-hand
+// limit (the same point when m = 3; a longer run, only read from files, breaks
+// the curve there). This curve keeps knots 0 .. i + 2 and points 0 .. i; second
+// gets knots s .. end less k (starting at 0) and points s .. end. Nothing
+// happens without a second curve or when an insertion is refused.
 void BSpline::subdivide(double k, BSpline* second) {
   if (second == nullptr || second == this) return;
   if (numKnots < 1 || !(k > 0.0 && k < knots[numKnots - 1])) {
@@ -104,11 +98,12 @@ void BSpline::subdivide(double k, BSpline* second) {
     if (insertKnot(k) < 0) return;
   int n = numKnots;
   int i = static_cast<int>(std::find(knots, knots + n, k) - knots);
-  if (i < 3 || i > n - 3) return;  // k at the ends: nothing to split off
-  second->setNumKnots(n - i);
+  int s = i + static_cast<int>(std::count(knots + i, knots + n, k)) - 3;
+  if (i < 3 || s > n - 3) return;  // k at the ends: nothing to split off
+  second->setNumKnots(n - s);
   second->degree = 3;
-  for (int j = 0; j < n - i; j++) second->knots[j] = knots[i + j] - k;
-  for (int j = 0; j < n - 2 - i; j++) copyShape(second->points[j], points[i + j]);
+  for (int j = 0; j < n - s; j++) second->knots[j] = knots[s + j] - k;
+  for (int j = 0; j < n - 2 - s; j++) second->points[j].copyShape(points[s + j]);
   for (int j = i + 3; j < n; j++) knots[j] = 0.0;
   for (int j = i + 1; j < n - 2; j++) {
     BSRatPoint& p = points[j];
@@ -125,9 +120,9 @@ void BSpline::swap() {
   int count = n - 2;
   for (int j = 0; j < count / 2; j++) {
     BSRatPoint tmp;
-    copyShape(tmp, points[j]);
-    copyShape(points[j], points[count - 1 - j]);
-    copyShape(points[count - 1 - j], tmp);
+    tmp.copyShape(points[j]);
+    points[j].copyShape(points[count - 1 - j]);
+    points[count - 1 - j].copyShape(tmp);
   }
   double lastKnot = knots[n - 1];
   std::reverse(knots, knots + n);

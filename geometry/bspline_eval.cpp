@@ -20,6 +20,9 @@ constexpr unsigned select_curve = 0x8;
 constexpr unsigned select_toggle = 0x100000;
 constexpr unsigned select_first = 0x200000;
 constexpr double zero_weight = 1e-12;  // below it a weight cannot be divided by
+// |W(t)| below this is taken as 1 when a point is evaluated (no division by ~0),
+// as a segment does in BezCurve::getXYFromT.
+constexpr double weight_sum_tolerance = 1e-7;
 
 // A control point in homogeneous form; the width is carried unweighted.
 struct Hom {
@@ -109,19 +112,16 @@ void BSpline::updateBez(int force) {
   dirty = 0;
 }
 
+namespace {
+
 // Span i from the blossoms of D0..D3 = points i..i+3 over k0..k5 = knots[i..i+5]:
 //   P1 = f(k2, k2, k3), P2 = f(k2, k3, k3) from D1, D2 (need k4 != k1);
 //   P0 = f(k2, k2, k2) through L = f(k1, k2, k2) (need k3 != k0, k3 != k1);
 //   P3 = f(k3, k3, k3) through R = f(k3, k3, k4) (need k5 != k2, k4 != k2).
 // A point that cannot be formed lies in an empty span and is filled from its
-// neighbour (all four from D1 when P1, P2 cannot be formed): result 2.
-int BSpline::getBezier(int i, BezCurve* seg) {
-  if (seg == nullptr || i < 0 || i > numKnots - 6) return 0;
-  seg->degree = 3;
-  seg->depth = depth;
-  seg->owner = this;
-  seg->segIndex = i;
-  seg->dirty = 1;
+// neighbour (all four from D1 when P1, P2 cannot be formed): result 2, else 1.
+// pre: 0 <= i <= numKnots - 6.
+int spanPoints(const double* knots, const BSRatPoint* points, int i, BezPoint* out) {
   const double* k = knots + i;
   Hom d0 = toHom(points[i]), d1 = toHom(points[i + 1]);
   Hom d2 = toHom(points[i + 2]), d3 = toHom(points[i + 3]);
@@ -151,8 +151,46 @@ int BSpline::getBezier(int i, BezCurve* seg) {
     if (!formed[3]) p[3] = p[2];
     if (!formed[0] || !formed[3] || k[2] == k[3]) result = 2;
   }
-  for (int j = 0; j < 4; j++) storeHom(seg->points[j], p[j]);
+  for (int j = 0; j < 4; j++) storeHom(out[j], p[j]);
   return result;
+}
+
+// Coefficients of t^3, t^2, t, 1 of the Bernstein sum with values a, b, c, d.
+void toPowerBasis(double a, double b, double c, double d, double* out) {
+  out[0] = -a + 3.0 * b - 3.0 * c + d;
+  out[1] = 3.0 * a - 6.0 * b + 3.0 * c;
+  out[2] = 3.0 * b - 3.0 * a;
+  out[3] = a;
+}
+
+double horner(const double* c, double t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; }
+
+// The point at t of the rational cubic with control points p, evaluated as a
+// segment evaluates itself: power basis of x w, y w and w, Horner's scheme, and
+// a weight sum W(t) below weight_sum_tolerance taken as 1.
+void rationalPoint(const BezPoint* p, double t, double* x, double* y) {
+  double cx[4], cy[4], cw[4];
+  toPowerBasis(p[0].x * p[0].weight, p[1].x * p[1].weight, p[2].x * p[2].weight,
+               p[3].x * p[3].weight, cx);
+  toPowerBasis(p[0].y * p[0].weight, p[1].y * p[1].weight, p[2].y * p[2].weight,
+               p[3].y * p[3].weight, cy);
+  toPowerBasis(p[0].weight, p[1].weight, p[2].weight, p[3].weight, cw);
+  double w = horner(cw, t);
+  if (std::fabs(w) < weight_sum_tolerance) w = 1.0;
+  *x = horner(cx, t) / w;
+  *y = horner(cy, t) / w;
+}
+
+}  // namespace
+
+int BSpline::getBezier(int i, BezCurve* seg) {
+  if (seg == nullptr || i < 0 || i > numKnots - 6) return 0;
+  seg->degree = 3;
+  seg->depth = depth;
+  seg->owner = this;
+  seg->segIndex = i;
+  seg->dirty = 1;  // a reused segment must rebuild its caches from the new points
+  return spanPoints(knots, points, i, seg->points);
 }
 
 // The segment polylines joined in order, each joint once. Without a regular
@@ -203,10 +241,12 @@ int BSpline::getXYFromT(double* x, double* y, double k) {
       }
     }
   }
-  BezCurve seg;
-  if (getBezier(i, &seg) != 1) return 0;
+  // The span's control points alone: a BezCurve would also build its box and
+  // polyline, which one point does not need.
+  BezPoint span[4];
+  if (spanPoints(knots, points, i, span) != 1) return 0;
   double t = (k - knots[i + 2]) / (knots[i + 3] - knots[i + 2]);
-  seg.getXYFromT(x, y, t);
+  rationalPoint(span, t, x, y);
   return 1;
 }
 

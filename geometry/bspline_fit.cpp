@@ -298,6 +298,8 @@ int getBeziersFromPointListRecursive(BezCurve** list, SimplePoint3D* pts, int co
   }
   if (!sortChainByStart(list, count)) {
     printf("ERROR in getBeziersFromPointList(). Bezier id is invalid.\n");
+    delete *list;  // the caller gets no chain on failure, so none may be left behind
+    *list = nullptr;
     return 0;
   }
   // A joint may move by at most the tolerance, so corners stay corners.

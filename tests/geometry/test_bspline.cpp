@@ -1,6 +1,8 @@
 // BSpline storage, copy, evaluation, polyline, box tests and bone attachment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <random>
@@ -167,6 +169,8 @@ TEST(BSplineCopy, CopiesShapeAndLookButNotIdentityOrPointFlags) {
     EXPECT_EQ(p.y, src.points[i].y);
     EXPECT_EQ(p.weight, 1 + i);
     EXPECT_EQ(p.alongA, i);
+    EXPECT_EQ(p.acrossA, -i);
+    EXPECT_EQ(p.alongB, 2 * i);
     EXPECT_EQ(p.acrossB, -2 * i);
     EXPECT_EQ(p.flags, 0u);
     EXPECT_EQ(p.boneId, -1);
@@ -266,6 +270,50 @@ TEST(BSplineGetBezier, DegenerateSpansAreFilledFromTheirPoints) {
   EXPECT_EQ(chain, 2);
   EXPECT_EQ(c.bezList->segIndex, 0);
   EXPECT_EQ(c.bezList->next->segIndex, 4);
+}
+
+// A weight of 0 puts a control point at infinity's side of the homogeneous
+// form: blends of such points have weight 0 and are never divided by it.
+TEST(BSplineGetBezier, ZeroWeightsGiveFiniteSegmentsAndPoints) {
+  struct Case {
+    const char* name;
+    std::vector<double> knots;
+    std::vector<double> weights;
+    bool positiveSum;  // the weight sum stays positive: compared with de Boor
+  };
+  const Case cases[] = {
+      {"inner points of one span", {0, 0, 0, 1, 1, 1}, {1, 0, 0, 1}, true},
+      {"two neighbours inside three spans", {0, 0, 0, 1, 2, 3, 3, 3}, {1, 1, 0, 0, 1, 1}, true},
+      {"every weight", {0, 0, 0, 1, 2, 3, 3, 3}, {0, 0, 0, 0, 0, 0}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    BSpline c;
+    c.setNumKnots(static_cast<int>(k.knots.size()));
+    std::copy(k.knots.begin(), k.knots.end(), c.knots);
+    for (int i = 0; i < c.numKnots - 2; i++)
+      c.setPoint(i, 10.0 * i, 20.0 * (i % 2), 0, k.weights[i], 1);
+    for (int span = 0; span + 5 < c.numKnots; span++) {
+      BezCurve seg;
+      ASSERT_EQ(c.getBezier(span, &seg), 1);
+      for (const BezPoint& p : seg.points)
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.weight)) << span;
+    }
+    bsref::Curve ref = bsref::snapshot(c);
+    for (double t : bsref::denseParams(ref, 31)) {
+      double x = NAN, y = NAN;
+      ASSERT_EQ(c.getXYFromT(&x, &y, t), 1);
+      ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << t;
+      if (k.positiveSum) {
+        bsref::Sample s = bsref::evaluate(ref, t);
+        EXPECT_NEAR(x, s.x, 1e-9) << t;
+        EXPECT_NEAR(y, s.y, 1e-9) << t;
+      }
+    }
+    int count = 0;
+    SimplePoint3D* pts = c.getSegPts(1.0, &count);
+    for (int i = 0; i < count; i++) ASSERT_TRUE(std::isfinite(pts[i].x) && std::isfinite(pts[i].y));
+  }
 }
 
 TEST(BSplineGetXYFromT, MatchesDeBoorOnRandomCurves) {
@@ -371,6 +419,55 @@ TEST(BSplineGetSegPts, BufferGrowsForLongPolylines) {
   EXPECT_GT(count, 16);
   EXPECT_GE(c.segPtsCapacity, count);
   EXPECT_EQ(c.numSegPts, count);
+}
+
+// updateBez reuses the segments of its last chain; a reused segment whose
+// caches were not marked stale would keep the polyline and box of the curve
+// before the edit.
+TEST(BSplineUpdateBez, ReusedSegmentsFollowAnEdit) {
+  struct Case {
+    const char* name;
+    void (*edit)(BSpline&);
+  };
+  const Case cases[] = {
+      {"setPoint", [](BSpline& c) { c.setPoint(2, 30, 90); }},
+      {"move", [](BSpline& c) { c.transform(0, 0, 50, 20, 0x2000000); }},
+      {"scale", [](BSpline& c) { c.transform(0, 0, 3, 0.5, 0x4000000); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    BSpline c;
+    makeThreeSpanCurve(c);
+    double box[4];
+    int count = 0;
+    c.updateBez(0);
+    c.getSegPts(1.0, &count);
+    c.getBoundingBox(&box[0], &box[1], &box[2], &box[3]);
+    k.edit(c);
+    BSpline fresh(&c);
+    int got = 0, want = 0;
+    SimplePoint3D* a = c.getSegPts(1.0, &got);
+    SimplePoint3D* b = fresh.getSegPts(1.0, &want);
+    ASSERT_EQ(got, want);
+    for (int i = 0; i < got; i++) {
+      EXPECT_EQ(a[i].x, b[i].x) << i;
+      EXPECT_EQ(a[i].y, b[i].y) << i;
+    }
+    double fbox[4];
+    c.getBoundingBox(&box[0], &box[1], &box[2], &box[3]);
+    fresh.getBoundingBox(&fbox[0], &fbox[1], &fbox[2], &fbox[3]);
+    for (int j = 0; j < 4; j++) EXPECT_EQ(box[j], fbox[j]) << j;
+    const BezCurve* s = c.bezList;
+    const BezCurve* f = fresh.bezList;
+    for (; s != nullptr && f != nullptr; s = s->next, f = f->next) {
+      EXPECT_EQ(s->minX, f->minX);
+      EXPECT_EQ(s->minY, f->minY);
+      EXPECT_EQ(s->maxX, f->maxX);
+      EXPECT_EQ(s->maxY, f->maxY);
+    }
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(f, nullptr);
+  }
 }
 
 TEST(BSplineCalcBBox, ControlHullWidenedByTheWidestPoint) {
@@ -518,6 +615,17 @@ TEST(BSplineGetClosestBone, NearestValidBoneOfTheList) {
     Bone* got = f.curve.getClosestBone(1, &f.sk);
     EXPECT_EQ(got, k.want < 0 ? nullptr : f.sk.getBone(k.want));
   }
+}
+
+// One span (5, 50) (40, 90) (60, -20) (60, 97). Point 1 lies 10 from bone 1
+// but its Greville point (t = 1/3: (34.8, 54.0)) is nearest to bone 2; the end
+// points are their own Greville points.
+TEST(BSplineGetClosestBone, MeasuresFromTheGrevillePointNotTheControlPoint) {
+  BoneFixture f;
+  makeCurve(f.curve, {0, 0, 0, 1, 1, 1}, {{5, 50}, {40, 90}, {60, -20}, {60, 97}});
+  const int want[4] = {2, 2, 0, 1};
+  for (int i = 0; i < 4; i++)
+    EXPECT_EQ(f.curve.getClosestBone(i, &f.sk), f.sk.getBone(want[i])) << i;
 }
 
 TEST(BSplineGetClosestBone, BoneWithMissingJointIsReportedAndSkipped) {

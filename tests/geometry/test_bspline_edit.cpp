@@ -119,6 +119,26 @@ TEST(BSplineInsertKnot, WorkedExamples) {
   }
 }
 
+// Points 1 and 2 of weight 0: the inserted point between them has weight 0
+// and must not be divided by it.
+TEST(BSplineInsertKnot, ZeroWeightsGiveFinitePointsOnTheSameCurve) {
+  BSpline c;
+  makeCurve(c, {0, 0, 0, 1, 1, 1}, {{0, 0}, {10, 20}, {20, 20}, {30, 0}});
+  c.points[1].weight = 0;
+  c.points[2].weight = 0;
+  bsref::Curve before = bsref::snapshot(c);
+  ASSERT_EQ(c.insertKnot(0.5), 3);
+  for (int i = 0; i < 5; i++) {
+    SCOPED_TRACE(i);
+    const BSRatPoint& p = c.points[i];
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  }
+  EXPECT_EQ(c.points[2].weight, 0.0);
+  EXPECT_LT(bsref::maxDeviation(before, bsref::snapshot(c),
+                                bsref::denseParams(before, samples_per_curve), identity),
+            shape_tolerance);
+}
+
 TEST(BSplineInsertKnot, RefusalLeavesTheCurveAsItWas) {
   struct Case {
     const char* name;
@@ -214,12 +234,53 @@ TEST(BSplineSubdivide, StraightLineSplitsIntoTwoStraightHalves) {
 TEST(BSplineSubdivide, AtATripleKnotInsertsNothing) {
   BSpline c, second;
   makeCurve(c, {0, 0, 0, 1, 1, 1, 2, 2, 2}, {{0, 0}, {1, 2}, {2, 2}, {3, 0}, {4, -2}, {5, -2}, {6, 0}});
+  second.degree = 5;
   c.subdivide(1, &second);
   EXPECT_EQ(c.numKnots, 6);
   EXPECT_EQ(second.numKnots, 6);
+  EXPECT_EQ(second.degree, 3);
   EXPECT_EQ(c.points[3].x, 3);
   EXPECT_EQ(second.points[0].x, 3);
   EXPECT_EQ(second.points[3].x, 6);
+  // The slots after the kept points are cleared, knots and all five point values.
+  for (int j = 6; j < 9; j++) EXPECT_EQ(c.knots[j], 0.0) << j;
+  for (int j = 4; j < 7; j++) {
+    SCOPED_TRACE(j);
+    const BSRatPoint& p = c.points[j];
+    EXPECT_EQ(p.x, 0.0);
+    EXPECT_EQ(p.y, 0.0);
+    EXPECT_EQ(p.z, 0.0);
+    EXPECT_EQ(p.weight, 0.0);
+    EXPECT_EQ(p.width, 0.0);
+  }
+}
+
+// Knots 0, 0, 0, 1, 1, 1, 1, 2, 2, 2 (only read from files): the curve breaks
+// at 1, ending the first part at point 3 and starting the second at point 4.
+// Splitting there gives each part its own points; the second must not start
+// at point 3, which it never reaches.
+TEST(BSplineSubdivide, AtAQuadrupleKnotTheSecondCurveStartsWhereTheCurveResumes) {
+  BSpline c, second;
+  makeCurve(c, {0, 0, 0, 1, 1, 1, 1, 2, 2, 2},
+            {{0, 0}, {1, 2}, {2, 2}, {3, 0}, {4, -2}, {5, -2}, {6, 0}, {7, 3}});
+  bsref::Curve whole = bsref::snapshot(c);
+  c.subdivide(1, &second);
+  const std::vector<double> unit{0, 0, 0, 1, 1, 1};
+  EXPECT_EQ(std::vector<double>(c.knots, c.knots + c.numKnots), unit);
+  EXPECT_EQ(std::vector<double>(second.knots, second.knots + second.numKnots), unit);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(c.points[i].x, i);
+    EXPECT_EQ(second.points[i].x, 4 + i);
+  }
+  // Each part against the whole on its own side of the break (the whole curve
+  // evaluated at 1 itself gives the right-hand limit).
+  bsref::Curve first = bsref::snapshot(c), rest = bsref::snapshot(second);
+  std::vector<double> before, after;
+  for (double t : bsref::denseParams(first, 51)) before.push_back(std::min(t, 1 - 1e-12));
+  for (double t : bsref::denseParams(rest, 51)) after.push_back(std::max(t, 1e-12));
+  EXPECT_LT(bsref::maxDeviation(first, whole, before, identity), shape_tolerance);
+  EXPECT_LT(bsref::maxDeviation(rest, whole, after, [](double t) { return t + 1; }),
+            shape_tolerance);
 }
 
 TEST(BSplineSubdivide, NoSplitWithoutSecondCurveOrForARefusedParameter) {
@@ -388,6 +449,24 @@ TEST(BSplineTaperWidth, FullInTheMiddleNearZeroAtTheEndsNeverNegative) {
   }
 }
 
+// Knots 0, 0, 0, 1, 2, .., 9, 10, 10, 10 (13 points), taperWidth(0.15, 0.85, 4, 1):
+// g_i = (1e-7 + k_i + k_(i+1) + k_(i+2)) / 3, L = 10, start ramp below 1.5,
+// end ramp above 8.5, both linear in g; the last point's m is clamped to 1.
+TEST(BSplineTaperWidth, WidthsFollowTheLinearRampsExactly) {
+  BSpline c;
+  const std::vector<double> knots{0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10};
+  c.setNumKnots(static_cast<int>(knots.size()));
+  std::copy(knots.begin(), knots.end(), c.knots);
+  for (int i = 0; i < 13; i++) c.setPoint(i, i, 0, 0, 1, 7);
+  c.taperWidth(0.15, 0.85, 4, 1);
+  auto start = [](double g) { return 4 * (g / 1.5) + 1 * (1 - g / 1.5); };
+  auto end = [](double g) { return 1 * ((g - 8.5) / 1.5) + 4 * (1 - (g - 8.5) / 1.5); };
+  const double want[13] = {
+      start(1e-7 / 3), start((1e-7 + 1) / 3), start((1e-7 + 3) / 3), 4, 4, 4, 4, 4, 4, 4,
+      end((1e-7 + 27) / 3), end((1e-7 + 29) / 3), 1};
+  for (int i = 0; i < 13; i++) EXPECT_NEAR(c.points[i].width, want[i], 1e-12) << i;
+}
+
 // Eight points at x = 0, 10, .., 70 over knots 0, 0, 0, 1, 2, 3, 4, 5, 5, 5:
 // Greville abscissae 0, 1/3, 1, 2, 3, 4, 14/3, 5.
 TEST(BSplineGetWarpValuesFromXYT, ChoosesThePointsADragMoves) {
@@ -412,6 +491,13 @@ TEST(BSplineGetWarpValuesFromXYT, ChoosesThePointsADragMoves) {
       {"width mode ignores grabbing", 0.5, 2.5, true, 3, 4, 0.5, 0},
       {"width mode: first width stays", 1000, 0.05, true, 1, -1, 1, 1},
       {"width mode: last width stays", 1000, 4.95, true, -1, 6, 0, 1},
+      {"w exactly 0.75: both points", 1000, 2.25, false, 3, 4, 0.75, 0},
+      {"w just above 0.75", 1000, 2.2499, false, 3, -1, 1, 0},
+      {"w exactly 0.25: both points", 1000, 2.75, false, 3, 4, 0.25, 0},
+      {"w just below 0.25", 1000, 2.7501, false, -1, 4, 0, 0},
+      {"first point exactly at the radius is not grabbed", 1, 2.5, false, 3, 4, 0.5, 0},
+      {"last point exactly at the radius is not grabbed", 69, 2.5, false, 3, 4, 0.5, 0},
+      {"first point just inside the radius", 0.999, 2.5, false, 0, -1, 1, 1},
   };
   BSpline c;
   makeCurve(c, {0, 0, 0, 1, 2, 3, 4, 5, 5, 5},

@@ -147,6 +147,66 @@ std::vector<double> knotsOf(const BSpline& c) {
   return std::vector<double>(c.knots, c.knots + c.numKnots);
 }
 
+// Largest distance (position, and width separately) between each segment of a
+// chain and the curve merged from it, at samples + 1 parameters per segment.
+// Segment parameter intervals: the first is 0 .. 1; after a join at b the next
+// is b .. b + 1 when b is a triple knot of the curve (a corner), else
+// b .. b + d w, d the previous length and w = |N.P1 - N.P0| / |Q.P3 - Q.P2|.
+struct ChainDeviation {
+  double position = 0.0, width = 0.0;
+};
+ChainDeviation chainDeviation(const BSpline& c, const BezCurve* chain, int samples = 50) {
+  ChainDeviation worst;
+  double a = 0.0, d = 1.0;
+  for (const BezCurve* q = chain; q; q = q->next) {
+    const BezPoint* p = q->points;
+    for (int j = 0; j <= samples; ++j) {
+      double t = double(j) / samples, u = 1.0 - t;
+      double b[4] = {u * u * u, 3 * t * u * u, 3 * t * t * u, t * t * t};
+      double x = 0.0, y = 0.0, w = 0.0;
+      for (int r = 0; r < 4; ++r) {
+        x += b[r] * p[r].x;
+        y += b[r] * p[r].y;
+        w += b[r] * p[r].width;
+      }
+      Sample s = deBoor(c, std::min(a + d * t, c.knots[c.numKnots - 1]));
+      worst.position = std::max(worst.position, std::hypot(s.x - x, s.y - y));
+      worst.width = std::max(worst.width, std::fabs(s.width - w));
+    }
+    const BezCurve* n = q->next;
+    if (!n) break;
+    // The join's own knot when it kept one (the sum here rounds differently).
+    double end = a + d;
+    for (int i = 0; i < c.numKnots; ++i)
+      if (std::fabs(c.knots[i] - end) < 1e-9 * std::max(1.0, end)) end = c.knots[i];
+    if (countMultiplicity(c, end) >= 3) {
+      d = 1.0;
+    } else {
+      double w = std::hypot(n->points[1].x - n->points[0].x, n->points[1].y - n->points[0].y) /
+                 std::hypot(p[3].x - p[2].x, p[3].y - p[2].y);
+      d *= w;
+    }
+    a = end;
+  }
+  return worst;
+}
+
+// The chain of Bezier spans of a B-spline (weights 1), in order; owned by the caller.
+BezCurve* spansOf(BSpline& c) {
+  BezCurve* head = nullptr;
+  BezCurve** tail = &head;
+  for (int i = 0; i + 5 < c.numKnots; ++i) {
+    auto* seg = new BezCurve();
+    if (c.getBezier(i, seg) != 1) {
+      delete seg;
+      continue;
+    }
+    *tail = seg;
+    tail = &seg->next;
+  }
+  return head;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -254,6 +314,35 @@ TEST(BSplineFitToPointList, LCornerKeepsATripleKnotAndStaysWithinTolerance) {
   EXPECT_LE(worstDistance({strokes::pt(0.0, 0.0, 1.0)}, poly), 1e-6);
 }
 
+// Joins of a smooth stroke are made tangent before the merge; a join left as
+// fitted turns by more than the merge accepts and becomes a corner knot. (The
+// tight inner turn of the spiral at tolerance 2 needs a joint move beyond the
+// tolerance: a true corner, so that pair is not listed.)
+TEST(BSplineFitToPointList, UnsmoothedJoinsOfSmoothStrokesWouldBecomeCorners) {
+  struct Case {
+    const char* name;
+    Stroke pts;
+    std::vector<double> tolerances;
+  };
+  const Case cases[] = {
+      {"circle", strokes::circle(200, 100.0), {2.0, 0.5}},
+      {"spiral", strokes::spiral(300, 10.0, 15.0, 3.0), {1.0, 0.5}},
+      {"pressure ramp", strokes::pressureRamp(200, 200.0, 1.0, 6.0), {1.0, 0.5}},
+  };
+  for (const Case& c : cases) {
+    for (double tol : c.tolerances) {
+      SCOPED_TRACE(std::string(c.name) + " tol " + std::to_string(tol));
+      Stroke pts = c.pts;
+      BSpline curve;
+      ASSERT_EQ(curve.fitToPointList(pts.data(), static_cast<int>(pts.size()), tol), 1);
+      int n = curve.numKnots;
+      EXPECT_GT(n, 6);  // more than one segment, so there are joins to check
+      for (int i = 3; i + 3 < n; ++i)
+        EXPECT_LT(countMultiplicity(curve, curve.knots[i]), 3) << "knot " << i;
+    }
+  }
+}
+
 TEST(BSplineFitToPointList, WidthsRiseWithPressure) {
   Stroke pts = strokes::pressureRamp(200, 200.0, 1.0, 6.0);
   BSpline curve;
@@ -270,6 +359,28 @@ TEST(BSplineFitToPointList, WidthsRiseWithPressure) {
     prev = w;
   }
   EXPECT_NEAR(prev, 6.0, slack);
+  // The width drawn next to each stroke point is that point's pressure: the
+  // width at the nearest point of a dense polyline, interpolated along its piece.
+  std::vector<Sample> poly = densePolyline(curve);
+  double worst = 0.0;
+  for (const SimplePoint3D& p : pts) {
+    double best = INFINITY, width = 0.0;
+    for (size_t i = 0; i + 1 < poly.size(); ++i) {
+      const Sample& a = poly[i];
+      const Sample& b = poly[i + 1];
+      double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+      double h = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0)
+                            : 0.0;
+      double d = std::hypot(p.x - a.x - h * dx, p.y - a.y - h * dy);
+      if (d < best) {
+        best = d;
+        width = a.width + h * (b.width - a.width);
+      }
+    }
+    worst = std::max(worst, std::fabs(width - p.value));
+  }
+  EXPECT_LT(worst, 0.005);  // about 10 times the error seen
+  RecordProperty("worst width error x1e6", static_cast<int>(1e6 * worst));
 }
 
 TEST(BSplineFitToPointList, FourCollinearPointsGiveOneStraightSegment) {
@@ -332,6 +443,27 @@ TEST(BSplineFitToPointList, DegenerateStrokesGiveACleanRefusalOrAFiniteCurve) {
   EXPECT_EQ(curve.fitToPointList(nullptr, 10, 1.0), 0);
 }
 
+// Points closer than 1e-7 to the previous kept point are dropped. A pen
+// creeping by 0.6e-7 per point is kept every second point (each kept point is
+// 1.2e-7 from the last kept one), so 7 creeping points give 4 distinct points
+// and a curve, 6 give 3 and a refusal.
+TEST(BSplineFitToPointList, RepeatFilterMeasuresFromTheLastKeptPoint) {
+  for (int n : {6, 7}) {
+    SCOPED_TRACE(n);
+    Stroke pts;
+    for (int i = 0; i < n; ++i) pts.push_back(strokes::pt(10.0 + 0.6e-7 * i, 5.0, 1.0));
+    BSpline curve;
+    testing::internal::CaptureStdout();
+    int got = curve.fitToPointList(pts.data(), n, 0.5);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(got, n == 7 ? 1 : 0);
+    if (got == 1) {
+      EXPECT_EQ(curve.points[0].x, pts[0].x);
+      EXPECT_EQ(curve.points[curve.numKnots - 3].x, pts[6].x);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Quadratic segment fit and chain building
 
@@ -382,6 +514,30 @@ TEST(BezCurveFitToPointListDeg2, FitsAQuadraticClosely) {
   EXPECT_NEAR(seg.points[1].y * 1.5, 20.0, 1.0);
   EXPECT_NEAR(seg.points[0].width, 1.0, 1e-12);
   EXPECT_NEAR(seg.points[3].width, 2.0, 1e-12);
+}
+
+// Evenly spaced points on a line have chord-length parameters i / n, so widths
+// following a quadratic in t are fitted exactly: the middle width is the
+// least-squares value, not an end's.
+TEST(BezCurveFitToPointListDeg2, MiddleWidthIsTheLeastSquaresValue) {
+  const double w0 = 1.0, w1 = 7.0, w2 = 2.0;  // the quadratic's widths at t = 0, 1/2 (middle), 1
+  const int n = 20;
+  Stroke pts;
+  for (int i = 0; i <= n; ++i) {
+    double t = double(i) / n, u = 1.0 - t;
+    pts.push_back(strokes::pt(100.0 * t, 0.0, u * u * w0 + 2 * t * u * w1 + t * t * w2));
+  }
+  BezCurve seg;
+  ASSERT_EQ(seg.fitToPointListDeg2(pts.data(), 0, n, 0.1), -1);
+  // Cubic form of a quadratic: P1 = (Q0 + 2 Q1) / 3, P2 = (2 Q1 + Q2) / 3.
+  EXPECT_NEAR(seg.points[1].width, (w0 + 2 * w1) / 3, 1e-9);
+  EXPECT_NEAR(seg.points[2].width, (2 * w1 + w2) / 3, 1e-9);
+  for (int i = 0; i <= n; ++i) {
+    double t = double(i) / n, u = 1.0 - t;
+    double width = u * u * u * seg.points[0].width + 3 * t * u * u * seg.points[1].width +
+                   3 * t * t * u * seg.points[2].width + t * t * t * seg.points[3].width;
+    EXPECT_NEAR(width, pts[i].value, 1e-9) << "point " << i;
+  }
 }
 
 TEST(BezCurveFitToPointListDeg2, CoincidentRangeTakesTheChordMiddle) {
@@ -540,6 +696,14 @@ std::vector<MergeCase> mergeCases() {
        {{0, 0, 1, 1, 0, 1, 3, 0, 1, 3, 0, 1}, {3, 0, 1, 4, 0, 1, 5, 0, 1, 6, 0, 1}},
        {0, 0, 0, 1, 1, 1, 2, 2, 2},
        {{0, 0, 1}, {1, 0, 1}, {3, 0, 1}, {3, 0, 1}, {4, 0, 1}, {5, 0, 1}, {6, 0, 1}}},
+      // A turn of 5e-4 (below the angle limit) on 100-long handles moves the
+      // outgoing handle 0.05 off the tangent: e^2 = 2.5e-3 refuses the join.
+      {"slight turn on long handles: triple knot",
+       {{0, 0, 1, 100, 0, 1, 200, 0, 1, 300, 0, 1},
+        {300, 0, 1, 400, 0.05, 1, 500, 0.1, 1, 600, 0.15, 1}},
+       {0, 0, 0, 1, 1, 1, 2, 2, 2},
+       {{0, 0, 1}, {100, 0, 1}, {200, 0, 1}, {300, 0, 1}, {400, 0.05, 1}, {500, 0.1, 1},
+        {600, 0.15, 1}}},
       // A tiny outgoing handle keeps e^2 below the threshold; only the angle refuses the join.
       {"clockwise turn onto a tiny handle: triple knot",
        {{0, 0, 1, 1, 0, 1, 2, 0, 1, 3, 0, 1}, {3, 0, 1, 3, -1e-4, 1, 3, -2, 1, 3, -3, 1}},
@@ -589,6 +753,77 @@ TEST(BSplineBezToBspline, MergedCurvePassesThroughEveryJoint) {
     Sample s = deBoor(curve, distinct[j]);
     EXPECT_NEAR(s.x, joints[j][0], 1e-9);
     EXPECT_NEAR(s.y, joints[j][1], 1e-9);
+  }
+}
+
+// Chains cut from one cubic (0, 0), (30, 60), (70, -20), (100, 40) over 0 .. 2.5:
+// knot 1 inserted once gives one polynomial (the knot is removed again), a
+// control point then moved by 1e-3 needs a single knot, and knot 1 inserted
+// twice with a point moved by 1e-3 needs a double knot. Moves this small sit
+// just above the merge's thresholds; taking such a join for a smoother kind
+// moves the curve off its chain by about the move.
+TEST(BSplineBezToBspline, MergedCurveTracesItsChainAtEveryJoinKind) {
+  struct Case {
+    const char* name;
+    int insertions;
+    int moved;  // control point lifted by 1e-3, -1 none
+    int wantMultiplicity;
+  };
+  const Case cases[] = {
+      {"one polynomial: knot removed", 1, -1, 0},
+      {"third derivative jumps: single knot", 1, 2, 1},
+      {"second derivative jumps: double knot", 2, 2, 2},
+      {"second derivative jumps at the other point: double knot", 2, 3, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    BSpline source;
+    source.setNumKnots(6);
+    const double knots[6] = {0, 0, 0, 2.5, 2.5, 2.5};
+    std::copy(knots, knots + 6, source.knots);
+    const double xy[4][2] = {{0, 0}, {30, 60}, {70, -20}, {100, 40}};
+    for (int i = 0; i < 4; ++i) source.setPoint(i, xy[i][0], xy[i][1], 0.0, 1.0, 1.0 + i);
+    for (int m = 0; m < k.insertions; ++m) ASSERT_GE(source.insertKnot(1.0), 0);
+    if (k.moved >= 0) source.points[k.moved].y += 1e-3;
+    BezCurve* chain = spansOf(source);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_NE(chain->next, nullptr);
+    BezCurve* list = chain;
+    BSpline merged;
+    ASSERT_EQ(merged.bezToBspline(&list), 1);
+    EXPECT_EQ(countMultiplicity(merged, 1.0), k.wantMultiplicity);
+    ChainDeviation dev = chainDeviation(merged, chain);
+    EXPECT_LT(dev.position, 1e-9);
+    EXPECT_LT(dev.width, 1e-9);
+    delete chain;
+  }
+}
+
+// A fitted stroke's chain, merged: the joins these strokes produce (corners,
+// double knots, a removed knot in the zigzag at 0.5) keep the curve on its segments.
+TEST(BSplineBezToBspline, MergedCurveTracesAFittedChain) {
+  const QualityCase cases[] = {
+      {"spiral", strokes::spiral(300, 10.0, 15.0, 3.0)},
+      {"zigzag", strokes::zigzag(300, 6, 40.0, 30.0)},
+      {"noisy line", strokes::jittered(strokes::line(300, 0.0, 0.0, 300.0, 0.0), 0.3, 1234u)},
+      {"pressure ramp", strokes::pressureRamp(200, 200.0, 1.0, 6.0)},
+  };
+  for (const QualityCase& c : cases) {
+    for (double tol : {2.0, 0.5}) {
+      SCOPED_TRACE(std::string(c.name) + " tol " + std::to_string(tol));
+      Stroke pts = c.pts;
+      BezCurve* chain = nullptr;
+      ASSERT_EQ(getBeziersFromPointListRecursive(&chain, pts.data(),
+                                                 static_cast<int>(pts.size()), tol),
+                1);
+      BezCurve* list = chain;
+      BSpline merged;
+      ASSERT_EQ(merged.bezToBspline(&list), 1);
+      // Positions only: a fitted chain's widths are continuous at a join but
+      // their slopes are not, which a merged (C1 or smoother) width cannot follow.
+      EXPECT_LT(chainDeviation(merged, chain).position, 1e-9);
+      delete chain;
+    }
   }
 }
 
