@@ -6,6 +6,7 @@
 // - The segment chain, polyline and bounding box are caches rebuilt behind
 //   `dirty` (bspline_eval.cpp).
 #include "bspline.h"
+#include "flags.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +14,6 @@
 #include "skeleton.h"
 
 namespace {
-
-constexpr unsigned flag_invalid = 0x40000;
 
 // Smallest doubling of bspline_min_capacity that exceeds n.
 int capacityFor(int n) {

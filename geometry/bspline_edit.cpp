@@ -12,13 +12,10 @@
 #include <cstdio>
 
 #include "bspline.h"
+#include "flags.h"
 
 namespace {
 
-constexpr unsigned flag_selected = 0x4000;
-constexpr unsigned word_move = 0x2000000;
-constexpr unsigned word_rotate = 0x8000000;
-constexpr unsigned word_scale = 0x4000000;
 constexpr double zero_weight = 1e-12;  // below it a weight cannot be divided by
 constexpr double same_point = 1e-7;    // scene units: end points this close coincide
 constexpr double taper_offset = 1e-7;  // keeps a parameter at 0 off the first boundary

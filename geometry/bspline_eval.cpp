@@ -11,14 +11,10 @@
 #include <cmath>
 
 #include "bspline.h"
+#include "flags.h"
 
 namespace {
 
-constexpr unsigned flag_selected = 0x4000;
-constexpr unsigned select_points = 0x10;
-constexpr unsigned select_curve = 0x8;
-constexpr unsigned select_toggle = 0x100000;
-constexpr unsigned select_first = 0x200000;
 constexpr double zero_weight = 1e-12;  // below it a weight cannot be divided by
 // |W(t)| below this is taken as 1 when a point is evaluated (no division by ~0),
 // as a segment does in BezCurve::getXYFromT.
@@ -49,7 +45,7 @@ void storeHom(BezPoint& p, const Hom& h) {
 }
 
 unsigned applyWord(unsigned flags, unsigned word) {
-  return (word & select_toggle) ? (flags ^ word) : (flags | word);
+  return (word & word_toggle) ? (flags ^ word) : (flags | word);
 }
 
 }  // namespace
@@ -277,23 +273,23 @@ int BSpline::boundBoxIntersect(double x0, double y0, double x1, double y1) {
 // gives the word to the curve (0x8 in the result, *index the curve's id).
 int BSpline::boxSelect(double x0, double y0, double x1, double y1, unsigned word, int* index) {
   int result = 0;
-  if ((word & select_points) && (flags & flag_selected)) {
+  if ((word & kind_points) && (flags & flag_selected)) {
     for (int i = 0; i < numKnots - 2; i++) {
       BSRatPoint& p = points[i];
       if (!(x0 < p.x && p.x < x1 && y0 < p.y && p.y < y1)) continue;
       p.flags = applyWord(p.flags, word);
       if (index != nullptr) *index = i;
-      result |= select_points;
-      if (word & select_first) return result;
+      result |= kind_points;
+      if (word & word_first_hit) return result;
     }
   }
-  if (word & select_curve) {
+  if (word & kind_curves) {
     updateBez(0);
     for (BezCurve* seg = bezList; seg != nullptr; seg = seg->next) {
       if (!seg->getBoxIntersect(x0, y0, x1, y1)) continue;
       flags = applyWord(flags, word);
       if (index != nullptr) *index = id;
-      return result | select_curve;
+      return result | kind_curves;
     }
   }
   return result;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bezcurve.h"  // BezCurve, makeContinuous            (bezcurve.cpp)
+#include "flags.h"     // kind, state, request and transform bits
 #include "bspline.h"   // BSRatPoint, BSpline                  (bspline*.cpp, bspline_fit.cpp)
 #include "solver.h"    // Solver, solver, dense linear solvers (solver.cpp, linear.cpp)
 #include "values.h"    // Color, PointList, geometry functions (values.cpp)

@@ -9,6 +9,7 @@
 //   that no bone uses.
 // - Every reader skips empty slots and bones with a null joint.
 #include "skeleton.h"
+#include "flags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,17 +17,6 @@
 #include <unordered_set>
 
 namespace {
-
-constexpr unsigned kind_bones = 0x40;
-constexpr unsigned kind_joints = 0x80;
-constexpr unsigned kind_paths = 0x100;
-constexpr unsigned flag_selected = 0x4000;
-constexpr unsigned flag_locked = 0x20000;
-constexpr unsigned flag_invalid = 0x40000;
-constexpr unsigned word_first_hit = 0x200000;
-constexpr unsigned word_move = 0x2000000;
-constexpr unsigned word_scale = 0x4000000;
-constexpr unsigned word_rotate = 0x8000000;
 
 bool isSlotId(int id) { return id >= 0 && id < skeleton_max_slots; }
 

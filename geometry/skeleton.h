@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bspline.h"
+#include "flags.h"
 
 class Skeleton;
 

@@ -7,16 +7,11 @@
 //   edges (left, bottom, right, top): the meeting point of the two lines must lie
 //   in the box and in the bone's bounding box, both widened by hit_tolerance.
 #include "skeleton.h"
+#include "flags.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr unsigned kind_joints = 0x80;
-constexpr unsigned kind_bones = 0x40;
-constexpr unsigned flag_selected = 0x4000;
-constexpr unsigned flag_hidden = 0x10000;
-constexpr unsigned word_toggle = 0x100000;
 
 // Slack of the bone-against-edge test (scene units), so that a segment ending
 // on an edge, or crossing a corner, is caught despite rounding.
