@@ -15,17 +15,18 @@ struct RefSample {
   double x = 0.0, y = 0.0, width = 0.0;
 };
 
-// C(t) = de Casteljau of (w x, w y, w) divided by the weight; the width is the
-// unweighted de Casteljau of the widths.
-inline RefSample refEvaluate(const RefPoint (&p)[4], double t) {
-  double hx[4], hy[4], hw[4], wd[4];
-  for (int i = 0; i < 4; i++) {
+// C(t) = de Casteljau of (w x, w y, w) over the N control points divided by the
+// weight; the width is the unweighted de Casteljau of the widths.
+template <int N>
+RefSample refDeCasteljau(const RefPoint (&p)[N], double t) {
+  double hx[N], hy[N], hw[N], wd[N];
+  for (int i = 0; i < N; i++) {
     hx[i] = p[i].x * p[i].weight;
     hy[i] = p[i].y * p[i].weight;
     hw[i] = p[i].weight;
     wd[i] = p[i].width;
   }
-  for (int level = 3; level > 0; level--) {
+  for (int level = N - 1; level > 0; level--) {
     for (int i = 0; i < level; i++) {
       hx[i] += t * (hx[i + 1] - hx[i]);
       hy[i] += t * (hy[i + 1] - hy[i]);
@@ -36,24 +37,10 @@ inline RefSample refEvaluate(const RefPoint (&p)[4], double t) {
   return RefSample{hx[0] / hw[0], hy[0] / hw[0], wd[0]};
 }
 
-// Quadratic (Q0, Q1, Q2) by de Casteljau, same conventions.
+// The cubic (P0 .. P3) and the quadratic (Q0, Q1, Q2).
+inline RefSample refEvaluate(const RefPoint (&p)[4], double t) { return refDeCasteljau(p, t); }
 inline RefSample refEvaluateQuadratic(const RefPoint (&q)[3], double t) {
-  double hx[3], hy[3], hw[3], wd[3];
-  for (int i = 0; i < 3; i++) {
-    hx[i] = q[i].x * q[i].weight;
-    hy[i] = q[i].y * q[i].weight;
-    hw[i] = q[i].weight;
-    wd[i] = q[i].width;
-  }
-  for (int level = 2; level > 0; level--) {
-    for (int i = 0; i < level; i++) {
-      hx[i] += t * (hx[i + 1] - hx[i]);
-      hy[i] += t * (hy[i + 1] - hy[i]);
-      hw[i] += t * (hw[i + 1] - hw[i]);
-      wd[i] += t * (wd[i + 1] - wd[i]);
-    }
-  }
-  return RefSample{hx[0] / hw[0], hy[0] / hw[0], wd[0]};
+  return refDeCasteljau(q, t);
 }
 
 // Answer of a sampling oracle: the decision, or ambiguous when the sampled curve
