@@ -1,0 +1,36 @@
+// Names, numbered file names, colours for ids and elevations, the colour
+// picker's palette image, a PGM/PPM writer and the small 8-bit raster-mask
+// routines behind the box selection of painted regions.
+// Rasters are one byte per pixel, row after row: pixel (x, y) at x + width y.
+#pragma once
+
+#include <string>
+
+#include "values.h"
+
+// In place: every character that is not an ASCII letter or digit becomes '_'
+// (stored names never hold whitespace), resp. a blank (display form).
+void fixName(char* name);
+void revertName(char* name);
+// Cuts ext off the end of name when name ends with it, ignoring case.
+void removeExtension(char* name, const char* ext);
+// Index of the last character '0'..'9', -1 when there is none.
+int getRightMostDigitIndex(const std::string& name);
+// name with the decimal number ending at pos increased by one (the carry moves
+// left and never before the start); name unchanged for pos outside the string.
+std::string incrementFileName(int pos, const std::string& name);
+
+void getColorFromID(int id, unsigned char* r, unsigned char* g, unsigned char* b);
+void getElevationColor(double d, unsigned char* r, unsigned char* g, unsigned char* b);
+// New RGB image (19 cell x 12 cell pixels, rows from the top); the caller owns it (delete[]).
+unsigned char* getNewColorPalette(int* width, int* height, int cell);
+// Types 2, 3 (text) and 5, 6 (raw); 1 on success, 0 on failure.
+int savePPM(unsigned char* data, int width, int height, int type, const char* path);
+
+void drawFilledBox(int x0, int y0, int x1, int y1, unsigned char* raster, int width, int height,
+                   unsigned value);
+int drawLineCheckMask(unsigned char* raster, int width, int height, unsigned char draw,
+                      unsigned char mask, int x0, int y0, int x1, int y1);
+void floodFill(int x, int y, unsigned char* raster, int width, int height, unsigned char value);
+int polyIsMasked(unsigned char* raster, int width, int height, unsigned char draw,
+                 unsigned char mask, SimplePoint3D* points, int count, int offX, int offY);
