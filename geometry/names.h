@@ -16,15 +16,21 @@ void revertName(char* name);
 void removeExtension(char* name, const char* ext);
 // Index of the last character '0'..'9', -1 when there is none.
 int getRightMostDigitIndex(const std::string& name);
-// name with the decimal number ending at pos increased by one (the carry moves
-// left and never before the start); name unchanged for pos outside the string.
+// name with the decimal number ending at pos increased by one: a '9' becomes
+// '0' and the carry moves left; a carry out of the number's first digit puts a
+// '1' in front of it ("a9" -> "a10"). name unchanged when pos is outside the
+// string or no digit stands at pos (pos = -1 from getRightMostDigitIndex).
 std::string incrementFileName(int pos, const std::string& name);
 
+// A distinct colour per id; ids below 0 (not yet placed) as id 0.
 void getColorFromID(int id, unsigned char* r, unsigned char* g, unsigned char* b);
+// Entry int(d x 511) of the blue-magenta-red ramp; outside 0..1 the nearest
+// end with a "DBG8001"/"DBG8002" line (NaN as below 0).
 void getElevationColor(double d, unsigned char* r, unsigned char* g, unsigned char* b);
 // New RGB image (19 cell x 12 cell pixels, rows from the top); the caller owns it (delete[]).
 unsigned char* getNewColorPalette(int* width, int* height, int cell);
-// Types 2, 3 (text) and 5, 6 (raw); 1 on success, 0 on failure.
+// Types 2, 3 (text) and 5, 6 (raw); 1 on success, 0 on failure. The type is
+// checked before the file is opened; every write and the close are checked.
 int savePPM(unsigned char* data, int width, int height, int type, const char* path);
 
 void drawFilledBox(int x0, int y0, int x1, int y1, unsigned char* raster, int width, int height,
@@ -32,5 +38,7 @@ void drawFilledBox(int x0, int y0, int x1, int y1, unsigned char* raster, int wi
 int drawLineCheckMask(unsigned char* raster, int width, int height, unsigned char draw,
                       unsigned char mask, int x0, int y0, int x1, int y1);
 void floodFill(int x, int y, unsigned char* raster, int width, int height, unsigned char value);
+// 1 when the closed polygon's edges meet a mask pixel or mask pixels are left
+// after the outside is flooded from (0, 0); 0 for fewer than one point.
 int polyIsMasked(unsigned char* raster, int width, int height, unsigned char draw,
                  unsigned char mask, SimplePoint3D* points, int count, int offX, int offY);
