@@ -1,0 +1,143 @@
+// Layer tree of a clean-up key frame: named curve, region and group nodes whose
+// pre-order (a node, its children, its next sibling) is the drawing order, the
+// earliest in front. A region node stands for the region and its boundary
+// curves, which then have no node of their own.
+//
+// Every walk over a sibling chain is a loop and every walk over a whole tree
+// uses an explicit stack, so chains and trees of any length are copied, walked
+// and deleted without deep recursion.
+#pragma once
+
+#include "geometry/curves.h"
+
+// Kind bits of a layer node; curve and region nodes use kind_curves and
+// kind_regions (flags.h).
+constexpr unsigned layer_group = 0x400000;
+constexpr unsigned layer_drop_target = 0x8000;  // drop target of a drag in the layers window
+// Bits of a node's flags that findNode compares with the requested kind.
+constexpr unsigned layer_find_mask = 0x300031ff;
+constexpr int layer_name_size = 256;
+
+// What the layer tree needs of the clean-up key frame that owns it: its curve
+// and region slots by index (null = empty) and the level it belongs to.
+class LayerFrame : public CurveSource {
+public:
+  virtual BSRegion* getRegion(int slot) = 0;  // null for an empty slot or one outside the list
+  virtual int getNumCurveSlots() = 0;
+  virtual int getNumRegionSlots() = 0;
+  // Empties (c, r null) or fills a slot, deleting its previous occupant.
+  virtual void setCurve(unsigned slot, BSpline* c) = 0;
+  virtual void setRegion(unsigned slot, BSRegion* r) = 0;
+  virtual int getFrameLevelId() = 0;
+  // The name of the frame's level in the open scene; null when the scene holds
+  // no level with that id.
+  virtual const char* getLevelName() = 0;
+};
+
+class LayerNode {
+public:
+  int mark = 0;
+  LayerNode* firstChild = nullptr;  // owned
+  LayerNode* parent = nullptr;      // set on a first child only
+  LayerNode* prev = nullptr;
+  LayerNode* next = nullptr;        // owned
+  char name[layer_name_size];
+  int levelId = -1;
+  unsigned flags = 0;  // 0x8 curve, 0x20 region, 0x400000 group; 0x4000, 0x8000
+  // Curve or region node: the element's slot. Group: open state in the layers
+  // window (1 open, 0 closed). -1 for a default node.
+  int index = -1;
+
+  // No links, mark 0, the name copied unchanged (cut to 255 characters).
+  LayerNode(unsigned flags, int index, int levelId, const char* name);
+  // A group named "NO_NAME" with index and level id -1.
+  LayerNode();
+  explicit LayerNode(LayerNode* n);  // no links, then copy(n)
+  // Deletes the first child and the sibling chain after this node, with all
+  // their descendants.
+  ~LayerNode();
+  LayerNode(const LayerNode&) = delete;
+  LayerNode& operator=(const LayerNode&) = delete;
+
+  void copy(LayerNode* n);  // name, level id, flags and index; not links, not mark
+  // Rewrites s in place as a stored name (fixName) and takes it.
+  void setName(char* s);
+  // Clears the mark of this node, the siblings after it and all their descendants.
+  void unMarkAll();
+};
+
+class LayerManager {
+public:
+  LayerFrame* frame = nullptr;  // the key frame that owns this tree
+  int numLayers = 0;            // curve and region nodes
+  LayerNode* root = nullptr;    // owned: a group named after the level
+  int initialized = 0;
+
+  LayerManager() {}
+  ~LayerManager();
+  LayerManager(const LayerManager&) = delete;
+  LayerManager& operator=(const LayerManager&) = delete;
+
+  LayerNode* getRoot() { return root; }
+  void clearAll();  // deletes the tree; root null, count 0, not initialised
+  // Takes a tree read from a file: links rebuilt, recounted, initialised.
+  void setTree(LayerNode* newRoot);
+  // A new root group (index 0) named after the level ("clean_up_%d" when the
+  // scene has no such level), a node for every element, initialised.
+  void initializeTree();
+  // A deep copy of m's tree whose nodes all get levelId, then nodes for
+  // elements this frame lacks dropped and nodes for its unnamed elements added.
+  void copy(LayerManager* m, int levelId);
+
+  // Offers n at target (see moveNode). 0 when refused (the caller deletes n):
+  // a node for the same element exists, target is null or n itself, or n is a
+  // curve node (force 0) whose curve belongs to a region that has a node. A
+  // region node takes over the nodes of its region's curves.
+  int addNewNode(LayerNode* target, LayerNode* n, int force);
+  // Nodes for every region slot, then every curve slot, that has none, each
+  // as the root's first child; then the nodes of curves of regions with nodes
+  // are removed.
+  void addRemaining();
+  void removeRegionCurvesRec();
+  // A group "Group" at n (inside n when a group, else after it) holding the
+  // selected nodes of n's sibling chain in their order; then all deselected.
+  void addGroup(LayerNode* n);
+  // Nodes "<region node name>_l<curve + 1>" just before regionNode for its
+  // region's curves that no other region node covers.
+  void addInRegionCurves(LayerNode* regionNode);
+  // Moves n to be target's first child (target a group) or target's next
+  // sibling. Nothing for null, the same node, the root, or a target inside n.
+  void moveNode(LayerNode* target, LayerNode* n);
+  void flatenHierarchy();  // every node with children replaced by its children
+  // Reverses the child list of group, and of every group below it.
+  void swapOrder(LayerNode* group);
+  // Unlinks n and deletes it with its subtree; nothing for null or the root.
+  void removeNode(LayerNode* n);
+  // Removes the curve and region nodes whose element the frame no longer holds.
+  void cleanUpNodes();
+  // The first node in pre-order with this level id and index whose flags share
+  // a bit of kind within layer_find_mask; groups are never found.
+  LayerNode* findNode(unsigned kind, int index, int levelId);
+  const char* getName(unsigned kind, int index, int levelId);  // "NODE NOT FOUND" when none
+  // Deletes the frame elements of the node found and of its descendants, then
+  // removes the node.
+  void removeNodeAndData(unsigned kind, int index, int levelId);
+  // Deletes the frame elements of n's descendants, then n's own; never those
+  // of n's later siblings. 0 for null, else 1.
+  int deleteFrameElements(LayerNode* n);
+  // A curve node empties its slot; a region node first frees its curves
+  // (addInRegionCurves), then empties its slot; a group deletes nothing.
+  void deleteElementOfNode(LayerNode* n);
+  // 1 when a is the parent of n's sibling chain or of any chain above it.
+  int hasAncestor(LayerNode* n, LayerNode* a);
+  // 1 when a region node other than except, among start, its later siblings
+  // and their descendants, has a region that lists curve. Region nodes whose
+  // region is missing are skipped.
+  int curveExistsInOtherRegionRec(LayerNode* except, int curve, LayerNode* start);
+  int calcNumLayers();
+  void unMarkAll();
+  // Clears 0x4000 on n, its later siblings and all their descendants.
+  void deselectAll(LayerNode* n);
+  // Rebuilds the parent and prev links of the whole tree from firstChild and next.
+  void setPointersRec();
+};
