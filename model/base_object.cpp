@@ -1,0 +1,136 @@
+// Construction, flags, naming and saving of levels and key frames.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "geometry/names.h"
+#include "model/levels.h"
+
+// ---- ZVBaseFrame -------------------------------------------------------------
+
+ZVBaseFrame::ZVBaseFrame(int levelId) : levelId(levelId) { resetTimingCurve(); }
+
+ZVBaseFrame::~ZVBaseFrame() = default;
+
+void ZVBaseFrame::deFlag(unsigned word) { flags &= ~word; }
+
+void ZVBaseFrame::addFlag(unsigned word) { flags |= word; }
+
+void ZVBaseFrame::resetTimingCurve() {
+  timing.degree = 3;
+  timing.setPoint(0, 0.0, 0.0, 0.0, 1.0);
+  timing.setPoint(1, 0.3, 0.3, 0.0, 1.0);
+  timing.setPoint(2, 0.7, 0.7, 0.0, 1.0);
+  timing.setPoint(3, 1.0, 1.0, 0.0, 1.0);
+}
+
+// ---- ZVBaseObject --------------------------------------------------------------
+
+ZVBaseObject::ZVBaseObject(int id) : id(id) {
+  char text[64];
+  std::snprintf(text, sizeof text, "base_%d", id);
+  name = text;
+  std::snprintf(text, sizeof text, "base_%03d.zvo", id);
+  fileName = text;
+}
+
+ZVBaseObject::~ZVBaseObject() {
+  if (undo) {
+    undo->clearAll();
+    delete undo;
+    undo = nullptr;
+  }
+  // The kind's destructor normally emptied the list already (its clearAll).
+  deleteKeyFrames();
+}
+
+void ZVBaseObject::resetInterp() {}
+
+ZVBaseFrame* ZVBaseObject::getFrameFromTimeline(int pos) { return getKeyFrameFromTimeline(pos); }
+
+void ZVBaseObject::tweenToKey(int pos) {
+  if (!getKeyFrameFromTimeline(pos)) return;
+  ZVBaseFrame* shown = getFrameFromTimeline(pos);
+  // Only a computed in-between becomes a key: a key position shows a key frame.
+  if (!shown || !(shown->flags & flag_computed)) return;
+  ZVBaseFrame* key = shown->getCopy();
+  if (!key) return;
+  key->levelId = id;
+  if (!addKeyFrame(key)) {
+    delete key;
+    return;
+  }
+  replaceTweenWithFrame(pos, key->keyId);
+  resetInterp();
+}
+
+void ZVBaseObject::addFlag(unsigned word) {
+  if (word & kind_level) flags |= word;
+  if (word & (kind_any & ~kind_level)) {
+    for (ZVBaseFrame* f : keyFrames)
+      if (f) f->addFlag(word);
+  }
+}
+
+void ZVBaseObject::deFlag(unsigned word) {
+  if (word & kind_level) flags &= ~word;
+  if (word & (kind_any & ~kind_level)) {
+    for (ZVBaseFrame* f : keyFrames)
+      if (f) f->deFlag(word);
+  }
+}
+
+void ZVBaseObject::setName(const char* text) {
+  if (!text) return;
+  std::vector<char> buffer(text, text + std::min<size_t>(std::strlen(text), max_level_name_length));
+  buffer.push_back('\0');
+  fixName(buffer.data());
+  name = buffer.data();
+}
+
+int ZVBaseObject::save(const char* path) {
+  if (path) fileName = path;
+  FILE* file = std::fopen(fileName.c_str(), "w");
+  if (!file) {
+    std::printf("ERROR: Could not open file '%s'\n", fileName.c_str());
+    return 0;
+  }
+  // A block cut short (a null key frame) is not reported as saved.
+  int ok = saveFptr(file);
+  std::fclose(file);
+  return ok ? 1 : 0;
+}
+
+void ZVBaseObject::deleteKeyFrames() {
+  for (ZVBaseFrame* f : keyFrames) delete f;
+  keyFrames.clear();
+  timeline.clear();
+}
+
+void ZVBaseObject::copyBase(ZVBaseObject* source) {
+  flags = source->flags;
+  tweenScale = source->tweenScale;
+  keyBase = source->keyBase;
+  for (ZVBaseFrame* f : source->keyFrames) {
+    if (!f) continue;
+    ZVBaseFrame* c = f->getCopy();
+    if (!c) continue;
+    c->levelId = id;
+    keyFrames.push_back(c);
+  }
+  timeline = source->timeline;
+}
+
+int ZVBaseObject::largestKeyId() const {
+  int largest = -1;
+  for (const ZVBaseFrame* f : keyFrames)
+    if (f && f->keyId > largest) largest = f->keyId;
+  return largest;
+}
+
+int ZVBaseObject::clampTween(long long value) const {
+  // 0 and tweenScale would be the keys themselves; outside is not a tween.
+  if (value > tweenScale - 1) value = tweenScale - 1;
+  if (value < 1) value = 1;
+  return static_cast<int>(value);
+}
