@@ -15,6 +15,7 @@
 
 class Bone;
 class Skeleton;
+enum InterpMode : int;  // blend.h
 
 // One control point of a BSpline.
 struct BSRatPoint {
@@ -116,6 +117,11 @@ public:
   void removeBone(int boneId);
   void copyBoneList(std::vector<int>& ids);
   Bone* getClosestBone(int i, Skeleton* skeleton);
+
+  // In-between (blend_interpolate.cpp): this curve becomes the blend of a and b at
+  // t (0 gives a, 1 gives b). 0, nothing changed, for a null curve or different
+  // knot counts; else 1.
+  int interpolate(BSpline* a, BSpline* b, double t, Skeleton* skeleton, InterpMode mode);
 
   // Stroke fitting (bspline_fit.cpp).
   int fitToPointList(SimplePoint3D* pts, int count, double tolerance);

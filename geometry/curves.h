@@ -2,7 +2,10 @@
 #pragma once
 
 #include "bezcurve.h"  // BezCurve, makeContinuous            (bezcurve.cpp)
+#include "blend.h"     // knot correspondence of two curves    (blend_*.cpp)
 #include "flags.h"     // kind, state, request and transform bits
 #include "bspline.h"   // BSRatPoint, BSpline                  (bspline*.cpp, bspline_fit.cpp)
 #include "solver.h"    // Solver, solver, dense linear solvers (solver.cpp, linear.cpp)
 #include "values.h"    // Color, PointList, geometry functions (values.cpp)
+#include "region.h"    // CurveSource, BSRegion                (region.cpp)
+#include "names.h"     // names, colours, PPM, raster masks    (names.cpp, colors.cpp, raster_mask.cpp)

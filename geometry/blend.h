@@ -1,0 +1,128 @@
+// Shape blending: two key drawings of one line get the same number of knots at
+// corresponding places, and any curve between two such curves is a blend.
+//
+// - Each curve is cut into short pieces of at most a common length; every node
+//   records its arc length, the tangent turn of the piece ending there and, at a
+//   corner (triple knot), the corner angle.
+// - A dynamic program over the grid of node pairs (i of the first curve, j of the
+//   second) finds the cheapest chain of steps turning one chain of pieces into
+//   the other; a step's work is stretching plus bending (Sederberg and Greenwood,
+//   "A physically based approach to 2-D shape blending", 1992).
+// - Along the cheapest path every joint of one curve is mapped linearly onto the
+//   other and inserted there as a knot, so knots pair up; insertion keeps shapes.
+// - When that fails, knots are merged by nearest normalised value.
+// - BSpline::interpolate blends two curves of equal knot counts, linearly in the
+//   control points or relative to the bones of a skeleton.
+//
+// Files: blend_measure.cpp (segment measures), blend_correspondence.cpp (cutting,
+// work, dynamic program, merge), blend_interpolate.cpp (BSpline::interpolate).
+// None of it is re-entrant: the node arrays and weights are globals.
+#pragma once
+
+#include <cstdint>
+
+#include "bezcurve.h"
+#include "bspline.h"
+
+// How a curve is tweened between two key curves.
+enum InterpMode : int {
+  INTERP_LINEAR = 0,    // control points blended linearly
+  INTERP_PLAIN = 1,     // the same
+  INTERP_SKELETAL = 2,  // control points placed relative to the bones of a skeleton
+};
+
+// One node of a curve cut into pieces: a curve of n pieces has nodes 0 .. n,
+// node k closing piece k. Lengths in scene units, angles in radians (signed).
+struct curveseg {
+  int knotIndex = 2;  // 2 for node 0; else index of the knot ending its span (span index + 3)
+  int isJoint = 0;    // 1 for node 0 and the node ending every span but the last
+  double t = 0.0;     // knot parameter of the node
+  int kind = 0;       // 1 node 0 or a single-knot joint, 2 double knot, 3 triple knot (corner)
+  double pieceAngle = 0.0;   // tangent turn over the piece ending here (bezAng)
+  double pieceLength = 0.0;  // length of that piece (bezLength)
+  double nodeAngle = 0.0;    // corner angle at a triple-knot joint, 0 elsewhere
+  double arcLength = 0.0;    // curve length from node 0 to here
+};
+
+// One cell (i, j) of the work grid: node i of the first curve matched with node j
+// of the second, and the cheapest path found to it.
+struct element {
+  int16_t prevI = -1, prevJ = -1;  // cell the path came from; -1 for none
+  double work = 1e11;              // total: stretching + curve bending + node bending
+  double stretchWork = 1e11;
+  double curveBendWork = 1e11;
+  double nodeBendWork = 1e11;
+};
+
+constexpr int blend_max_nodes = 1000;  // per curve, so at most 999 pieces
+
+// The nodes of the first and second curve of the current correspondence.
+extern curveseg sega[blend_max_nodes];
+extern curveseg segb[blend_max_nodes];
+
+// Weights and settings, reset by every sameNumberKnots.
+extern double wl;              // stretching weight (1.0)
+extern double wca;             // bending weight along a piece (4.0)
+extern double wna;             // bending weight at a node (5.0)
+extern double expAngleN;       // exponent of the node-bending difference (2.0)
+extern double bandWidth;       // percent of the grid searched around the diagonal (100.0)
+extern double max_seg_length;  // factor of the maximum piece length (0.5)
+extern int nprev;              // number of moves (5)
+extern int peeka[5];           // pieces of the first curve one move advances: 1 0 1 2 1
+extern int peekb[5];           // pieces of the second curve:                   0 1 1 1 2
+
+// Segment measures (blend_measure.cpp). The cubic is evaluated from the raw
+// control points (weights ignored).
+// Sum of the 100 chords between the points at t0 + (i / 100)(t1 - t0), i = 0 .. 100.
+double bezLength(BezCurve* seg, double t0, double t1);
+// Signed turn (radians) of the tangent direction
+// T(t) = (P1 - P0)(1 - t)^2 + 2t(1 - t)(P2 - P1) + t^2 (P3 - P2) from t0 to t1.
+double bezAng(BezCurve* seg, double t0, double t1);
+// Angle at P2 between P1 - P2 and P3 - P2: atan2(cross, dot); 0 when
+// cross^2 + dot^2 < 1e-6 (a vanishing direction has no angle).
+double findAngle(double x1, double y1, double x2, double y2, double x3, double y3);
+// Turn at P2 from P2 - P1 to P3 - P2: atan2(cross, dot); 0 when cross^2 + dot^2 < 1e-6.
+double findAngleDev(double x1, double y1, double x2, double y2, double x3, double y3);
+
+// Cost terms (blend_correspondence.cpp); a vanishing denominator gives 0.
+// wl (a - b)^2 / (a + b), a and b the lengths covered on the two curves.
+double findStretchingCostArc3(double a, double b);
+// wca (aa - ab)^2 / (la + lb), la, lb the lengths and aa, ab the tangent turns.
+double findBendingCostOnCurve3(double la, double lb, double aa, double ab);
+// wna |a - b|^expAngleN.
+double findPlasticBendingCostAtNode(double a, double b);
+
+// A common maximum piece length for two curves (scene units, always > 0):
+// max_seg_length x the largest x or y spread of both curves' control points,
+// never below a share of the longer arc length that keeps each curve within 999
+// pieces (one piece per span at least), nor below 1e-3.
+double maxPieceLength(BSpline* a, BSpline* b);
+// Cuts a curve into pieces of parameter-equal length, at most maxLength long per
+// span, into nodes[0 .. *count].
+// Returns 1; 0 when the curve has no span, maxLength is not a positive finite
+// length, or the curve would need more than blend_max_nodes - 1 pieces.
+int preProcessSegments(BSpline* curve, curveseg* nodes, int* count, double maxLength);
+// Work of one step from node pair (a0, b0) to (a1, b1), a0 <= a1, b0 <= b1, not
+// both equal; the stretching, curve-bending and node-bending parts go to s, cb, nb.
+double findWorkBetweenTwoNodesOnGraph(curveseg* A, curveseg* B, int a0, int b0, int a1, int b1,
+                                      double* s, double* cb, double* nb);
+// pre: grid has nA + 1 rows of nB + 1 cells, 1 <= nA, nB < blend_max_nodes.
+// Fills the grid, then inserts knots along the cheapest path into curveA and
+// curveB. Returns the work of that path (in single precision), or -1 when a knot
+// insertion was refused or the path does not reach cell (0, 0); the curves may
+// then hold some inserted knots.
+double discreteArc3(curveseg* A, curveseg* B, int nA, int nB, element** grid, BSpline* curveA,
+                    BSpline* curveB);
+// The steps of sameNumberKnots before its fallback: piece length, cutting into
+// sega and segb, grid and dynamic program. Returns the path's work (>= 0), or -1
+// ("Allocation Error\n" on stderr when the grid cannot be allocated); after -1
+// the curves may hold some inserted knots.
+double correspondKnots(BSpline* a, BSpline* b);
+// Fallback: the curve with fewer knots receives the inner knots of the other
+// that no knot of its own claimed (nearest normalised value). Nothing when the
+// counts are equal, either curve has no span, or a last knot is not positive.
+void mergeBSplines(BSpline* a, BSpline* b);
+// Gives both curves the same knot count in place, shapes unchanged. Tries the
+// correspondence, then the merge (both curves restored first); false when the
+// counts still differ.
+bool sameNumberKnots(BSpline* a, BSpline* b);

@@ -1,0 +1,484 @@
+// Knot correspondence of two curves by least work (Sederberg and Greenwood 1992).
+//
+// - Cutting: every span becomes floor(S / L) + 1 pieces of equal parameter length
+//   (S its length, L common to both curves); spans shorter than 1e-4 in parameter
+//   after a joint are skipped into a double or triple knot.
+// - Work of a step between node pairs: stretching wl (LA - LB)^2 / (LA + LB) plus
+//   bending along the pieces the step covers, walked together by relative arc
+//   position, plus bending at the nodes met.
+// - Grid cell (i, j) holds the cheapest path from (0, 0) over five moves
+//   (1, 0), (0, 1), (1, 1), (2, 1), (1, 2).
+// - Backtrack: straight runs of the path that keep within one span map the joints
+//   of each curve linearly onto the other, where they are inserted as knots.
+// - Fallback: knots merged by nearest normalised value.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "blend.h"
+
+curveseg sega[blend_max_nodes];
+curveseg segb[blend_max_nodes];
+
+double wl = 1.0;
+double wca = 4.0;
+double wna = 5.0;
+double expAngleN = 2.0;
+double bandWidth = 100.0;
+double max_seg_length = 0.5;
+int nprev = 5;
+int peeka[5] = {1, 0, 1, 2, 1};
+int peekb[5] = {0, 1, 1, 1, 2};
+
+namespace {
+
+constexpr int max_pieces = blend_max_nodes - 1;
+constexpr double zero_length = 1e-12;       // scene units: below it a length divides nothing
+constexpr double min_piece_length = 1e-3;   // scene units: floor of the piece length
+constexpr double empty_span = 1e-4;         // knot parameter: a shorter span after a joint is skipped
+constexpr double node_offset = 0.001;       // relative position: nodes this close coincide
+constexpr double unreached_work = 1e11;     // a cell no finite path reaches
+constexpr double no_distance = 2.0;         // above any distance of normalised knots
+
+void resetSettings() {
+  const int moveA[5] = {1, 0, 1, 2, 1}, moveB[5] = {0, 1, 1, 1, 2};
+  wl = 1.0;
+  wca = 4.0;
+  wna = 5.0;
+  expAngleN = 2.0;
+  bandWidth = 100.0;
+  max_seg_length = 0.5;
+  nprev = 5;
+  std::copy(moveA, moveA + 5, peeka);
+  std::copy(moveB, moveB + 5, peekb);
+}
+
+int spanCount(const BSpline* c) { return c->numKnots - 5; }
+
+// Parameter range covered by spans: knots[2] .. knots[n - 3].
+double firstKnot(const BSpline* c) { return c->knots[2]; }
+double lastKnot(const BSpline* c) { return c->knots[c->numKnots - 3]; }
+
+// Total of the span lengths (bezLength over each whole span).
+double arcLength(BSpline* c) {
+  BezCurve seg;
+  double total = 0.0;
+  for (int i = 0; i < spanCount(c); i++) {
+    c->getBezier(i, &seg);
+    total += bezLength(&seg, 0.0, 1.0);
+  }
+  return total;
+}
+
+void growSpread(const BSpline* c, double* spread) {
+  int n = c->numKnots - 2;
+  if (n < 1) return;
+  double x0 = c->points[0].x, x1 = x0, y0 = c->points[0].y, y1 = y0;
+  for (int i = 1; i < n; i++) {
+    x0 = std::min(x0, c->points[i].x);
+    x1 = std::max(x1, c->points[i].x);
+    y0 = std::min(y0, c->points[i].y);
+    y1 = std::max(y1, c->points[i].y);
+  }
+  *spread = std::max({*spread, x1 - x0, y1 - y0});
+}
+
+// Node 0: the start of the first span, a joint of kind 1.
+void startNode(curveseg* node, double t) {
+  *node = curveseg();
+  node->t = t;
+  node->knotIndex = 2;
+  node->isJoint = 1;
+  node->kind = 1;
+}
+
+// Appends the m pieces of span q (knots[q] .. knots[q + 1]) after node *count.
+void addSpanPieces(BSpline* c, BezCurve* seg, int q, int m, curveseg* nodes, int* count) {
+  double k0 = c->knots[q], k1 = c->knots[q + 1];
+  for (int p = 0; p < m; p++) {
+    double u0 = double(p) / m, u1 = double(p + 1) / m;
+    curveseg& prev = nodes[*count];
+    curveseg& node = nodes[*count + 1];
+    node = curveseg();
+    node.pieceLength = bezLength(seg, u0, u1);
+    node.arcLength = prev.arcLength + node.pieceLength;
+    node.pieceAngle = bezAng(seg, u0, u1);
+    node.t = k0 + (k1 - k0) * (p + 1) / m;
+    node.knotIndex = q + 1;
+    ++*count;
+  }
+}
+
+// Marks the node ending span q as a joint; returns the next span to cut.
+int markJoint(BSpline* c, int q, curveseg* node) {
+  const double* k = c->knots;
+  node->isJoint = 1;
+  node->kind = 1;
+  if (k[q + 2] - k[q + 1] >= empty_span) return q + 1;
+  if (k[q + 3] - k[q + 1] >= empty_span) {
+    node->kind = 2;
+    return q + 2;
+  }
+  node->kind = 3;
+  const BSRatPoint* p = c->points;
+  node->nodeAngle = findAngleDev(p[q].x, p[q].y, p[q + 1].x, p[q + 1].y, p[q + 2].x, p[q + 2].y);
+  return q + 3;
+}
+
+// The share of piece `node` covered by a stretch of relative length du of a step
+// of length L; a piece of no length is covered whole.
+double pieceShare(const curveseg& node, double L, double du) {
+  if (!(node.pieceLength > zero_length)) return 1.0;
+  return L * du / node.pieceLength;
+}
+
+// Relative position of node k within a step from a0 of length L; 1 at its end or
+// when the step has no length.
+double relativeAt(const curveseg* nodes, int a0, int k, int a1, double L) {
+  if (k >= a1 || !(L > zero_length)) return 1.0;
+  return (nodes[k].arcLength - nodes[a0].arcLength) / L;
+}
+
+// Node bending of a step that advances one curve only: the node angle of the
+// still curve against the turn over the moving curve's nodes from + 1 .. to.
+double oneSidedNodeWork(const curveseg* still, int at, const curveseg* moving, int from, int to) {
+  double turn = 0.0;
+  for (int m = from + 1; m <= to; m++) turn += moving[m].pieceAngle + moving[m].nodeAngle;
+  return findPlasticBendingCostAtNode(still[at].nodeAngle, turn);
+}
+
+// Inserts k into c `times` times. A value at or beyond either end of the curve
+// has no place inside it and is skipped; false when an insertion was refused.
+bool insertInside(BSpline* c, double k, int times) {
+  if (!(k > firstKnot(c)) || !(k < lastKnot(c))) return true;
+  for (int r = 0; r < times; r++)
+    if (c->insertKnot(k) < 0) return false;
+  return true;
+}
+
+// from.t + (x - x0) / (x1 - x0) (to.t - from.t): a parameter of one curve mapped
+// linearly onto the other over a run; an empty run maps to its start.
+double mapParam(double x, double x0, double x1, double y0, double y1) {
+  double f = x1 - x0 > 0.0 ? (x - x0) / (x1 - x0) : 0.0;
+  return y0 + f * (y1 - y0);
+}
+
+bool outsideBand(int i, int j, int nA, int nB) {
+  float limit = float(bandWidth / 100.0) * float(std::max(nA, nB)) + 1.0f;
+  float diagonal = float(j) * float(nA) / float(nB);
+  return limit < std::fabs(float(i) - diagonal);
+}
+
+// Cheapest path to cell (i, j) over the possible moves; the first possible move
+// seeds the best, strictly cheaper ones replace it.
+void fillCell(curveseg* A, curveseg* B, element** grid, int i, int j) {
+  element& cell = grid[i][j];
+  cell = element();
+  bool found = false;
+  int moves = std::min(std::max(nprev, 0), 5);
+  for (int k = 0; k < moves; k++) {
+    int pi = i - peeka[k], pj = j - peekb[k];
+    if (pi < 0 || pj < 0 || (pi == i && pj == j)) continue;
+    double s = 0.0, cb = 0.0, nb = 0.0;
+    const element& from = grid[pi][pj];
+    double work = findWorkBetweenTwoNodesOnGraph(A, B, pi, pj, i, j, &s, &cb, &nb) + from.work;
+    if (!std::isfinite(work)) work = unreached_work;  // a NaN would never compare
+    if (found && !(work < cell.work)) continue;
+    found = true;
+    cell.prevI = int16_t(pi);
+    cell.prevJ = int16_t(pj);
+    cell.work = work;
+    cell.stretchWork = from.stretchWork + s;
+    cell.curveBendWork = from.curveBendWork + cb;
+    cell.nodeBendWork = from.nodeBendWork + nb;
+  }
+}
+
+void fillGrid(curveseg* A, curveseg* B, int nA, int nB, element** grid) {
+  grid[0][0] = element();
+  grid[0][0].work = grid[0][0].stretchWork = 0.0;
+  grid[0][0].curveBendWork = grid[0][0].nodeBendWork = 0.0;
+  for (int i = 0; i <= nA; i++) {
+    for (int j = i == 0 ? 1 : 0; j <= nB; j++) {
+      if (outsideBand(i, j, nA, nB)) {
+        grid[i][j] = element();
+        grid[i][j].prevI = int16_t(i - 1);
+        grid[i][j].prevJ = int16_t(j - 1);
+        continue;
+      }
+      fillCell(A, B, grid, i, j);
+    }
+  }
+}
+
+// Whether the predecessors lead from (nA, nB) back to (0, 0). Every move lowers
+// i + j, so the walk ends within nA + nB steps.
+bool reachesOrigin(element** grid, int nA, int nB) {
+  int i = nA, j = nB;
+  while (i > 0 || j > 0) {
+    int p = grid[i][j].prevI, q = grid[i][j].prevJ;
+    if (p < 0 || q < 0 || p > i || q > j || p + q >= i + j) return false;
+    i = p;
+    j = q;
+  }
+  return true;
+}
+
+// Whether predecessor (p, q) may join a run ending at (i, j): the run stays within
+// one span of one curve while the other crosses at most its next joint.
+bool passesSpanTest(const curveseg* A, const curveseg* B, int i, int j, int p, int q) {
+  if (A[i].knotIndex == A[p].knotIndex) return true;
+  if (A[i].knotIndex - A[p].knotIndex == A[p].kind && A[p].isJoint == 1 &&
+      B[j].knotIndex == B[q].knotIndex)
+    return true;
+  return B[j].knotIndex - B[q].knotIndex == B[q].kind && B[q].isJoint == 1;
+}
+
+// Start (i1, j1) of the straight run of the path that ends at (i, j).
+// pre: (i, j) has a predecessor.
+void gatherRun(const curveseg* A, const curveseg* B, element** grid, int i, int j, int* i1,
+               int* j1) {
+  *i1 = grid[i][j].prevI;
+  *j1 = grid[i][j].prevJ;
+  for (;;) {
+    int p = grid[*i1][*j1].prevI, q = grid[*i1][*j1].prevJ;
+    if (p < 0 || q < 0) return;
+    if ((p - *i1) * (*j1 - j) - (*i1 - i) * (q - *j1) != 0) return;
+    if (!passesSpanTest(A, B, i, j, p, q)) return;
+    *i1 = p;
+    *j1 = q;
+  }
+}
+
+// Knots of one run from (i1, j1) to (i, j): the joints strictly inside each side
+// mapped onto the other, and the multiplicities at the run's start made equal.
+bool insertRunKnots(curveseg* A, curveseg* B, int i1, int j1, int i, int j, BSpline* curveA,
+                    BSpline* curveB) {
+  for (int m = i1 + 1; m < i; m++) {
+    if (A[m].kind <= 0) continue;
+    double k = mapParam(A[m].t, A[i1].t, A[i].t, B[j1].t, B[j].t);
+    if (!insertInside(curveB, k, A[m].kind)) return false;
+  }
+  for (int m = j1 + 1; m < j; m++) {
+    if (B[m].kind <= 0) continue;
+    double k = mapParam(B[m].t, B[j1].t, B[j].t, A[i1].t, A[i].t);
+    if (!insertInside(curveA, k, B[m].kind)) return false;
+  }
+  curveseg& a = A[i1];
+  curveseg& b = B[j1];
+  // A start at either curve's end (a border of the grid) pairs nothing: the
+  // ends of the two curves pair with each other, and an end knot cannot take a
+  // partner, so the other curve must not get one either.
+  bool roomA = a.t > firstKnot(curveA) && a.t < lastKnot(curveA);
+  bool roomB = b.t > firstKnot(curveB) && b.t < lastKnot(curveB);
+  if (!roomA || !roomB) return true;
+  if (a.isJoint != 1 && b.isJoint != 1)  // both inside a span: a new knot on each, paired
+    return insertInside(curveA, a.t, 1) && insertInside(curveB, b.t, 1);
+  bool ok = true;
+  if (a.kind < b.kind) ok = insertInside(curveA, a.t, b.kind - a.kind);
+  else if (b.kind < a.kind) ok = insertInside(curveB, b.t, a.kind - b.kind);
+  a.kind = 0;
+  b.kind = 0;
+  return ok;
+}
+
+}  // namespace
+
+double findStretchingCostArc3(double a, double b) {
+  double sum = a + b;
+  if (std::fabs(sum) < zero_length) return 0.0;  // nothing stretched
+  double cost = wl * (a - b) * (a - b) / sum;
+  if (cost < 0.0) fprintf(stderr, "cost<0:%lf %lf \n", a, b);
+  return cost;
+}
+
+double findBendingCostOnCurve3(double la, double lb, double aa, double ab) {
+  double sum = la + lb;
+  if (std::fabs(sum) < zero_length) return 0.0;  // no length to bend over
+  double cost = wca * (aa - ab) * (aa - ab) / sum;
+  if (cost < 0.0) fprintf(stderr, "cost<0:%lf %lf %lf %lf\n", la, lb, aa, ab);
+  return cost;
+}
+
+double findPlasticBendingCostAtNode(double a, double b) {
+  double d = std::fabs(a - b);
+  return wna * (expAngleN == 2.0 ? d * d : std::pow(d, expAngleN));
+}
+
+double maxPieceLength(BSpline* a, BSpline* b) {
+  double spread = 0.0;
+  growSpread(a, &spread);
+  growSpread(b, &spread);
+  double length = max_seg_length * spread;
+  // Each span takes floor(S / L) + 1 pieces, so L >= arc / (999 - spans) keeps
+  // a curve within 999 pieces; the factor absorbs rounding of the quotient.
+  for (BSpline* c : {a, b}) {
+    int spans = spanCount(c);
+    if (spans >= 1 && spans < max_pieces)
+      length = std::max(length, arcLength(c) / (max_pieces - spans) * (1.0 + 1e-9));
+  }
+  if (!(length >= min_piece_length)) length = min_piece_length;  // also a NaN spread
+  return length;
+}
+
+int preProcessSegments(BSpline* curve, curveseg* nodes, int* count, double maxLength) {
+  *count = 0;
+  if (curve == nullptr || curve->numKnots < 6) return 0;  // no span to cut
+  if (!(maxLength > 0.0) || !std::isfinite(maxLength)) return 0;
+  startNode(&nodes[0], curve->knots[2]);
+  BezCurve seg;
+  int last = curve->numKnots - 4;
+  for (int q = 2; q <= last;) {
+    curve->getBezier(q - 2, &seg);
+    double pieces = std::floor(bezLength(&seg, 0.0, 1.0) / maxLength) + 1.0;
+    if (!(pieces <= max_pieces - *count)) return 0;  // too many pieces (or a NaN length)
+    addSpanPieces(curve, &seg, q, int(pieces), nodes, count);
+    if (q == last) break;
+    q = markJoint(curve, q, &nodes[*count]);
+  }
+  // The end of the curve, whether its last span was cut or skipped.
+  curveseg& end = nodes[*count];
+  end.t = curve->knots[curve->numKnots - 1];
+  end.isJoint = 0;
+  end.kind = 0;
+  end.nodeAngle = 0.0;
+  return 1;
+}
+
+double findWorkBetweenTwoNodesOnGraph(curveseg* A, curveseg* B, int a0, int b0, int a1, int b1,
+                                      double* s, double* cb, double* nb) {
+  double LA = A[a1].arcLength - A[a0].arcLength;
+  double LB = B[b1].arcLength - B[b0].arcLength;
+  *s = findStretchingCostArc3(LA, LB);
+  *cb = 0.0;
+  *nb = 0.0;
+  if (a1 == a0) {
+    *nb = oneSidedNodeWork(A, a1, B, b0, b1);
+    return *s + *nb;
+  }
+  if (b1 == b0) {
+    *nb = oneSidedNodeWork(B, b1, A, a0, a1);
+    return *s + *nb;
+  }
+  double u = 0.0;
+  int ia = a0 + 1, ib = b0 + 1;
+  bool metEndB = false;  // B's end node met early, beside an inner node of A
+  while (u < 1.0) {
+    double uA = relativeAt(A, a0, ia, a1, LA);
+    double testA = ia < a1 ? uA - node_offset : 1.0 - node_offset;
+    double uB = relativeAt(B, b0, ib, b1, LB);
+    bool advanceA = false, advanceB = false;
+    double end = 0.0;
+    if (testA <= uB) {
+      if (!metEndB && uB - node_offset <= uA) {
+        *nb += findPlasticBendingCostAtNode(B[ib].nodeAngle, A[ia].nodeAngle);
+        advanceB = true;
+      } else {
+        *nb += findPlasticBendingCostAtNode(0.0, A[ia].nodeAngle);
+      }
+      advanceA = true;
+      end = uA;
+    } else {
+      *nb += findPlasticBendingCostAtNode(0.0, B[ib].nodeAngle);
+      advanceB = true;
+      end = uB;
+    }
+    double fA = pieceShare(A[ia], LA, end - u);
+    double fB = pieceShare(B[ib], LB, end - u);
+    *cb += findBendingCostOnCurve3(A[ia].pieceLength * fA, B[ib].pieceLength * fB,
+                                   fA * A[ia].pieceAngle, fB * B[ib].pieceAngle);
+    if (advanceA) ia++;
+    // ib never passes the step's end: the nodes after b1 belong to other steps.
+    if (advanceB && ib < b1) ib++;
+    else if (advanceB) metEndB = true;
+    u = end;
+  }
+  return *s + *cb + *nb;
+}
+
+double discreteArc3(curveseg* A, curveseg* B, int nA, int nB, element** grid, BSpline* curveA,
+                    BSpline* curveB) {
+  if (nA < 1 || nB < 1 || nA >= blend_max_nodes || nB >= blend_max_nodes) return -1.0;
+  fillGrid(A, B, nA, nB, grid);
+  if (!reachesOrigin(grid, nA, nB)) return -1.0;
+  int i = nA, j = nB;
+  while (i > 0 || j > 0) {
+    int i1 = 0, j1 = 0;
+    gatherRun(A, B, grid, i, j, &i1, &j1);
+    if (!insertRunKnots(A, B, i1, j1, i, j, curveA, curveB)) return -1.0;
+    i = i1;
+    j = j1;
+  }
+  return double(float(grid[nA][nB].work));
+}
+
+double correspondKnots(BSpline* a, BSpline* b) {
+  if (a == nullptr || b == nullptr) return -1.0;
+  double length = maxPieceLength(a, b);
+  int nA = 0, nB = 0;
+  if (!preProcessSegments(a, sega, &nA, length) || !preProcessSegments(b, segb, &nB, length))
+    return -1.0;
+  if (nA + 1 > blend_max_nodes || nB + 1 > blend_max_nodes) return -1.0;  // grid over 1000 x 1000
+  size_t cells = size_t(nA + 1) * size_t(nB + 1);
+  std::unique_ptr<element[]> block(new (std::nothrow) element[cells]);
+  std::unique_ptr<element*[]> rows(new (std::nothrow) element*[nA + 1]);
+  if (!block || !rows) {
+    fprintf(stderr, "Allocation Error\n");
+    return -1.0;
+  }
+  for (int i = 0; i <= nA; i++) rows[i] = block.get() + size_t(i) * size_t(nB + 1);
+  return discreteArc3(sega, segb, nA, nB, rows.get(), a, b);
+}
+
+void mergeBSplines(BSpline* a, BSpline* b) {
+  if (a == nullptr || b == nullptr || a->numKnots == b->numKnots) return;
+  BSpline* M = a->numKnots > b->numKnots ? a : b;
+  BSpline* F = M == a ? b : a;
+  if (F->numKnots < 6) return;  // no span to receive knots
+  double lastM = M->knots[M->numKnots - 1], lastF = F->knots[F->numKnots - 1];
+  if (!(lastM > 0.0) || !(lastF > 0.0)) return;  // cannot be normalised to 0 .. 1
+  // Normalised inner knots of M; a used one turns negative.
+  std::vector<double> candidates;
+  for (int i = 3; i <= M->numKnots - 4; i++) candidates.push_back(M->knots[i] / lastM);
+  for (int i = 0; i < F->numKnots; i++) F->knots[i] /= lastF;
+  for (int i = 3; i <= F->numKnots - 4; i++) {
+    int best = -1;
+    double bestDist = no_distance;
+    for (size_t c = 0; c < candidates.size(); c++) {
+      double d = std::fabs(candidates[c] - F->knots[i]);
+      if (candidates[c] > 0.0 && d < bestDist) {
+        best = int(c);
+        bestDist = d;
+      }
+    }
+    if (best >= 0) candidates[best] = -candidates[best];
+  }
+  for (double k : candidates)
+    if (k > 0.0 && k < 1.0) F->insertKnot(k);  // 1 is the end: no room inside
+  for (int i = 0; i < F->numKnots; i++) F->knots[i] *= lastF;
+  F->dirty = 1;
+}
+
+bool sameNumberKnots(BSpline* a, BSpline* b) {
+  if (a == nullptr || b == nullptr) return false;
+  BSpline keepA(a), keepB(b);
+  resetSettings();
+  if (correspondKnots(a, b) < 0.0) {
+    a->copy(&keepA);
+    b->copy(&keepB);
+    mergeBSplines(a, b);
+  }
+  if (a->numKnots == b->numKnots) return true;
+  printf("ERROR IN Sederberg's sameNumberKnots() %d != %d\n", a->numKnots, b->numKnots);
+  a->copy(&keepA);
+  b->copy(&keepB);
+  mergeBSplines(a, b);
+  if (a->numKnots == b->numKnots) return true;
+  printf("Fatal Error in Brask's mergeBSplines() in sameNumberKnots(). Number of Knots: %d != "
+         "%d\n\n\n\n\n",
+         a->numKnots, b->numKnots);
+  return false;
+}

@@ -1,0 +1,74 @@
+// Segment measures of the shape-blending correspondence.
+//
+// - bezLength: chord sum of 100 chords over a parameter range of the cubic.
+// - bezAng: signed turn of the tangent direction between two parameters.
+// - findAngle / findAngleDev: atan2(cross, dot) of two direction vectors.
+// The cubic is evaluated from the segment's raw control points, weights ignored
+// (every curve the system makes has weights 1).
+#include <cmath>
+
+#include "blend.h"
+
+namespace {
+
+constexpr int length_chords = 100;
+constexpr double no_angle_sq = 1e-6;  // cross^2 + dot^2 below it: a vanishing direction
+
+// B(t) = sum_k C(3, k) (1 - t)^(3 - k) t^k P_k from the raw x, y.
+void rawPoint(const BezCurve* seg, double t, double* x, double* y) {
+  double u = 1.0 - t;
+  double b0 = u * u * u, b1 = 3.0 * u * u * t, b2 = 3.0 * u * t * t, b3 = t * t * t;
+  const BezPoint* p = seg->points;
+  *x = b0 * p[0].x + b1 * p[1].x + b2 * p[2].x + b3 * p[3].x;
+  *y = b0 * p[0].y + b1 * p[1].y + b2 * p[2].y + b3 * p[3].y;
+}
+
+// B'(t) / 3 = (P1 - P0)(1 - t)^2 + 2t(1 - t)(P2 - P1) + t^2 (P3 - P2).
+void rawTangent(const BezCurve* seg, double t, double* x, double* y) {
+  double u = 1.0 - t;
+  double b0 = u * u, b1 = 2.0 * t * u, b2 = t * t;
+  const BezPoint* p = seg->points;
+  *x = b0 * (p[1].x - p[0].x) + b1 * (p[2].x - p[1].x) + b2 * (p[3].x - p[2].x);
+  *y = b0 * (p[1].y - p[0].y) + b1 * (p[2].y - p[1].y) + b2 * (p[3].y - p[2].y);
+}
+
+// Signed angle from a to b.
+double angleBetween(double ax, double ay, double bx, double by) {
+  double cross = ax * by - ay * bx;
+  double dot = ax * bx + ay * by;
+  if (cross * cross + dot * dot < no_angle_sq) return 0.0;
+  return std::atan2(cross, dot);
+}
+
+}  // namespace
+
+double bezLength(BezCurve* seg, double t0, double t1) {
+  if (seg == nullptr) return 0.0;
+  double px = 0.0, py = 0.0;
+  rawPoint(seg, t0, &px, &py);
+  double sum = 0.0;
+  for (int i = 1; i <= length_chords; i++) {
+    double x = 0.0, y = 0.0;
+    rawPoint(seg, t0 + (t1 - t0) * i / length_chords, &x, &y);
+    sum += std::hypot(x - px, y - py);
+    px = x;
+    py = y;
+  }
+  return sum;
+}
+
+double bezAng(BezCurve* seg, double t0, double t1) {
+  if (seg == nullptr) return 0.0;
+  double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+  rawTangent(seg, t0, &ax, &ay);
+  rawTangent(seg, t1, &bx, &by);
+  return findAngle(ax, ay, 0.0, 0.0, bx, by);
+}
+
+double findAngle(double x1, double y1, double x2, double y2, double x3, double y3) {
+  return angleBetween(x1 - x2, y1 - y2, x3 - x2, y3 - y2);
+}
+
+double findAngleDev(double x1, double y1, double x2, double y2, double x3, double y3) {
+  return angleBetween(x2 - x1, y2 - y1, x3 - x2, y3 - y2);
+}

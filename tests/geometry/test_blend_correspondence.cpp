@@ -1,0 +1,433 @@
+// Knot correspondence of two curves: cutting into pieces, the work of a step,
+// the dynamic program against brute force, knot insertion along the path, the
+// merge fallback and sameNumberKnots on generated key-drawing pairs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geometry/curves.h"
+#include "support/blend_pairs.h"
+#include "support/bspline_reference.h"
+
+namespace {
+
+using blendpairs::setCurve;
+
+std::vector<double> knotsOf(const BSpline& c) { return {c.knots, c.knots + c.numKnots}; }
+
+// Largest deviation between the curve now and its snapshot, over dense parameters.
+double shapeChange(const bsref::Curve& before, const BSpline& after) {
+  bsref::Curve now = bsref::snapshot(after);
+  return bsref::maxDeviation(before, now, bsref::denseParams(before, 2000),
+                             [](double t) { return t; });
+}
+
+bool nodesFinite(const curveseg* nodes, int count) {
+  for (int k = 0; k <= count; k++) {
+    const curveseg& n = nodes[k];
+    if (!std::isfinite(n.t) || !std::isfinite(n.pieceAngle) || !std::isfinite(n.pieceLength) ||
+        !std::isfinite(n.nodeAngle) || !std::isfinite(n.arcLength))
+      return false;
+  }
+  return true;
+}
+
+// A grid of (nA + 1) x (nB + 1) cells owned by the test.
+struct Grid {
+  std::vector<element> cells;
+  std::vector<element*> rows;
+  Grid(int nA, int nB) : cells(size_t(nA + 1) * (nB + 1)), rows(nA + 1) {
+    for (int i = 0; i <= nA; i++) rows[i] = &cells[size_t(i) * (nB + 1)];
+  }
+};
+
+// Cheapest total work over every path of moves from (0, 0) to (i, j), by enumeration.
+double bruteForceWork(curveseg* A, curveseg* B, int i, int j) {
+  if (i == 0 && j == 0) return 0.0;
+  double best = INFINITY;
+  for (int k = 0; k < 5; k++) {
+    int pi = i - peeka[k], pj = j - peekb[k];
+    if (pi < 0 || pj < 0) continue;
+    double s, cb, nb;
+    double w = findWorkBetweenTwoNodesOnGraph(A, B, pi, pj, i, j, &s, &cb, &nb);
+    best = std::min(best, w + bruteForceWork(A, B, pi, pj));
+  }
+  return best;
+}
+
+}  // namespace
+
+TEST(BlendCostTerms, FormulasAndVanishingDenominators) {
+  struct Case {
+    const char* name;
+    std::function<double()> cost;
+    double want;
+  };
+  const Case cases[] = {
+      {"stretch", [] { return findStretchingCostArc3(3.0, 1.0); }, 4.0 / 4.0},
+      {"stretch of nothing", [] { return findStretchingCostArc3(0.0, 0.0); }, 0.0},
+      {"curve bending", [] { return findBendingCostOnCurve3(1.0, 3.0, 0.5, -0.5); }, 4.0 / 4.0},
+      {"bending over no length", [] { return findBendingCostOnCurve3(0.0, 0.0, 1.0, 2.0); }, 0.0},
+      {"node bending", [] { return findPlasticBendingCostAtNode(0.5, -1.0); }, 5.0 * 2.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(c.cost(), c.want);
+  }
+}
+
+TEST(BlendCostTerms, NegativeCostIsReportedOnStderrAndUsed) {
+  testing::internal::CaptureStderr();
+  double s = findStretchingCostArc3(-1.0, -2.0);
+  double b = findBendingCostOnCurve3(-1.0, -1.0, 1.0, 0.0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "cost<0:-1.000000 -2.000000 \ncost<0:-1.000000 -1.000000 1.000000 0.000000\n");
+  EXPECT_DOUBLE_EQ(s, -1.0 / 3.0);
+  EXPECT_DOUBLE_EQ(b, -2.0);
+}
+
+// Spans: [0,1] single joint, [1,2] double joint (empty span [2,2] skipped),
+// [2,3] triple joint (a right-angle corner at point 6), [3,4] last.
+TEST(BlendPreProcessSegments, NodesOfSingleDoubleAndTripleJoints) {
+  BSpline c;
+  setCurve(&c, {0, 0, 0, 1, 2, 2, 3, 3, 3, 4, 4, 4},
+           {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}, {60, 10}, {60, 20}, {60, 30}});
+  int count = -1;
+  ASSERT_EQ(preProcessSegments(&c, sega, &count, 1e9), 1);
+  ASSERT_EQ(count, 4);  // one piece per cut span
+  const int knotIndex[] = {2, 3, 4, 6, 9}, isJoint[] = {1, 1, 1, 1, 0}, kind[] = {1, 1, 2, 3, 0};
+  const double t[] = {0, 1, 2, 3, 4};
+  double arc = 0.0;
+  for (int k = 0; k <= count; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(sega[k].knotIndex, knotIndex[k]);
+    EXPECT_EQ(sega[k].isJoint, isJoint[k]);
+    EXPECT_EQ(sega[k].kind, kind[k]);
+    EXPECT_DOUBLE_EQ(sega[k].t, t[k]);
+    arc += sega[k].pieceLength;
+    EXPECT_DOUBLE_EQ(sega[k].arcLength, arc);
+  }
+  EXPECT_NEAR(sega[3].nodeAngle, M_PI / 2, 1e-12);  // left turn at the corner
+  EXPECT_EQ(sega[1].nodeAngle, 0.0);
+}
+
+TEST(BlendPreProcessSegments, PieceCountFollowsLengthOnAStraightLine) {
+  BSpline c;
+  c.makeLine(0, 0, 100, 0);
+  int count = 0;
+  ASSERT_EQ(preProcessSegments(&c, sega, &count, 30.0), 1);
+  ASSERT_EQ(count, 4);  // floor(100 / 30) + 1
+  for (int k = 1; k <= 4; k++) {
+    EXPECT_NEAR(sega[k].arcLength, 25.0 * k, 1e-9);
+    EXPECT_EQ(sega[k].pieceAngle, 0.0);
+    EXPECT_DOUBLE_EQ(sega[k].t, 0.25 * k);
+  }
+}
+
+TEST(BlendPreProcessSegments, RefusesWhatItCannotCut) {
+  BSpline line, empty;
+  line.makeLine(0, 0, 100, 0);
+  int count = 0;
+  EXPECT_EQ(preProcessSegments(&line, sega, &count, 0.1), 0) << "1001 pieces";
+  EXPECT_EQ(preProcessSegments(&line, sega, &count, 0.0), 0) << "no length";
+  EXPECT_EQ(preProcessSegments(&line, sega, &count, NAN), 0) << "NaN length";
+  EXPECT_EQ(preProcessSegments(&empty, sega, &count, 10.0), 0) << "no span";
+}
+
+// The length must suit every orientation and keep long curves within 999 pieces.
+TEST(BlendMaxPieceLength, PositiveForEveryOrientationAndWithinTheNodeLimit) {
+  struct Case {
+    const char* name;
+    double x0, y0, x1, y1;
+  };
+  const Case cases[] = {{"vertical", 0, 0, 0, 300},
+                        {"horizontal", 0, 0, 300, 0},
+                        {"point", 5, 5, 5, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BSpline a, b;
+    a.makeLine(c.x0, c.y0, c.x1, c.y1);
+    b.makeLine(c.x0, c.y0, c.x0 + 0.9 * (c.x1 - c.x0), c.y0 + 0.9 * (c.y1 - c.y0));
+    double L = maxPieceLength(&a, &b);
+    EXPECT_GT(L, 0.0);
+    EXPECT_LE(L, 0.5 * std::max(std::fabs(c.x1 - c.x0), std::fabs(c.y1 - c.y0)) + 1e-3);
+  }
+  // A coil of 600 spans winding 100 times: half its spread as the length would
+  // need over 999 pieces; its arc length bounds them instead.
+  BSpline coil, small;
+  blendpairs::makeCoil(&coil, 600, 50.0, 4);
+  small.makeLine(0, 0, 1, 0);
+  int count = 0;
+  EXPECT_EQ(preProcessSegments(&coil, sega, &count, 50.0), 0);
+  ASSERT_EQ(preProcessSegments(&coil, sega, &count, maxPieceLength(&coil, &small)), 1);
+  EXPECT_LE(count, 999);
+  EXPECT_TRUE(nodesFinite(sega, count));
+}
+
+TEST(BlendFindWork, IdenticalPiecesCostNothingAndZeroLengthsStayFinite) {
+  BSpline c;
+  std::vector<SimplePoint3D> pts = strokes::circle(200, 100.0, 0.8);
+  ASSERT_EQ(c.fitToPointList(pts.data(), int(pts.size()), 0.5), 1);
+  int n = 0;
+  ASSERT_EQ(preProcessSegments(&c, sega, &n, 20.0), 1);
+  ASSERT_EQ(preProcessSegments(&c, segb, &n, 20.0), 1);
+  double s, cb, nb;
+  for (int k = 0; k + 2 <= n; k++) {
+    EXPECT_EQ(findWorkBetweenTwoNodesOnGraph(sega, segb, k, k, k + 1, k + 1, &s, &cb, &nb), 0.0);
+    EXPECT_EQ(findWorkBetweenTwoNodesOnGraph(sega, segb, k, k, k + 2, k + 2, &s, &cb, &nb), 0.0);
+  }
+  // Nodes of no length: every step of the five moves gives a finite work.
+  curveseg still[4], moving[4];
+  for (int k = 1; k < 4; k++) {
+    moving[k].pieceLength = k == 2 ? 0.0 : 1.0;
+    moving[k].arcLength = moving[k - 1].arcLength + moving[k].pieceLength;
+    moving[k].pieceAngle = 0.3;
+  }
+  for (int k = 0; k < 5; k++) {
+    SCOPED_TRACE(k);
+    int a1 = 1 + peeka[k], b1 = 1 + peekb[k];
+    double w1 = findWorkBetweenTwoNodesOnGraph(still, moving, 1, 1, a1, b1, &s, &cb, &nb);
+    double w2 = findWorkBetweenTwoNodesOnGraph(moving, still, 1, 1, a1, b1, &s, &cb, &nb);
+    EXPECT_TRUE(std::isfinite(w1) && std::isfinite(w2)) << w1 << " " << w2;
+  }
+}
+
+// The dynamic program finds the cheapest of all paths (tiny grids, enumerated).
+TEST(BlendDiscreteArc3, TotalWorkEqualsBruteForce) {
+  std::mt19937 rng(1106);
+  for (int sample = 0; sample < 40; sample++) {
+    SCOPED_TRACE(sample);
+    BSpline a, b;
+    bsref::makeRandomCurve(rng, a, 4 + int(rng() % 3), false);
+    bsref::makeRandomCurve(rng, b, 4 + int(rng() % 3), false);
+    int nA = 0, nB = 0;
+    ASSERT_EQ(preProcessSegments(&a, sega, &nA, 1e9), 1);
+    ASSERT_EQ(preProcessSegments(&b, segb, &nB, 1e9), 1);
+    double want = bruteForceWork(sega, segb, nA, nB);
+    Grid grid(nA, nB);
+    double got = discreteArc3(sega, segb, nA, nB, grid.rows.data(), &a, &b);
+    EXPECT_NEAR(grid.rows[nA][nB].work, want, 1e-9 * (1.0 + want));
+    if (got >= 0.0) {
+      EXPECT_FLOAT_EQ(float(got), float(want));
+    }
+    element& end = grid.rows[nA][nB];
+    EXPECT_NEAR(end.stretchWork + end.curveBendWork + end.nodeBendWork, end.work,
+                1e-9 * (1.0 + end.work));
+  }
+}
+
+// With no cell inside the band every cell points to its diagonal neighbour, a
+// chain that misses (0, 0) when the piece counts differ: a failure, found before
+// any knot is inserted. sameNumberKnots resets the band and succeeds.
+TEST(BlendDiscreteArc3, PathMissingTheOriginFailsAndLeavesTheCurves) {
+  BSpline a, b;
+  setCurve(&a, {0, 0, 0, 1, 2, 2, 2}, {{0, 0}, {50, 80}, {100, 100}, {150, 80}, {200, 0}});
+  setCurve(&b, {0, 0, 0, 1, 2, 3, 4, 4, 4}, {{0, 0}, {30, 60}, {70, 95}, {130, 95}, {170, 60}, {200, 0}, {210, 0}});
+  int nA = 0, nB = 0;
+  ASSERT_EQ(preProcessSegments(&a, sega, &nA, 1e9), 1);
+  ASSERT_EQ(preProcessSegments(&b, segb, &nB, 1e9), 1);
+  ASSERT_NE(nA, nB);
+  std::vector<double> knotsA = knotsOf(a), knotsB = knotsOf(b);
+  Grid grid(nA, nB);
+  bandWidth = -100.0;
+  double work = discreteArc3(sega, segb, nA, nB, grid.rows.data(), &a, &b);
+  bandWidth = 100.0;
+  EXPECT_EQ(work, -1.0);
+  EXPECT_EQ(knotsOf(a), knotsA);
+  EXPECT_EQ(knotsOf(b), knotsB);
+  bandWidth = -100.0;
+  EXPECT_TRUE(sameNumberKnots(&a, &b));
+  EXPECT_EQ(bandWidth, 100.0);
+}
+
+TEST(BlendSameNumberKnots, IdenticalCurvesKeepTheirKnotsAtZeroWork) {
+  std::mt19937 rng(7);
+  for (int sample = 0; sample < 20; sample++) {
+    SCOPED_TRACE(sample);
+    BSpline a, b;
+    blendpairs::makePair(rng, &a, &b);
+    b.copy(&a);
+    std::vector<double> knots = knotsOf(a);
+    BSpline c(&a), d(&a);
+    EXPECT_EQ(correspondKnots(&c, &d), 0.0);
+    ASSERT_TRUE(sameNumberKnots(&a, &b));
+    EXPECT_EQ(knotsOf(a), knots);
+    EXPECT_EQ(knotsOf(b), knots);
+  }
+}
+
+// A corner (triple knot) matched with a single-knot joint: the smooth curve gets
+// the joint's parameter twice more, a triple knot of its own.
+TEST(BlendSameNumberKnots, CornerAgainstSingleKnotBecomesTripleKnot) {
+  BSpline corner, round;
+  setCurve(&corner, {0, 0, 0, 1, 1, 1, 2, 2, 2},
+           {{0, 100}, {0, 66}, {0, 33}, {0, 0}, {33, 0}, {66, 0}, {100, 0}});
+  setCurve(&round, {0, 0, 0, 1, 2, 2, 2}, {{0, 100}, {0, 40}, {5, 5}, {40, 0}, {100, 0}});
+  bsref::Curve before = bsref::snapshot(round);
+  ASSERT_TRUE(sameNumberKnots(&corner, &round));
+  std::vector<double> knots = knotsOf(round);
+  EXPECT_EQ(std::count(knots.begin(), knots.end(), 1.0), 3);
+  EXPECT_EQ(round.numKnots, corner.numKnots);
+  EXPECT_LT(shapeChange(before, round), 1e-9);
+}
+
+// Key-drawing pairs that used to break the correspondence: a vertical line (no x
+// spread: no pieces at all), a horizontal one, a span of coincident control
+// points, an empty span inside, and a cheapest path along the grid border (an
+// insertion at a curve's end). None may give NaN or need the merge.
+TEST(BlendSameNumberKnots, DegeneratePairsNeedNoFallback) {
+  using P = std::vector<std::pair<double, double>>;
+  struct Case {
+    const char* name;
+    std::vector<double> knotsA;
+    P pointsA;
+    std::vector<double> knotsB;
+    P pointsB;
+  };
+  const Case cases[] = {
+      {"vertical", {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {0, 40}, {0, 90}, {0, 150}, {0, 220}, {0, 300}},
+       {0, 0, 0, 1, 2, 3, 4, 4, 4}, {{0, 0}, {0, 30}, {0, 70}, {0, 120}, {0, 170}, {0, 220}, {0, 270}}},
+      {"horizontal", {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {40, 0}, {90, 0}, {150, 0}, {220, 0}, {300, 0}},
+       {0, 0, 0, 1, 2, 2, 2}, {{0, 0}, {60, 0}, {130, 0}, {200, 0}, {260, 0}}},
+      {"coincident points", {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {50, 50}, {50, 50}, {50, 50}, {50, 50}, {100, 0}},
+       {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {40, 60}, {55, 55}, {60, 45}, {70, 40}, {110, 0}}},
+      {"empty span", {0, 0, 0, 1, 1, 2, 3, 3, 3}, {{0, 0}, {30, 30}, {60, 40}, {90, 40}, {120, 30}, {150, 0}, {180, 0}},
+       {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {35, 35}, {70, 45}, {110, 35}, {140, 5}, {170, 0}}},
+      // B starts so slowly that its first piece matches A's start: the path
+      // runs (0, 0) - (0, 1) - (1, 3) along the grid border.
+      {"path along the border", {0, 0, 0, 1, 1, 1}, {{0, 0}, {10, 0}, {20, 0}, {30, 0}},
+       {0, 0, 0, 1, 1, 1}, {{0, 0}, {0, 0}, {0, 0}, {100, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BSpline a, b;
+    setCurve(&a, c.knotsA, c.pointsA);
+    setCurve(&b, c.knotsB, c.pointsB);
+    bsref::Curve beforeA = bsref::snapshot(a), beforeB = bsref::snapshot(b);
+    int nA = 0, nB = 0;
+    double L = maxPieceLength(&a, &b);
+    ASSERT_EQ(preProcessSegments(&a, sega, &nA, L), 1);
+    ASSERT_EQ(preProcessSegments(&b, segb, &nB, L), 1);
+    EXPECT_TRUE(nodesFinite(sega, nA) && nodesFinite(segb, nB));
+    EXPECT_GE(nA, a.numKnots - 5 - 1) << "every span but a skipped empty one has pieces";
+    EXPECT_GE(nB, b.numKnots - 5 - 1);
+    double work = correspondKnots(&a, &b);
+    EXPECT_TRUE(std::isfinite(work) && work >= 0.0) << work;
+    EXPECT_EQ(a.numKnots, b.numKnots);
+    EXPECT_LT(shapeChange(beforeA, a), 1e-9);
+    EXPECT_LT(shapeChange(beforeB, b), 1e-9);
+  }
+}
+
+TEST(BlendSameNumberKnots, TwoSpansAgainstFiveEndEqual) {
+  BSpline a, b;
+  setCurve(&a, {0, 0, 0, 1, 2, 2, 2}, {{0, 0}, {50, 80}, {100, 100}, {150, 80}, {200, 0}});
+  setCurve(&b, {0, 0, 0, 1, 2, 3, 4, 5, 5, 5},
+           {{0, 0}, {20, 40}, {50, 80}, {80, 95}, {110, 100}, {140, 90}, {170, 50}, {200, 0}});
+  bsref::Curve beforeA = bsref::snapshot(a), beforeB = bsref::snapshot(b);
+  ASSERT_TRUE(sameNumberKnots(&a, &b));
+  EXPECT_EQ(a.numKnots, b.numKnots);
+  EXPECT_GE(a.numKnots, 10);
+  EXPECT_LT(shapeChange(beforeA, a), 1e-9);
+  EXPECT_LT(shapeChange(beforeB, b), 1e-9);
+}
+
+// Property over drawn pairs (seed printed by the trace): equal counts, both
+// shapes kept, and the merge fallback rare.
+TEST(BlendSameNumberKnots, GeneratedKeyPairsMatchWithoutChangingShape) {
+  const unsigned seed = 20240613;
+  SCOPED_TRACE(testing::Message() << "seed " << seed);
+  std::mt19937 rng(seed);
+  const int pairs = 300;
+  int fallbacks = 0;
+  for (int sample = 0; sample < pairs; sample++) {
+    SCOPED_TRACE(sample);
+    BSpline a, b;
+    blendpairs::makePair(rng, &a, &b);
+    bsref::Curve beforeA = bsref::snapshot(a), beforeB = bsref::snapshot(b);
+    BSpline c(&a), d(&b);
+    double work = correspondKnots(&c, &d);
+    if (!(work >= 0.0) || c.numKnots != d.numKnots) fallbacks++;
+    testing::internal::CaptureStdout();
+    bool ok = sameNumberKnots(&a, &b);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(a.numKnots, b.numKnots);
+    EXPECT_LT(shapeChange(beforeA, a), 1e-9);
+    EXPECT_LT(shapeChange(beforeB, b), 1e-9);
+  }
+  RecordProperty("fallbacks", fallbacks);
+  EXPECT_LE(fallbacks, pairs * 5 / 100) << fallbacks << " of " << pairs;
+}
+
+// A curve that would need more than 999 pieces (a grid beyond 1000 x 1000) is a
+// failure like a refused insertion: both curves restored, then merged.
+TEST(BlendSameNumberKnots, TooManyPiecesFallsBackToTheMergeQuietly) {
+  BSpline longWave, shortWave;
+  blendpairs::makeWave(&longWave, 1000, 1.0, 20.0, 0.0);
+  blendpairs::makeWave(&shortWave, 3, 300.0, 20.0, 0.5);
+  bsref::Curve beforeLong = bsref::snapshot(longWave), beforeShort = bsref::snapshot(shortWave);
+  BSpline c(&longWave), d(&shortWave);
+  EXPECT_EQ(correspondKnots(&c, &d), -1.0);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(sameNumberKnots(&longWave, &shortWave));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(longWave.numKnots, shortWave.numKnots);
+  EXPECT_EQ(knotsOf(longWave), beforeLong.knots);
+  EXPECT_LT(shapeChange(beforeShort, shortWave), 1e-9);
+}
+
+TEST(BlendSameNumberKnots, CurveWithoutSpansFailsWithBothMessagesAndRestores) {
+  BSpline empty, line;
+  line.makeLine(0, 0, 10, 10);
+  line.insertKnot(0.5);
+  std::vector<double> knots = knotsOf(line);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(sameNumberKnots(&empty, &line));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR IN Sederberg's sameNumberKnots() 0 != 7\n"
+            "Fatal Error in Brask's mergeBSplines() in sameNumberKnots(). Number of Knots: 0 != "
+            "7\n\n\n\n\n");
+  EXPECT_EQ(knotsOf(line), knots);
+  EXPECT_EQ(empty.numKnots, 0);
+}
+
+TEST(BlendMergeBSplines, NearestKnotsPairAndTheRestAreInserted) {
+  struct Case {
+    const char* name;
+    std::vector<double> few, many, want;
+  };
+  const Case cases[] = {
+      {"none paired", {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 2, 4, 4, 4}, {0, 0, 0, 0.25, 0.5, 1, 1, 1}},
+      {"nearest used up", {0, 0, 0, 2, 4, 4, 4}, {0, 0, 0, 1, 1.9, 3, 4, 4, 4},
+       {0, 0, 0, 1, 2, 3, 4, 4, 4}},
+      {"different scales", {0, 0, 0, 5, 10, 10, 10}, {0, 0, 0, 0.2, 0.6, 0.8, 1, 1, 1},
+       {0, 0, 0, 2, 5, 8, 10, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BSpline few, many;
+    setCurve(&few, c.few, std::vector<std::pair<double, double>>(c.few.size() - 2, {1.0, 2.0}));
+    setCurve(&many, c.many, std::vector<std::pair<double, double>>(c.many.size() - 2, {3.0, 4.0}));
+    std::vector<double> manyKnots = knotsOf(many);
+    mergeBSplines(&few, &many);
+    ASSERT_EQ(few.numKnots, int(c.want.size()));
+    for (size_t k = 0; k < c.want.size(); k++) EXPECT_NEAR(few.knots[k], c.want[k], 1e-12) << k;
+    EXPECT_EQ(knotsOf(many), manyKnots);
+  }
+}
+
+TEST(BlendMergeBSplines, LeavesCurvesThatCannotBeNormalised) {
+  BSpline zeroEnd, line;
+  setCurve(&zeroEnd, {0, 0, 0, 0, 0, 0}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+  line.makeLine(0, 0, 1, 1);
+  line.insertKnot(0.5);
+  mergeBSplines(&zeroEnd, &line);
+  EXPECT_EQ(zeroEnd.numKnots, 6);
+  EXPECT_EQ(line.numKnots, 7);
+}
