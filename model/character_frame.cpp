@@ -1,0 +1,355 @@
+// Clean-up key frame: slots, copying, draw-order numbers and line navigation.
+// - Slots never compact; lists grow with empty slots (curves also with number -1).
+// - Line navigation looks for the smallest distance in number from the target,
+//   starting from INT_MAX, so that every numbered line, the highest included,
+//   can be reached.
+#include "model/levels.h"  // chief header: defines the frame after its base
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+constexpr unsigned copy_excluded = flag_invalid;  // copies drop such elements
+
+// Deletes every element of a slot list and empties it.
+template <class T>
+void deleteAll(std::vector<T*>& list) {
+  for (T* e : list) delete e;
+  list.clear();
+}
+
+bool isCopyable(const BSpline* c) { return c && !(c->flags & copy_excluded); }
+bool isCopyable(const BSRegion* r) { return r && !(r->flags & copy_excluded); }
+
+// n kept inside 0 .. frame_max_slots.
+size_t slotCap(long long n) {
+  if (n < 0) return 0;
+  return static_cast<size_t>(n < frame_max_slots ? n : frame_max_slots);
+}
+
+}  // namespace
+
+// ---- Making, copying, clearing ---------------------------------------------------
+
+ZVCharacterFrame::ZVCharacterFrame(int levelId) : ZVBaseFrame(levelId) {
+  kind = level_kind_cleanup;
+  layers.frame = this;
+  layers.initializeTree();
+}
+
+ZVCharacterFrame::ZVCharacterFrame(int levelId, ZVCharacterFrame* src) : ZVBaseFrame(levelId) {
+  kind = level_kind_cleanup;
+  layers.frame = this;
+  if (src)
+    copy(src);
+  else
+    layers.initializeTree();  // no source: an empty frame still needs its root
+}
+
+ZVCharacterFrame::~ZVCharacterFrame() {
+  clearAll();
+  layers.clearAll();
+}
+
+ZVBaseFrame* ZVCharacterFrame::getCopy() { return new ZVCharacterFrame(levelId, this); }
+
+void ZVCharacterFrame::copy(ZVCharacterFrame* src) {
+  if (!src || src == this) return;  // clearAll would destroy the source first
+  clearAll();
+  keyId = src->keyId;
+  flags = src->flags;
+  copySkeleton(src->skeleton);
+  const size_t count = src->curves.size();
+  curves.assign(count, nullptr);
+  drawOrder.assign(count, draw_order_none);
+  for (size_t i = 0; i < count; ++i) {
+    BSpline* c = src->curves[i];
+    if (!isCopyable(c)) continue;
+    curves[i] = new BSpline(c);
+    curves[i]->id = c->id;
+  }
+  copyDrawOrder(src);
+  copyRegions(src);
+  layers.copy(&src->layers, levelId);
+  layers.cleanUpNodes();  // the copy names no slot it left empty
+  copyCurveBoneRelation(src);
+}
+
+void ZVCharacterFrame::clearAll() {
+  deleteAll(curves);
+  drawOrder.clear();
+  drawOrderMax = draw_order_none;
+  clearRegions();
+  delete skeleton;
+  skeleton = nullptr;
+  keyId = -1;
+  flags = 0;
+  minX = minY = maxX = maxY = 0.0;
+}
+
+void ZVCharacterFrame::clearRegions() { deleteAll(regions); }
+
+void ZVCharacterFrame::copyRegions(ZVCharacterFrame* src) {
+  if (!src || src == this) return;  // clearRegions would empty the source
+  clearRegions();
+  regions.assign(src->regions.size(), nullptr);
+  for (size_t i = 0; i < regions.size(); ++i)
+    if (isCopyable(src->regions[i])) regions[i] = new BSRegion(src->regions[i]);
+}
+
+void ZVCharacterFrame::copySkeleton(Skeleton* s) {
+  if (!s) return;  // nothing to copy
+  if (skeleton)
+    skeleton->copy(s);  // a no-op for the own skeleton
+  else
+    skeleton = new Skeleton(s);
+}
+
+void ZVCharacterFrame::setSkeleton(Skeleton* s) {
+  if (s == skeleton) return;  // deleting it would leave the frame holding freed memory
+  delete skeleton;
+  skeleton = s;
+}
+
+// ---- Slots -----------------------------------------------------------------------
+
+BSpline* ZVCharacterFrame::getCurve(int i) {
+  return i >= 0 && i < static_cast<int>(curves.size()) ? curves[i] : nullptr;
+}
+
+BSRegion* ZVCharacterFrame::getRegion(int i) {
+  return i >= 0 && i < static_cast<int>(regions.size()) ? regions[i] : nullptr;
+}
+
+const char* ZVCharacterFrame::getLevelName() {
+  ZVBaseObject* level = modelHost().getBaseObject(levelId);
+  return level ? level->name.c_str() : nullptr;
+}
+
+bool ZVCharacterFrame::holdsCurve(const BSpline* c) const {
+  return c && c->id >= 0 && c->id < static_cast<int>(curves.size()) && curves[c->id] == c;
+}
+
+bool ZVCharacterFrame::holdsRegion(const BSRegion* r) const {
+  return r && r->id >= 0 && r->id < static_cast<int>(regions.size()) && regions[r->id] == r;
+}
+
+void ZVCharacterFrame::setCurve(unsigned i, BSpline* c) {
+  if (i >= curves.size()) {
+    if (!holdsCurve(c)) delete c;  // refused: the caller handed it over
+    return;
+  }
+  if (c && c == curves[i]) return;  // already stored here
+  if (holdsCurve(c)) return;        // owned by another slot: storing it twice frees it twice
+  delete curves[i];
+  if (c) c->id = static_cast<int>(i);
+  curves[i] = c;
+}
+
+void ZVCharacterFrame::setRegion(unsigned i, BSRegion* r) {
+  if (i >= regions.size()) {
+    if (!holdsRegion(r)) delete r;  // refused: the caller handed it over
+    return;
+  }
+  if (r && r == regions[i]) return;
+  if (holdsRegion(r)) return;
+  delete regions[i];
+  if (r) r->id = static_cast<int>(i);
+  regions[i] = r;
+}
+
+int ZVCharacterFrame::takeNextNumber() {
+  if (drawOrderMax < INT_MAX) ++drawOrderMax;  // a number read from a file may be INT_MAX
+  return drawOrderMax;
+}
+
+int ZVCharacterFrame::offerNode(unsigned kind, int index, const char* name) {
+  LayerNode* node = new LayerNode(kind, index, levelId, name);
+  if (layers.addNewNode(layers.getRoot(), node, 0)) return 1;
+  delete node;  // refused: a node for the element exists, or no tree
+  return 0;
+}
+
+void ZVCharacterFrame::replaceCurve(BSpline* c, int i) {
+  if (i < 0 || i >= frame_max_slots) {  // no such slot, and none to be made
+    if (!holdsCurve(c)) delete c;
+    return;
+  }
+  if (holdsCurve(c)) {  // a curve of this frame: copying it over a slot would free it
+    layers.cleanUpNodes();
+    return;
+  }
+  resizeBSplines(static_cast<unsigned>(i) + 1);
+  BSpline* existing = curves[i];
+  if (existing && c == existing) {
+    // already in place (with a stray id): copying onto itself and deleting it would free the slot
+    existing->id = i;
+  } else if (existing && c) {
+    existing->copy(c);  // the slot keeps its object, number and node
+    existing->id = i;
+    delete c;
+  } else if (existing) {
+    delete existing;
+    curves[i] = nullptr;
+    drawOrder[i] = draw_order_none;
+  } else if (c) {
+    c->id = i;
+    curves[i] = c;
+    drawOrder[i] = takeNextNumber();
+    char name[layer_name_size];
+    std::snprintf(name, sizeof name, "line_%d", i + 1);
+    offerNode(kind_curves, i, name);
+  }
+  layers.cleanUpNodes();
+}
+
+void ZVCharacterFrame::addCurve(BSpline* c, bool numbered) {
+  if (!c || holdsCurve(c)) return;  // nothing to add, or held already
+  c->id = static_cast<int>(curves.size());
+  curves.push_back(c);
+  drawOrder.push_back(numbered ? takeNextNumber() : draw_order_unordered);
+  char name[layer_name_size];
+  std::snprintf(name, sizeof name, "l%d", c->id + 1);
+  offerNode(kind_curves, c->id, name);
+  layers.cleanUpNodes();
+}
+
+void ZVCharacterFrame::addBSplineNoLayers(BSpline* c) {
+  if (!c || holdsCurve(c)) return;
+  c->id = static_cast<int>(curves.size());
+  curves.push_back(c);
+  drawOrder.push_back(draw_order_none);
+}
+
+void ZVCharacterFrame::resizeBSplines(unsigned n) {
+  const size_t size = slotCap(n);
+  if (size <= curves.size()) return;  // never shrinks
+  curves.resize(size, nullptr);
+  drawOrder.resize(size, draw_order_none);
+}
+
+int ZVCharacterFrame::addRegion(BSRegion* r) {
+  if (!r || holdsRegion(r)) return 0;
+  r->id = static_cast<int>(regions.size());
+  regions.push_back(r);
+  char name[layer_name_size];
+  std::snprintf(name, sizeof name, "shape_%d", r->id + 1);
+  return offerNode(kind_regions, r->id, name);
+}
+
+void ZVCharacterFrame::fillRegionsWithInvalid(int n) {
+  const size_t size = slotCap(n);
+  while (regions.size() < size) regions.push_back(new BSRegion(-1, flag_invalid, 0, 0, 0, 0, 0));
+}
+
+// ---- Draw order and line navigation ------------------------------------------
+
+int ZVCharacterFrame::getDrawOrder(int i) {
+  if (i < 0) return draw_order_bad_index;
+  if (i >= static_cast<int>(drawOrder.size())) return draw_order_none;
+  return drawOrder[i];
+}
+
+void ZVCharacterFrame::setDrawOrder(int i, int v) {
+  if (i < 0 || i >= static_cast<int>(drawOrder.size())) return;  // no such slot
+  drawOrder[i] = v;
+  if (v > drawOrderMax) drawOrderMax = v;
+}
+
+void ZVCharacterFrame::copyDrawOrder(ZVCharacterFrame* src) {
+  if (!src || src == this) return;  // the own numbers are already these
+  const int count = src->getNumCurveSlots();
+  for (int i = 0; i < count; ++i) {
+    int v = src->getDrawOrder(i);
+    if (v >= 0 && !isCopyable(src->curves[i])) v = draw_order_none;
+    setDrawOrder(i, v);
+  }
+}
+
+// t = number(i) + 1, or 0 (i < 0, a number below -1, or t > drawOrderMax);
+// answer: the first slot with number t, else the first slot with the smallest
+// number n > t.
+int ZVCharacterFrame::getNextInLine(int i) {
+  const int count = static_cast<int>(drawOrder.size());
+  if (i >= count) return -1;
+  long long target = 0;
+  if (i >= 0) target = drawOrder[i] < 0 ? 0 : static_cast<long long>(drawOrder[i]) + 1;
+  if (target > drawOrderMax) target = 0;  // past the highest line: wrap to the lowest
+  int best = -1;
+  long long bestDiff = LLONG_MAX;
+  for (int k = 0; k < count; ++k) {
+    const long long n = drawOrder[k];
+    if (n < target) continue;
+    if (n == target) return k;
+    if (n - target < bestDiff) {
+      bestDiff = n - target;
+      best = k;
+    }
+  }
+  return best;
+}
+
+namespace {
+
+// The first slot with number target, else the first with the largest number
+// 0 <= n < target; -1 when none.
+int lineAtOrBelow(const std::vector<int>& numbers, long long target) {
+  int best = -1;
+  long long bestDiff = LLONG_MAX;
+  for (int k = 0; k < static_cast<int>(numbers.size()); ++k) {
+    const long long n = numbers[k];
+    if (n < 0 || n > target) continue;
+    if (n == target) return k;
+    if (target - n < bestDiff) {
+      bestDiff = target - n;
+      best = k;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// t = number(i) - 1, drawOrderMax when that is negative, 0 when i < 0. When no
+// line is numbered 0 .. t (the lowest line's number is above 0, its
+// predecessors deleted), the search wraps to the highest line as well.
+int ZVCharacterFrame::getPrevInLine(int i) {
+  if (i >= static_cast<int>(drawOrder.size())) return -1;
+  long long target = 0;
+  if (i >= 0) {
+    target = static_cast<long long>(drawOrder[i]) - 1;
+    if (target < 0) target = drawOrderMax;  // before the lowest line: wrap to the highest
+  }
+  const int found = lineAtOrBelow(drawOrder, target);
+  if (found >= 0 || target >= drawOrderMax) return found;
+  return lineAtOrBelow(drawOrder, drawOrderMax);
+}
+
+// ---- Counts ------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+int countFilled(const std::vector<T*>& list) {
+  int n = 0;
+  for (const T* e : list) n += e != nullptr;
+  return n;
+}
+
+}  // namespace
+
+int ZVCharacterFrame::getNumValidCurves() { return countFilled(curves); }
+
+int ZVCharacterFrame::getNumValidRegions() { return countFilled(regions); }
+
+int ZVCharacterFrame::getNumValidBones() { return skeleton ? countFilled(skeleton->bones) : 0; }
+
+int ZVCharacterFrame::getNumValidJoints() { return skeleton ? countFilled(skeleton->joints) : 0; }
+
+int ZVCharacterFrame::getNumValidPaths() {
+  if (!skeleton) return 0;
+  int n = 0;
+  for (const SkRatPoint* j : skeleton->joints) n += j && j->path;
+  return n;
+}
