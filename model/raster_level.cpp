@@ -1,0 +1,257 @@
+// Image key frames and levels: placement, transforms, the linear in-between and
+// the loading of pictures and numbered picture sequences as keys.
+#include "model/raster_level.h"
+
+#include <cstdio>
+#include <string>
+
+#include "geometry/names.h"
+#include "model/image_buffer.h"
+
+namespace {
+
+std::string numbered(const char* format, int id) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, id);
+  return text;
+}
+
+// A file exists for the sequence when it can be opened for reading.
+bool canRead(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+bool hasKeyEntry(const ZVBaseObject& level) {
+  for (int entry : level.timeline)
+    if (entry >= level.keyBase) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- ZVRasterFrame -------------------------------------------------------------
+
+ZVRasterFrame::ZVRasterFrame(int levelId) : ZVBaseFrame(levelId) { kind = level_kind_image; }
+
+ZVRasterFrame::ZVRasterFrame(int levelId, int imageId) : ZVRasterFrame(levelId) {
+  setImage(imageId);
+}
+
+ZVRasterFrame::ZVRasterFrame(int levelId, const ZVRasterFrame* source) : ZVRasterFrame(levelId) {
+  copy(source);
+}
+
+void ZVRasterFrame::copy(const ZVRasterFrame* source) {
+  if (!source) return;
+  keyId = source->keyId;
+  imageId = source->imageId;
+  flags = source->flags;
+  x = source->x;
+  y = source->y;
+  scaleX = source->scaleX;
+  scaleY = source->scaleY;
+  rotation = source->rotation;
+}
+
+ZVBaseFrame* ZVRasterFrame::getCopy() { return new ZVRasterFrame(levelId, this); }
+
+void ZVRasterFrame::setImage(int id) {
+  imageId = id;
+  GLImage* image = getImage();
+  if (!image) return;
+  x = image->width / 2.0;
+  y = image->height / 2.0;
+  scaleX = scaleY = 1.0;
+  rotation = 0.0;
+}
+
+GLImage* ZVRasterFrame::getImage() {
+  if (imageId < 0) return nullptr;
+  return modelHost().getImage(imageId);
+}
+
+void ZVRasterFrame::getBBox(double* x0, double* y0, double* x1, double* y1) {
+  GLImage* image = getImage();
+  if (!image) {
+    *x0 = *y0 = 0.0;
+    *x1 = *y1 = 1.0;
+    return;
+  }
+  double halfW = 0.5 * scaleX * image->targetWidth;
+  double halfH = 0.5 * scaleY * image->targetHeight;
+  *x0 = x - halfW;
+  *x1 = x + halfW;
+  *y0 = y - halfH;
+  *y1 = y + halfH;
+}
+
+void ZVRasterFrame::transform(double x0, double y0, double a, double b, unsigned word) {
+  // Only a selected picture moves, and only by a request for selected elements.
+  if (imageId < 0 || !(word & flag_selected) || !(flags & flag_selected)) return;
+  if (word & word_move) {
+    x += a - x0;
+    y += b - y0;
+  } else if (word & word_rotate) {
+    rotation += a;
+  } else if (word & word_scale) {
+    scaleX *= a;
+    scaleY *= b;
+  }
+}
+
+// ---- ZVRasterObject --------------------------------------------------------------
+
+void ZVRasterObject::setDefaults() {
+  kind = level_kind_image;
+  name = "BACKGROUND";
+  fileName = numbered("bg_layer%03d.zvl", id);
+  flags = 0;
+  if (!interpFrame) interpFrame = new ZVRasterFrame(id);
+  interpFrame->flags = 0;
+  interpMode = raster_interp_image_a;
+  keyA = keyB = nullptr;
+}
+
+ZVRasterObject::ZVRasterObject(int id) : ZVBaseObject(id) { setDefaults(); }
+
+ZVRasterObject::ZVRasterObject(int id, FILE* file) : ZVBaseObject(id) {
+  setDefaults();
+  if (!loadFptr(file)) std::printf("Error in loading file\n");
+}
+
+ZVRasterObject::ZVRasterObject(int id, ZVRasterObject* source) : ZVBaseObject(id) {
+  // Defaults first, so that a refused source still leaves a sound image level.
+  setDefaults();
+  copy(source);
+}
+
+ZVRasterObject::~ZVRasterObject() { clearAll(); }
+
+int ZVRasterObject::copy(ZVBaseObject* source) {
+  ZVRasterObject* raster = dynamic_cast<ZVRasterObject*>(source);
+  if (!raster) return 0;
+  if (raster == this) return 1;  // clearing first would lose the source
+  clearAll();
+  copyBase(raster);
+  if (!interpFrame) interpFrame = new ZVRasterFrame(id);
+  interpFrame->flags = 0;
+  interpMode = raster->interpMode;
+  name = "BACKGROUND";
+  fileName = numbered("bg_layer_%d.zvl", id);
+  return 1;
+}
+
+ZVBaseObject* ZVRasterObject::getCopy(int id) { return new ZVRasterObject(id, this); }
+
+ZVBaseFrame* ZVRasterObject::getNewFrame() { return new ZVRasterFrame(id); }
+
+int ZVRasterObject::loadFptr(FILE* file) { return loadTypeRaster(file); }
+
+int ZVRasterObject::saveFptr(FILE* file) { return saveTypeRaster(file); }
+
+void ZVRasterObject::resetInterp() { keyA = keyB = nullptr; }
+
+ZVBaseFrame* ZVRasterObject::getFrameFromTimeline(int pos) {
+  if (pos < 0 || pos >= getLength()) return nullptr;
+  int entry = timeline[pos];
+  if (entry >= keyBase) return getKeyFrame(entry - keyBase);
+  ZVRasterFrame* a = dynamic_cast<ZVRasterFrame*>(getKeyFrameFromTimeline(pos));
+  ZVRasterFrame* b = dynamic_cast<ZVRasterFrame*>(getNextKeyFrameFromTimeline(pos));
+  if (!a || !b) {
+    std::printf("BAD ERROR DBG0003\n");
+    return nullptr;
+  }
+  if (!interpFrames(a, b, static_cast<double>(entry) / tweenScale)) {
+    std::printf("Error in ZVObject::interpFrames() \n");
+    return nullptr;
+  }
+  return interpFrame;
+}
+
+void ZVRasterObject::clearAll() {
+  deleteKeyFrames();
+  delete interpFrame;
+  interpFrame = nullptr;
+  resetInterp();
+}
+
+void ZVRasterObject::setupInterp(ZVBaseFrame* a, ZVBaseFrame* b) {
+  // After copy or clearAll the cached frame is gone and the pair forgotten.
+  if (!interpFrame) {
+    interpFrame = new ZVRasterFrame(id);
+    resetInterp();
+  }
+  if (a == keyA && b == keyB) return;
+  resetInterp();
+  interpFrame->flags |= flag_computed;
+  keyA = a;
+  keyB = b;
+}
+
+int ZVRasterObject::interpFrames(ZVRasterFrame* a, ZVRasterFrame* b, double t) {
+  setupInterp(a, b);
+  if (interpMode == 1 || interpMode == 2) {
+    interpFrame->setImage(a->imageId);
+  } else if (interpMode != raster_interp_keep_image) {
+    return 0;
+  }
+  ZVRasterFrame* f = interpFrame;
+  f->x = a->x + (b->x - a->x) * t;
+  f->y = a->y + (b->y - a->y) * t;
+  f->scaleX = a->scaleX + (b->scaleX - a->scaleX) * t;
+  f->scaleY = a->scaleY + (b->scaleY - a->scaleY) * t;
+  f->rotation = a->rotation + (b->rotation - a->rotation) * t;
+  return 1;
+}
+
+void ZVRasterObject::transform(double x0, double y0, double a, double b, unsigned word) {
+  for (ZVBaseFrame* f : keyFrames) {
+    ZVRasterFrame* frame = dynamic_cast<ZVRasterFrame*>(f);
+    if (!frame || (frame->flags & (flag_hidden | flag_locked))) continue;
+    frame->transform(x0, y0, a, b, word);
+  }
+  resetInterp();
+}
+
+int ZVRasterObject::loadImage(const char* path, int hold) {
+  ModelHost& host = modelHost();
+  if (!path || hold < 0 || getLength() >= host.getMaxTimeLength()) return 0;
+  int imageId = host.addImage(path, true);
+  // Holds stand between the previous key and the new one: none before a first key.
+  bool follows = hasKeyEntry(*this);
+  ZVRasterFrame* frame = new ZVRasterFrame(id, imageId);
+  if (!addKeyFrame(frame)) {
+    delete frame;
+    return 0;
+  }
+  int placed = insertKeyFrame(frame->keyId, getLength());
+  if (!placed) {
+    deleteKeyFrame(frame);
+  } else if (follows) {
+    for (int k = 1; k <= hold; k++) {
+      long long value = static_cast<long long>(k) * tweenScale / (hold + 1LL);
+      if (!addTween(getLength() - 1, static_cast<int>(value))) break;  // at the maximum length
+    }
+  }
+  host.update(1);
+  return placed;
+}
+
+void ZVRasterObject::loadImageSequence(const char* path) {
+  int hold = modelHost().holdFrames();
+  if (!path || hold < 0) return;
+  std::string name = path;
+  // The walk ends at the first missing file, and once the level refuses a key
+  // (maximum length): every later name would be refused too.
+  if (!loadImage(name.c_str(), hold)) return;
+  for (;;) {
+    int digit = getRightMostDigitIndex(name);
+    if (digit < 0) return;
+    std::string next = incrementFileName(digit, name);
+    if (!canRead(next) || !loadImage(next.c_str(), hold)) return;
+    name = next;
+  }
+}

@@ -1,0 +1,29 @@
+// Picture transfer between files, the toolkit's images and GLImage buffers,
+// built on wxImage (every standard image handler).
+// - Files are read in any format a registered handler recognises by content;
+//   buffers come out bottom row first, RGBA.
+// - Alpha: the file's alpha channel; else 0 for pixels of the mask colour and
+//   255 for the rest; else 255.
+// - Saving takes an RGB buffer, top row first, and picks the format from the
+//   file name's extension (.png, .bmp, .jpg, .pcx, .pnm).
+// Failures are reported through the toolkit's error log.
+#pragma once
+
+#include "model/image_buffer.h"
+
+// Reads the picture at path into image. 1 on success: pixels set, name = path,
+// image_load_failed cleared. 0 on failure: logs "Failure to load <path>.\nImage
+// format not supported.", leaves the zero 4 x 4 placeholder and
+// image_load_failed, and keeps the name. pre: image not null.
+int wxLoadImage(GLImage* image, const char* path);
+// Converts the program's pixmap (XPM) data; nothing when either is null. Data
+// the toolkit cannot read logs "Failure to convert XPM to GLImage." and leaves
+// the buffer as it was. The name is not changed.
+void wxXPMToGLImage(const char* const* pixmap, GLImage* image);
+// Writes w x h RGB pixels (3 bytes each, top row first, rows of exactly w
+// pixels) to path; the caller keeps the bytes. true when the toolkit saved the
+// file.
+bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path);
+// Registers every standard image handler (once) and makes wxLoadImage the
+// model's image_loader.
+void installImageLoader();

@@ -1,0 +1,433 @@
+// Picture transfer through the real toolkit image handlers (no display needed),
+// checked against an independent decoder and encoder: Debian's Python PIL.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/levels.h"
+#include "render/images.h"
+#include "support/fake_model_host.h"
+#include "support/temp_folder.h"
+#include "support/test_level.h"
+
+namespace {
+
+// Toolkit start-up for the whole program: image handlers, the loader hook,
+// errors to stderr (a modal log box would hang the test) and failed toolkit
+// assertions as test failures.
+class WxImageEnvironment : public testing::Environment {
+public:
+  void SetUp() override {
+    initializer_ = new wxInitializer;
+    ASSERT_TRUE(initializer_->IsOk());
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxSetAssertHandler(failOnAssert);
+    installImageLoader();
+  }
+  void TearDown() override {
+    image_loader = nullptr;
+    delete initializer_;
+    initializer_ = nullptr;
+  }
+
+private:
+  static void failOnAssert(const wxString& file, int line, const wxString& func,
+                           const wxString& cond, const wxString& msg) {
+    ADD_FAILURE() << "wx assertion " << cond.utf8_string() << " (" << msg.utf8_string() << ") in "
+                  << func.utf8_string() << " at " << file.utf8_string() << ":" << line;
+  }
+  wxInitializer* initializer_ = nullptr;
+};
+
+testing::Environment* const wx_environment =
+    testing::AddGlobalTestEnvironment(new WxImageEnvironment);
+
+// Records the error messages logged while it is the active target.
+class RecordingLog : public wxLog {
+public:
+  std::vector<std::string> errors;
+  RecordingLog() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~RecordingLog() override { wxLog::SetActiveTarget(previous_); }
+
+protected:
+  void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+    if (level == wxLOG_Error) errors.push_back(msg.utf8_string());
+  }
+
+private:
+  wxLog* previous_;
+};
+
+constexpr const char* python = "/usr/bin/python3";
+
+std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+// A picture as PIL decodes it: format name, size and RGBA bytes, top row first.
+struct Decoded {
+  std::string format;
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba;
+};
+
+// Runs a Python script with PIL, written to the folder; args are sys.argv[1:].
+bool runPython(const TempFolder& folder, const std::string& code,
+               const std::vector<std::string>& args) {
+  std::string script = folder.file("pil_script.py");
+  if (!writeFile(script, code)) return false;
+  std::string command = std::string(python) + " " + shellQuoted(script);
+  for (const std::string& a : args) command += " " + shellQuoted(a);
+  return std::system(command.c_str()) == 0;
+}
+
+bool decodeWithPIL(const TempFolder& folder, const std::string& path, Decoded* out) {
+  std::string info = folder.file("pil_info.txt"), raw = folder.file("pil_raw.bin");
+  const char* code =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.open(sys.argv[1]); im.load()\n"
+      "open(sys.argv[2], 'w').write('%s %d %d' % (im.format, im.size[0], im.size[1]))\n"
+      "open(sys.argv[3], 'wb').write(im.convert('RGBA').tobytes())\n";
+  if (!runPython(folder, code, {path, info, raw})) return false;
+  std::istringstream words(readFile(info));
+  words >> out->format >> out->w >> out->h;
+  std::string bytes = readFile(raw);
+  out->rgba.assign(bytes.begin(), bytes.end());
+  return out->rgba.size() == static_cast<size_t>(out->w) * out->h * 4;
+}
+
+// PIL writes w x h RGBA bytes (top row first) to path in the given mode and
+// format; extra is Python keyword arguments of save.
+bool encodeWithPIL(const TempFolder& folder, const std::vector<unsigned char>& rgba, int w, int h,
+                   const std::string& mode, const std::string& format, const std::string& path,
+                   const std::string& extra = "") {
+  std::string raw = folder.file("pil_in.bin");
+  if (!writeFile(raw, std::string(rgba.begin(), rgba.end()))) return false;
+  std::string code =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.frombytes('RGBA', (int(sys.argv[2]), int(sys.argv[3])), "
+      "open(sys.argv[1], 'rb').read())\n"
+      "im.convert(sys.argv[4]).save(sys.argv[5], sys.argv[6]" +
+      extra + ")\n";
+  return runPython(folder, code, {raw, std::to_string(w), std::to_string(h), mode, path, format});
+}
+
+// RGBA of buffer pixel (x, y), y = 0 the bottom row.
+std::vector<int> pixelAt(const GLImage& image, int x, int y) {
+  const unsigned char* p = image.pixels + (static_cast<size_t>(y) * image.width + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// A smooth RGB gradient, top row first (JPEG keeps such pictures closely).
+std::vector<unsigned char> gradient(int w, int h) {
+  std::vector<unsigned char> rgb;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      rgb.insert(rgb.end(),
+                 {static_cast<unsigned char>(40 + 8 * x), static_cast<unsigned char>(60 + 6 * y),
+                  static_cast<unsigned char>(200 - 4 * x - 3 * y)});
+  return rgb;
+}
+
+// The largest difference of a buffer (bottom row first) from RGBA bytes of the
+// same picture, top row first, over the picture's own columns; -1 on a size
+// mismatch.
+int largestDifference(const GLImage& image, const std::vector<unsigned char>& rgba, int w, int h) {
+  if (image.height != h || image.width != (w + 3) / 4 * 4) return -1;
+  int worst = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      for (int c = 0; c < 4; c++) {
+        int want = rgba[(static_cast<size_t>(y) * w + x) * 4 + c];
+        int got = pixelAt(image, x, h - 1 - y)[c];
+        worst = std::max(worst, std::abs(want - got));
+      }
+  return worst;
+}
+
+void expectPlaceholder(const GLImage& image, const std::string& name) {
+  EXPECT_EQ(image.name, name);
+  EXPECT_TRUE(image.hasLoadFailed());
+  ASSERT_NE(image.pixels, nullptr);
+  ASSERT_EQ(image.width, 4);
+  ASSERT_EQ(image.height, 4);
+  for (int i = 0; i < 64; i++) ASSERT_EQ(image.pixels[i], 0) << "byte " << i;
+}
+
+}  // namespace
+
+TEST(WxSaveImage, WritesFilesAnIndependentDecoderReadsBack) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const int w = 7, h = 5;  // a width that is not a multiple of 4
+  std::vector<unsigned char> rgb = gradient(w, h);
+  const std::vector<unsigned char> original = rgb;
+  struct Case {
+    const char* extension;
+    const char* format;  // as PIL names it
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"png", "PNG", 0}, {"bmp", "BMP", 0}, {"jpg", "JPEG", 16},
+      {"pcx", "PCX", 0}, {"pnm", "PPM", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    std::string path = folder.file(std::string("saved.") + c.extension);
+    ASSERT_TRUE(wxSaveImage(rgb.data(), w, h, path.c_str()));
+    EXPECT_EQ(rgb, original) << "the caller's bytes are left as they were";
+    Decoded d;
+    ASSERT_TRUE(decodeWithPIL(folder, path, &d));
+    EXPECT_EQ(d.format, c.format);
+    ASSERT_EQ(d.w, w);
+    ASSERT_EQ(d.h, h);
+    int worst = 0;
+    for (int i = 0; i < w * h; i++) {
+      for (int k = 0; k < 3; k++)
+        worst = std::max(worst, std::abs(d.rgba[i * 4 + k] - rgb[i * 3 + k]));
+      EXPECT_EQ(d.rgba[i * 4 + 3], 255);
+    }
+    EXPECT_LE(worst, c.tolerance);
+  }
+}
+
+TEST(WxSaveImage, ReportsFailureAndWritesNothing) {
+  TempFolder folder;
+  std::vector<unsigned char> rgb = gradient(4, 4);
+  RecordingLog log;
+  const std::string paths[] = {folder.file("no_folder/picture.png"), folder.file("picture.xyz")};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(wxSaveImage(rgb.data(), 4, 4, path.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_FALSE(log.errors.empty());
+  EXPECT_FALSE(wxSaveImage(nullptr, 4, 4, folder.file("null.png").c_str()));
+}
+
+TEST(WxLoadImage, ReadsFilesAnIndependentEncoderWrote) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const int w = 6, h = 3;
+  std::vector<unsigned char> rgba;
+  std::vector<unsigned char> rgb = gradient(w, h);
+  for (int i = 0; i < w * h; i++)
+    rgba.insert(rgba.end(), {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255});
+  struct Case {
+    const char* file;
+    const char* format;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"pil.png", "PNG", 0}, {"pil.bmp", "BMP", 0},  {"pil.jpg", "JPEG", 16}, {"pil.pcx", "PCX", 0},
+      {"pil.ppm", "PPM", 0}, {"pil.tif", "TIFF", 0}, {"pil.tga", "TGA", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string path = folder.file(c.file);
+    ASSERT_TRUE(encodeWithPIL(folder, rgba, w, h, "RGB", c.format, path));
+    GLImage image;
+    ASSERT_EQ(wxLoadImage(&image, path.c_str()), 1);
+    EXPECT_EQ(image.name, path);
+    EXPECT_FALSE(image.hasLoadFailed());
+    EXPECT_LE(largestDifference(image, rgba, w, h), c.tolerance);
+    EXPECT_GE(largestDifference(image, rgba, w, h), 0);
+  }
+}
+
+// A 3 x 2 RGBA PNG: the buffer is 4 wide, the top-left source pixel lands at
+// row 1, column 0, alpha is kept and the padding column stays zero.
+TEST(WxLoadImage, KeepsAlphaAndPutsTheBottomRowFirst) {
+  TempFolder folder;
+  const std::vector<unsigned char> rgba = {
+      255, 0,  0,  255, 0,  255, 0,  128, 0,  0,   255, 0,    // top row
+      10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 255,  // bottom row
+  };
+  std::string path = folder.file("alpha.png");
+  ASSERT_TRUE(encodeWithPIL(folder, rgba, 3, 2, "RGBA", "PNG", path));
+  GLImage image(path.c_str());
+  ASSERT_FALSE(image.hasLoadFailed());
+  ASSERT_EQ(image.width, 4);
+  ASSERT_EQ(image.height, 2);
+  EXPECT_EQ(image.targetWidth, 4);
+  EXPECT_EQ(pixelAt(image, 0, 1), (std::vector<int>{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(image, 1, 1), (std::vector<int>{0, 255, 0, 128}));
+  EXPECT_EQ(pixelAt(image, 2, 0), (std::vector<int>{90, 100, 110, 255}));
+  EXPECT_EQ(pixelAt(image, 0, 0), (std::vector<int>{10, 20, 30, 40}));
+  EXPECT_EQ(pixelAt(image, 3, 0), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(pixelAt(image, 3, 1), (std::vector<int>{0, 0, 0, 0}));
+}
+
+// A GIF with a transparent palette entry comes with a mask colour: exactly
+// that colour becomes transparent, one component off stays opaque.
+TEST(WxLoadImage, MaskColourGivesTransparencyToThatColourOnly) {
+  TempFolder folder;
+  std::string path = folder.file("masked.gif");
+  // Palette: 0 red, 1 transparent, 2 (255, 0, 254); pixels 0 1 2 1, one row.
+  const char* code =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.new('P', (4, 1))\n"
+      "im.putpalette([255, 0, 0, 0, 0, 0, 255, 0, 254] + [0] * 759)\n"
+      "im.putdata([0, 1, 2, 1])\n"
+      "im.save(sys.argv[1], 'GIF', transparency=1)\n";
+  ASSERT_TRUE(runPython(folder, code, {path}));
+  wxImage check;
+  ASSERT_TRUE(check.LoadFile(path));
+  ASSERT_TRUE(check.HasMask());
+  ASSERT_FALSE(check.HasAlpha());
+
+  GLImage image(path.c_str());
+  ASSERT_FALSE(image.hasLoadFailed());
+  ASSERT_EQ(image.width, 4);
+  EXPECT_EQ(pixelAt(image, 0, 0), (std::vector<int>{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(image, 1, 0)[3], 0);
+  EXPECT_EQ(pixelAt(image, 3, 0)[3], 0);
+  std::vector<int> near = pixelAt(image, 2, 0);
+  EXPECT_EQ(near[3], 255);
+  // The colour differs from the mask colour in exactly one component.
+  int off = (near[0] != check.GetMaskRed()) + (near[1] != check.GetMaskGreen()) +
+            (near[2] != check.GetMaskBlue());
+  EXPECT_EQ(off, 1);
+}
+
+// A picture that cannot be read gives the placeholder, keeps its real path and
+// logs exactly one line; the path is printed verbatim, never used as a format.
+TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
+  TempFolder folder;
+  std::string corrupt = folder.file("corrupt%s%n.png");
+  const char png_then_garbage[] = "\x89PNG\r\n\x1a\n garbage that is not a picture";
+  ASSERT_TRUE(writeFile(corrupt, std::string(png_then_garbage, sizeof png_then_garbage - 1)));
+  std::string empty = folder.file("empty.bmp");
+  ASSERT_TRUE(writeFile(empty, ""));
+  const std::string paths[] = {folder.file("missing.png"), corrupt, empty};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    RecordingLog log;
+    GLImage image(path.c_str());
+    expectPlaceholder(image, path);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], "Failure to load " + path + ".\nImage format not supported.");
+
+    // Loading into a buffer that held a picture also leaves the placeholder.
+    GLImage other;
+    ASSERT_EQ(other.setSize(16, 16), 1);
+    other.name = "kept";
+    EXPECT_EQ(wxLoadImage(&other, path.c_str()), 0);
+    expectPlaceholder(other, "kept");
+  }
+}
+
+TEST(WxLoadImage, CleanAllThenReloadRestoresThePixelsAndAMissingFileIsRetried) {
+  TempFolder folder;
+  std::string path = folder.file("later.bmp");
+  std::vector<unsigned char> rgb = gradient(5, 3);
+
+  GLImage image(path.c_str());
+  expectPlaceholder(image, path);
+  ASSERT_TRUE(wxSaveImage(rgb.data(), 5, 3, path.c_str()));
+  ASSERT_EQ(image.reload(), 1);
+  EXPECT_FALSE(image.hasLoadFailed());
+  ASSERT_EQ(image.width, 8);
+  std::vector<unsigned char> loaded(image.pixels, image.pixels + image.byteCount());
+  EXPECT_EQ(pixelAt(image, 4, 0), (std::vector<int>{rgb[(2 * 5 + 4) * 3], rgb[(2 * 5 + 4) * 3 + 1],
+                                                    rgb[(2 * 5 + 4) * 3 + 2], 255}));
+
+  image.cleanAll();
+  EXPECT_EQ(image.pixels, nullptr);
+  ASSERT_EQ(image.reload(), 1);
+  EXPECT_EQ(std::vector<unsigned char>(image.pixels, image.pixels + image.byteCount()), loaded);
+  EXPECT_EQ(image.targetWidth, 8);
+  EXPECT_EQ(image.targetHeight, 3);
+}
+
+namespace {
+
+// 3 x 2 pixmap: top row red, transparent, blue; bottom row green, white, black.
+const char* const pixmap[] = {
+    "3 2 6 1",     ". c None",    "r c #FF0000", "g c #00FF00", "b c #0000FF",
+    "w c #FFFFFF", "k c #000000", "r.b",         "gwk",
+};
+
+}  // namespace
+
+TEST(WxXPMToGLImage, ConvertsWithTheMaskAndKeepsTheName) {
+  GLImage image;
+  image.name = "toolbar";
+  wxXPMToGLImage(pixmap, &image);
+  ASSERT_EQ(image.width, 4);
+  ASSERT_EQ(image.height, 2);
+  EXPECT_EQ(image.name, "toolbar");
+  EXPECT_EQ(pixelAt(image, 0, 1), (std::vector<int>{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(image, 1, 1)[3], 0);
+  EXPECT_EQ(pixelAt(image, 2, 1), (std::vector<int>{0, 0, 255, 255}));
+  EXPECT_EQ(pixelAt(image, 0, 0), (std::vector<int>{0, 255, 0, 255}));
+  EXPECT_EQ(pixelAt(image, 1, 0), (std::vector<int>{255, 255, 255, 255}));
+  EXPECT_EQ(pixelAt(image, 2, 0), (std::vector<int>{0, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(image, 3, 0), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST(WxXPMToGLImage, BadDataLogsAndLeavesTheBuffer) {
+  const char* const bad[] = {"not a pixmap"};
+  GLImage image;
+  ASSERT_EQ(image.setSize(4, 1), 1);
+  image.setPixel(0, 0, 1, 2, 3, 4);
+  RecordingLog log;
+  wxXPMToGLImage(bad, &image);
+  ASSERT_FALSE(log.errors.empty());
+  EXPECT_EQ(log.errors.back(), "Failure to convert XPM to GLImage.");
+  EXPECT_EQ(pixelAt(image, 0, 0), (std::vector<int>{1, 2, 3, 4}));
+  wxXPMToGLImage(nullptr, &image);
+  wxXPMToGLImage(pixmap, nullptr);
+  EXPECT_EQ(image.width, 4);
+}
+
+// An image level over real PNG files written and decoded by the toolkit.
+TEST(ZVRasterObjectLoadImageSequence, ReadsNumberedPngFilesThroughTheToolkit) {
+  TempFolder folder;
+  FakeModelHost host;
+  ModelHostGuard guard(&host);
+  for (int i = 1; i <= 4; i++) {
+    std::vector<unsigned char> rgb = gradient(4 + i, 2 + i);
+    char name[32];
+    std::snprintf(name, sizeof name, "img%03d.png", i);
+    ASSERT_TRUE(wxSaveImage(rgb.data(), 4 + i, 2 + i, folder.file(name).c_str()));
+  }
+  ZVRasterObject level(2);
+  ASSERT_EQ(level.loadImage(folder.file("img001.png").c_str(), 0), 1);
+  host.holdFramesValue = 2;
+  level.loadImageSequence(folder.file("img002.png").c_str());
+  EXPECT_EQ(timelineText(level), "K0 3333 6666 K1 3333 6666 K2 3333 6666 K3");
+  ASSERT_EQ(host.images.size(), 4u);
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(host.images[i]->hasLoadFailed());
+    EXPECT_EQ(host.images[i]->width, (4 + i + 1 + 3) / 4 * 4);
+    EXPECT_EQ(host.images[i]->height, 3 + i);
+  }
+  auto* tween = dynamic_cast<ZVRasterFrame*>(level.getFrameFromTimeline(4));
+  ASSERT_NE(tween, nullptr);
+  EXPECT_EQ(tween->imageId, 1);
+}
