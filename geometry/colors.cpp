@@ -8,6 +8,7 @@
 // - PGM/PPM: types 2 and 3 (text), 5 and 6 (raw), maximum value 255.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "names.h"
 
@@ -101,24 +102,40 @@ void getElevationColor(double d, unsigned char* r, unsigned char* g, unsigned ch
   if (b) *b = rgb[2];
 }
 
-// pre: 1 <= cell; post: *width = 19 cell, *height = 12 cell, or null and 0 x 0
-// for a cell size that gives no image or more than 2^31 bytes.
+// The image is 19 cell x 12 cell pixels of 3 bytes, 684 cell^2 bytes; 1771 is
+// the largest cell size that keeps it within 2^31 - 1 bytes.
+constexpr int max_palette_cell = 1771;
+static_assert(684LL * max_palette_cell * max_palette_cell <= 2147483647LL &&
+                  684LL * (max_palette_cell + 1) * (max_palette_cell + 1) > 2147483647LL,
+              "max_palette_cell is the largest cell size within 2^31 - 1 bytes");
+
+// pre: 1 <= cell <= 1771; post: *width = 19 cell, *height = 12 cell, or null
+// and 0 x 0 for a cell size that gives no image or more than 2^31 - 1 bytes.
 unsigned char* getNewColorPalette(int* width, int* height, int cell) {
-  if (cell < 1 || cell > 4096) {  // no image, or int sizes overflow
+  if (cell < 1 || cell > max_palette_cell) {  // no image, or one too large to allocate safely
     if (width) *width = 0;
     if (height) *height = 0;
     return nullptr;
   }
   const int w = 19 * cell, h = 12 * cell;
-  unsigned char* image = new unsigned char[static_cast<size_t>(w) * h * 3];
+  const size_t rowBytes = static_cast<size_t>(w) * 3;
+  unsigned char* image = new unsigned char[rowBytes * h];
+  // Every pixel row inside a band of cells equals the band's first row below
+  // its grid line, so that row is built pixel by pixel and the others copied.
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      unsigned char* px = image + (static_cast<size_t>(y) * w + x) * 3;
-      const bool line = x % cell == 0 || y % cell == 0 || x == w - 1 || y == h - 1;
-      if (line) {
-        px[0] = px[1] = px[2] = 0;
-      } else {
-        paletteCellColor(y / cell, x / cell, px);
+    unsigned char* row = image + static_cast<size_t>(y) * rowBytes;
+    if (y % cell == 0 || y == h - 1) {  // horizontal grid line
+      std::memset(row, 0, rowBytes);
+    } else if (y % cell != 1) {  // the row above lies in the same band, off the lines
+      std::memcpy(row, row - rowBytes, rowBytes);
+    } else {
+      for (int x = 0; x < w; ++x) {
+        unsigned char* px = row + static_cast<size_t>(x) * 3;
+        if (x % cell == 0 || x == w - 1) {  // vertical grid line
+          px[0] = px[1] = px[2] = 0;
+        } else {
+          paletteCellColor(y / cell, x / cell, px);
+        }
       }
     }
   }

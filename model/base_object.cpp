@@ -49,6 +49,9 @@ void ZVBaseObject::resetInterp() {}
 ZVBaseFrame* ZVBaseObject::getFrameFromTimeline(int pos) { return getKeyFrameFromTimeline(pos); }
 
 void ZVBaseObject::tweenToKey(int pos) {
+  // Below a tween scale of 2 replaceTweenWithFrame refuses; the new key would
+  // be left off the timeline.
+  if (tweenScale < 2) return;
   if (!getKeyFrameFromTimeline(pos)) return;
   ZVBaseFrame* shown = getFrameFromTimeline(pos);
   // Only a computed in-between becomes a key: a key position shows a key frame.
@@ -130,7 +133,8 @@ int ZVBaseObject::largestKeyId() const {
 
 int ZVBaseObject::clampTween(long long value) const {
   // 0 and tweenScale would be the keys themselves; outside is not a tween.
-  if (value > tweenScale - 1) value = tweenScale - 1;
+  // In long long: a tween scale read from a file may be INT_MIN.
+  if (value > tweenScale - 1LL) value = tweenScale - 1LL;
   if (value < 1) value = 1;
   return static_cast<int>(value);
 }

@@ -383,7 +383,9 @@ int LayerManager::addNewNode(LayerNode* target, LayerNode* n, int force) {
     if (BSRegion* region = frame->getRegion(n->index))
       for (int curve : region->curveIds) {
         LayerNode* old = findNode(kind_curves, curve, n->levelId);
-        if (old && old != target) removeNode(old);
+        // A curve node that holds target (a tree read from a file may give a
+        // curve node children) stays: removing it would delete target too.
+        if (old && old != target && !hasAncestor(target, old)) removeNode(old);
       }
   }
   if (isCurveNode(n) && !force && curveExistsInOtherRegionRec(nullptr, n->index, root)) return 0;
@@ -460,15 +462,16 @@ void LayerManager::addGroup(LayerNode* n) {
   deselectAll(root);
 }
 
-// Each new node goes straight after the region node's previous sibling (or
-// first under its parent), never into that sibling when it is a group, so
-// the curves end up before the region node in the reverse of its order.
-void LayerManager::addInRegionCurves(LayerNode* regionNode) {
+// Each new node goes straight after place's previous sibling (or first under
+// its parent), never into that sibling when it is a group, so the curves end
+// up before place in the reverse of the region's order.
+void LayerManager::addInRegionCurves(LayerNode* regionNode, LayerNode* place) {
   if (!regionNode || !isRegionNode(regionNode) || !frame) return;
   BSRegion* region = frame->getRegion(regionNode->index);
   if (!region) return;
-  LayerNode* before = regionNode->prev;
-  LayerNode* parent = before ? nullptr : chainParent(regionNode);
+  if (!place) place = regionNode;
+  LayerNode* before = place->prev;
+  LayerNode* parent = before ? nullptr : chainParent(place);
   if (!before && !parent) return;  // the root's chain: nowhere to put a node
   for (int curve : region->curveIds) {
     if (curveExistsInOtherRegionRec(regionNode, curve, root)) continue;
@@ -555,20 +558,25 @@ void LayerManager::removeNodeAndData(unsigned kind, int index, int levelId) {
 
 // n's descendants in reverse pre-order (each after its children and later
 // siblings), then n; nodes added on the way (freed curves) are not visited.
+// The subtree of n is about to be removed, so the curves freed by a region
+// inside it get their nodes just before n, where they outlive the subtree.
+// The root is never removed: below it each region frees its curves in its
+// own place.
 int LayerManager::deleteFrameElements(LayerNode* n) {
   if (!n) return 0;
+  LayerNode* place = (n->prev || n->parent) ? n : nullptr;  // null for the root
   std::vector<LayerNode*> below = preOrder(n->firstChild);
-  for (auto it = below.rbegin(); it != below.rend(); ++it) deleteElementOfNode(*it);
-  deleteElementOfNode(n);
+  for (auto it = below.rbegin(); it != below.rend(); ++it) deleteElementOfNode(*it, place);
+  deleteElementOfNode(n, place);
   return 1;
 }
 
-void LayerManager::deleteElementOfNode(LayerNode* n) {
+void LayerManager::deleteElementOfNode(LayerNode* n, LayerNode* place) {
   if (!n || !frame || n->index < 0) return;  // no element behind it
   if (isCurveNode(n)) {
     frame->setCurve(static_cast<unsigned>(n->index), nullptr);
   } else if (isRegionNode(n) && frame->getRegion(n->index)) {
-    addInRegionCurves(n);
+    addInRegionCurves(n, place);
     frame->setRegion(static_cast<unsigned>(n->index), nullptr);
   }
 }

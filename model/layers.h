@@ -102,9 +102,10 @@ public:
   // A group "Group" at n (inside n when a group, else after it) holding the
   // selected nodes of n's sibling chain in their order; then all deselected.
   void addGroup(LayerNode* n);
-  // Nodes "<region node name>_l<curve + 1>" just before regionNode for its
-  // region's curves that no other region node covers.
-  void addInRegionCurves(LayerNode* regionNode);
+  // Nodes "<region node name>_l<curve + 1>" just before place (null:
+  // regionNode itself) for its region's curves that no other region node
+  // covers. place is regionNode or a node that holds it.
+  void addInRegionCurves(LayerNode* regionNode, LayerNode* place = nullptr);
   // Moves n to be target's first child (target a group) or target's next
   // sibling. Nothing for null, the same node, the root, or a target inside n.
   void moveNode(LayerNode* target, LayerNode* n);
@@ -123,11 +124,15 @@ public:
   // removes the node.
   void removeNodeAndData(unsigned kind, int index, int levelId);
   // Deletes the frame elements of n's descendants, then n's own; never those
-  // of n's later siblings. 0 for null, else 1.
+  // of n's later siblings. The curves freed by a region deleted here get
+  // their nodes just before n, so removing n afterwards keeps them (when n is
+  // the root, which is never removed, in the region node's own place).
+  // 0 for null, else 1.
   int deleteFrameElements(LayerNode* n);
   // A curve node empties its slot; a region node first frees its curves
-  // (addInRegionCurves), then empties its slot; a group deletes nothing.
-  void deleteElementOfNode(LayerNode* n);
+  // (addInRegionCurves at place), then empties its slot; a group deletes
+  // nothing.
+  void deleteElementOfNode(LayerNode* n, LayerNode* place = nullptr);
   // 1 when a is the parent of n's sibling chain or of any chain above it.
   int hasAncestor(LayerNode* n, LayerNode* a);
   // 1 when a region node other than except, among start, its later siblings

@@ -3,7 +3,9 @@
 // - Entries e >= keyBase are keys (keyId = e - keyBase); smaller entries are
 //   in-betweens at t = e / tweenScale between the keys around them.
 // - Every in-between value written here is kept inside 1 .. tweenScale - 1,
-//   so no edit turns an in-between into a copy of one of its keys.
+//   so no edit turns an in-between into a copy of one of its keys. A tween
+//   scale below 2 leaves that range empty: edits that write or rescale
+//   in-betweens are then refused.
 // - Inserting a key past the end fills the gap with c, 2c, ..., c =
 //   tweenScale / (gap + 1); deleting a key respaces the run after the key
 //   before it evenly; replacing an in-between by a key re-expresses its
@@ -16,6 +18,21 @@ namespace {
 
 // Straight timing curve: makeLine(0, 0, 1, 1), inner points at the thirds.
 void makeStraightTiming(ZVBaseFrame* key) { key->timing.makeLine(0.0, 0.0, 1.0, 1.0); }
+
+// An in-between lies strictly between 0 and tweenScale, so a tween scale
+// below 2 (possible in a file) leaves no value for one: edits that would
+// write or rescale in-betweens are refused, and nothing divides by
+// tweenScale - x = 0.
+bool roomForTweens(int tweenScale) { return tweenScale >= 2; }
+
+// v truncated toward zero and kept inside 1 .. tweenScale - 1 (NaN gives 1),
+// clamped while still a double so that no out-of-range value is converted.
+// pre: roomForTweens(tweenScale).
+int tweenFromDouble(double v, int tweenScale) {
+  if (!(v >= 1.0)) return 1;
+  const double top = tweenScale - 1.0;
+  return static_cast<int>(v > top ? top : v);
+}
 
 }  // namespace
 
@@ -112,12 +129,12 @@ int ZVBaseObject::getTweens(int pos, std::vector<int>* outValues,
 // ---- Edits ------------------------------------------------------------------------
 
 void ZVBaseObject::setTweenValue(int pos, int value) {
-  if (pos < 0 || pos >= getLength()) return;
+  if (pos < 0 || pos >= getLength() || !roomForTweens(tweenScale)) return;
   timeline[pos] = clampTween(value);
 }
 
 void ZVBaseObject::setTimingFromCurve(ZVBaseFrame* key) {
-  if (!key) return;
+  if (!key || !roomForTweens(tweenScale)) return;
   int keyPos = getTimelinePosFromFrame(key->keyId);
   if (keyPos < 0) return;
   int length = getLength();
@@ -128,10 +145,7 @@ void ZVBaseObject::setTimingFromCurve(ZVBaseFrame* key) {
     double x = 0.0, y = 0.0;
     key->timing.getXYFromT(&x, &y, static_cast<double>(k) / (n + 1));
     // Extreme curves give X at or beyond 0 or 1: no in-between may equal a key.
-    double value = tweenScale * x;
-    if (!(value > 1.0)) value = 1.0;  // NaN too
-    if (value > tweenScale - 1) value = tweenScale - 1;
-    timeline[keyPos + k] = clampTween(static_cast<long long>(value));
+    timeline[keyPos + k] = tweenFromDouble(tweenScale * x, tweenScale);
   }
 }
 
@@ -157,6 +171,8 @@ void ZVBaseObject::deleteKeyFrame(ZVBaseFrame* frame) {
     if (keyFrames[i] == frame) {
       keyFrames.erase(keyFrames.begin() + i);
       delete frame;
+      // A cached in-between set-up may point at the freed frame.
+      resetInterp();
       return;
     }
   }
@@ -170,6 +186,7 @@ int ZVBaseObject::insertKeyFrame(int keyId, int pos) {
   long long newLength = static_cast<long long>(pos > length ? pos : length) + 1;
   if (newLength > modelHost().getMaxTimeLength()) return 0;
   if (pos > length) {
+    if (!roomForTweens(tweenScale)) return 0;  // the gap would need in-betweens
     int gap = pos - length;
     int step = tweenScale / (gap + 1);
     if (step < 1) step = 1;
@@ -225,7 +242,7 @@ int ZVBaseObject::addTween(int pos, int value) {
   int length = getLength();
   int maxLength = modelHost().getMaxTimeLength();
   if (pos > maxLength || length >= maxLength) return 0;
-  if (pos < 0 || pos > length) return 0;
+  if (pos < 0 || pos > length || !roomForTweens(tweenScale)) return 0;
   timeline.insert(timeline.begin() + pos, clampTween(value));
   return 1;
 }
@@ -259,13 +276,14 @@ void ZVBaseObject::replaceTweenWithFrame(int pos, int keyId) {
                 pos);
     return;
   }
+  if (!roomForTweens(tweenScale)) return;  // x would have no room below tweenScale
   // x inside 1 .. tweenScale - 1: the earlier run divides by x, the later one
-  // by tweenScale - x.
+  // by tweenScale - x, both at least 1.
   double x = clampTween(timeline[pos]);
   for (int i = pos - 1; i >= 0 && timeline[i] < keyBase; i--)
-    timeline[i] = clampTween(static_cast<long long>(timeline[i] / x * tweenScale));
+    timeline[i] = tweenFromDouble(timeline[i] / x * tweenScale, tweenScale);
   for (int i = pos + 1; i < length && timeline[i] < keyBase; i++)
-    timeline[i] = clampTween(static_cast<long long>((timeline[i] - x) / (tweenScale - x) * tweenScale));
+    timeline[i] = tweenFromDouble((timeline[i] - x) / (tweenScale - x) * tweenScale, tweenScale);
   timeline[pos] = keyBase + keyId;
   resetInterp();
 }

@@ -123,6 +123,27 @@ TEST(GetNewColorPalette, CellsAndGridLines) {
   EXPECT_EQ(h, 0);
 }
 
+TEST(GetNewColorPalette, CellsPastTheTwoGigabyteCapAreRefused) {
+  // Regression: cell sizes up to 4096 were accepted, an image of up to
+  // 11.5 GB. 684 x 1771^2 bytes is the largest image within 2^31 - 1; the
+  // largest accepted cell is checked at compile time beside the cap, so the
+  // test need not allocate 2 GB. A large accepted cell still gets its border.
+  int w = 0, h = 0;
+  unsigned char* image = getNewColorPalette(&w, &h, 200);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(w, 19 * 200);
+  EXPECT_EQ(h, 12 * 200);
+  EXPECT_EQ(image[(static_cast<size_t>(h) * w - 1) * 3], 0);  // the last pixel lies on the border
+  delete[] image;
+  for (int cell : {1772, 4096, 2147483647, -1}) {
+    SCOPED_TRACE(cell);
+    w = h = 5;
+    EXPECT_EQ(getNewColorPalette(&w, &h, cell), nullptr);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+  }
+}
+
 // A unique scratch folder, removed at the end of each test.
 class SavePPM : public testing::Test {
 protected:

@@ -182,6 +182,67 @@ TEST_F(ThreeCurvesOneRegion, RegionAsFirstChildFreesCurvesFirstInItsGroup) {
   EXPECT_EQ(checkLinks(layers.root), 5);
 }
 
+TEST_F(ThreeCurvesOneRegion, DeletedGroupKeepsTheFreedCurvesOfItsRegionInTheTree) {
+  // Regression: the freed curves got their nodes inside the deleted group and
+  // were removed with it, leaving curves 0 and 1 in the frame with no node.
+  LayerNode* g = group("G");
+  layers.moveNode(layers.root, g);
+  layers.moveNode(g, layers.findNode(kind_regions, 0, 7));
+  ASSERT_EQ(describe(layers.root), "level_7(G(shape_1), l3)");
+  LayerNode* doomed = byName(layers, "G");
+  EXPECT_EQ(layers.deleteFrameElements(doomed), 1);
+  layers.removeNode(doomed);
+  EXPECT_EQ(describe(layers.root), "level_7(shape_1_l2, shape_1_l1, l3)");
+  EXPECT_EQ(frame.regions[0], nullptr);
+  EXPECT_TRUE(frame.curves[0] && frame.curves[1] && frame.curves[2]);
+  EXPECT_EQ(layers.numLayers, 3);
+  EXPECT_EQ(layers.numLayers, layers.calcNumLayers());
+  EXPECT_EQ(checkLinks(layers.root), 4);
+}
+
+TEST(LayerManagerDeleteFrameElements, NestedRegionsFreeTheirCurvesBeforeTheDeletedSubtree) {
+  // Two regions deep in a group after a sibling: both sets of freed curves
+  // land before the group, the curve deleted with the group does not.
+  FakeFrame frame(5);
+  frame.addRegion({0, 1});
+  frame.addRegion({2});
+  LayerManager layers;
+  layers.frame = &frame;
+  layers.setTree(with(group("root"),
+                      {curveNode(4, "l5"), with(group("G"), {with(group("H"), {regionNode(0, "a")}),
+                                                              curveNode(3, "l4"), regionNode(1, "b")})}));
+  LayerNode* g = byName(layers, "G");
+  layers.deleteFrameElements(g);
+  layers.removeNode(g);
+  EXPECT_EQ(describe(layers.root), "root(l5, b_l3, a_l2, a_l1)");
+  EXPECT_EQ(frame.curves, (std::vector<bool>{true, true, true, false, true}));
+  EXPECT_EQ(layers.numLayers, layers.calcNumLayers());
+  EXPECT_EQ(checkLinks(layers.root), 5);
+  // Deleting from the root (never removed) frees curves in the region's place.
+  frame.addRegion({4});
+  ASSERT_EQ(layers.addNewNode(layers.root, regionNode(2, "c"), 0), 1);
+  ASSERT_EQ(describe(layers.root), "root(c, b_l3, a_l2, a_l1)");
+  layers.deleteFrameElements(layers.root);
+  EXPECT_EQ(describe(layers.root), "root(c_l5, c, b_l3, a_l2, a_l1)");
+  EXPECT_EQ(frame.curves, (std::vector<bool>{false, false, false, false, true}));
+}
+
+TEST(LayerManagerAddNewNode, RegionOverACurveNodeHoldingTheTargetLeavesThatNode) {
+  // Regression: a tree read from a file gave curve node l1 a child; a region
+  // over curve 0 offered at that child removed l1 with the target inside it
+  // and then placed the region after the freed target.
+  FakeFrame frame(3);
+  frame.addRegion({0});
+  LayerManager layers;
+  layers.frame = &frame;
+  layers.setTree(with(group("root"), {with(curveNode(0, "l1"), {curveNode(2, "l3")})}));
+  LayerNode* target = byName(layers, "l3");
+  EXPECT_EQ(layers.addNewNode(target, regionNode(0, "shape_1"), 0), 1);
+  EXPECT_EQ(describe(layers.root), "root(l1(l3, shape_1))");
+  EXPECT_EQ(layers.numLayers, 3);
+  EXPECT_EQ(checkLinks(layers.root), 4);
+}
+
 TEST_F(ThreeCurvesOneRegion, AddNewNodeRefusals) {
   LayerNode* duplicate = curveNode(2, "again");
   EXPECT_EQ(layers.addNewNode(layers.root, duplicate, 0), 0);  // curve 2 has a node
@@ -444,6 +505,34 @@ TEST(LayerManagerCopy, LongChainsAndDeepNestingNeedNoDeepRecursion) {
   deepCopy.copy(&deep, 7);
   EXPECT_EQ(deepCopy.numLayers, 1);
   EXPECT_EQ(checkLinks(deepCopy.root), count + 2);
+}
+
+TEST(LayerNodeUnMarkAll, ClearsFromTheNodeOnwardsAndBelow) {
+  LayerManager layers;
+  layers.setTree(with(group("root"), {curveNode(0, "a"), with(group("G"), {with(group("H"), {curveNode(1, "b")}),
+                                                                         curveNode(2, "c")}),
+                                      curveNode(3, "d")}));
+  const char* names[] = {"root", "a", "G", "H", "b", "c", "d"};
+  auto markAll = [&] {
+    for (const char* name : names) byName(layers, name)->mark = 1;
+  };
+  auto marked = [&] {
+    std::string s;
+    for (const char* name : names)
+      if (byName(layers, name)->mark) s += std::string(s.empty() ? "" : " ") + name;
+    return s;
+  };
+  markAll();
+  byName(layers, "G")->unMarkAll();  // G, its descendants and the later sibling d
+  EXPECT_EQ(marked(), "root a");
+  markAll();
+  byName(layers, "H")->unMarkAll();
+  EXPECT_EQ(marked(), "root a G d");
+  markAll();
+  layers.unMarkAll();
+  EXPECT_EQ(marked(), "");
+  LayerManager empty;
+  empty.unMarkAll();  // no root: nothing to do
 }
 
 TEST(LayerNodeSetName, StoredFormAndTruncation) {

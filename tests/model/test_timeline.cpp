@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -181,6 +182,41 @@ TEST(ZVBaseObjectReplaceTweenWithFrame, ZeroOrFullValueDoesNotDivideByZero) {
     level.replaceTweenWithFrame(2, 2);
     EXPECT_EQ(timelineText(level), c.after);
     EXPECT_TRUE(isWellFormed(level));
+  }
+}
+
+// A tween scale below 2 (a file may hold any) leaves no value strictly
+// between 0 and tweenScale. Regression: replaceTweenWithFrame divided
+// 0 by tweenScale - x = 0 at a tween scale of 1 and converted the NaN to an
+// integer. Every edit that writes or rescales in-betweens is refused.
+TEST(ZVBaseObjectTweenScaleBelowTwo, NoRoomForInBetweensRefusesTheirEdits) {
+  for (int scale : {1, 0, -1, INT_MIN}) {
+    SCOPED_TRACE(scale);
+    const char* before = "K0 1 1 K1";
+    TestLevel level(0, false);
+    setTimeline(level, before);
+    level.tweenScale = scale;
+    level.addKeyFrame(new TestFrame(0));  // id 2
+    testing::internal::CaptureStdout();
+    level.replaceTweenWithFrame(1, 2);  // the later run divided by tweenScale - 1
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(timelineText(level), before);
+    level.deleteKeyFrame(level.frame(2));
+    level.tweenToKey(2);
+    EXPECT_EQ(level.keyFrames.size(), 2u);  // no key made that could not be placed
+    EXPECT_EQ(timelineText(level), before);
+    level.frame(0)->timing.setPoint(1, 0.0, 0.0, 0.0, 1.0);
+    level.setTimingFromCurve(level.frame(0));
+    level.setTweenValue(1, 5);
+    EXPECT_EQ(level.addTween(1, 5), 0);
+    EXPECT_EQ(timelineText(level), before);
+    level.addKeyFrame(new TestFrame(0));
+    EXPECT_EQ(level.insertKeyFrame(3, 6), 0);  // past the end: the gap needs in-betweens
+    EXPECT_EQ(timelineText(level), before);
+    EXPECT_EQ(level.insertKeyFrame(3, 4), 1);  // at the end: no in-between written
+    EXPECT_EQ(timelineText(level), "K0 1 1 K1 K3");
+    level.deleteFrame(3);  // respaces the run after K0: refused, the key still goes
+    EXPECT_EQ(timelineText(level), "K0 1 1 K3");
   }
 }
 
