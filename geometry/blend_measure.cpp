@@ -50,7 +50,7 @@ double bezLength(BezCurve* seg, double t0, double t1) {
   for (int i = 1; i <= length_chords; i++) {
     double x = 0.0, y = 0.0;
     rawPoint(seg, t0 + (t1 - t0) * i / length_chords, &x, &y);
-    sum += std::hypot(x - px, y - py);
+    sum += std::sqrt((x - px) * (x - px) + (y - py) * (y - py));  // chord lengths; no overflow at scene sizes
     px = x;
     py = y;
   }

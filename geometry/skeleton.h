@@ -145,3 +145,5 @@ public:
   void transform(double x, double y, double a, double b, unsigned word);
   void printInfo();
 };
+
+#include "skeleton_fit.h"  // per-bone least-squares joint estimates (skeleton_fit.cpp)

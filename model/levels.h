@@ -147,7 +147,8 @@ public:
   // Takes a frame of the level's kind into the key list: keyId = largest + 1,
   // flag_computed cleared. 1; 0 for null or another kind (the caller keeps it).
   int addKeyFrame(ZVBaseFrame* frame);
-  // Deletes a frame of the key list and removes it from the list.
+  // Deletes a frame of the key list, removes it from the list and drops the
+  // cached in-between set-up, which may point at it.
   void deleteKeyFrame(ZVBaseFrame* frame);
   // Places key keyId at pos: past the end the gap fills with even in-betweens.
   // 0 when pos < 0 or when the level would grow past the scene's maximum
@@ -208,3 +209,6 @@ protected:
 #include "model/undo.h"
 #include "model/camera_level.h"
 #include "model/pencil_level.h"
+#include "model/character_frame.h"
+#include "model/raster_level.h"
+#include "model/character_level.h"

@@ -8,6 +8,9 @@
 
 #include "geometry/values.h"
 
+class GLImage;
+class ZVBaseObject;
+
 class ModelHost {
 public:
   virtual ~ModelHost() = default;
@@ -25,6 +28,23 @@ public:
   // Size of the drawing area, scene units (pixels).
   virtual int width() = 0;
   virtual int height() = 0;
+  // The level with that id in the open scene; null when none or without a
+  // scene. Not pure, so hosts that need no level lookup stay unchanged.
+  virtual ZVBaseObject* getBaseObject(int /*id*/) { return nullptr; }
+
+  // Images of the open scene, by id (their index; ids only grow). Not pure:
+  // without a scene there are none.
+  // Image id, loaded (an unloaded one is read again); null when there is none
+  // or it cannot be read again.
+  virtual GLImage* getImage(int /*id*/) { return nullptr; }
+  // Id of the image with that path: a new image is read and appended; an
+  // existing one is read again when reload is set. -1 without a scene.
+  virtual int addImage(const char* /*path*/, bool /*reload*/) { return -1; }
+  // In-betweens put before each picture of a loaded image sequence after the
+  // first; -1 when single pictures were chosen.
+  virtual int holdFrames() { return 0; }
+  // Brings the timeline length up to date; force: even when not marked stale.
+  virtual void update(int /*force*/) {}
 };
 
 // The installed host, not owned; null when none is installed.

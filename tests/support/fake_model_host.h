@@ -2,9 +2,11 @@
 // puts the previous host back when it goes out of scope.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "model/image_buffer.h"
 #include "model/model_host.h"
 
 class FakeModelHost : public ModelHost {
@@ -19,9 +21,23 @@ public:
   int maxTimeLength = no_scene_max_time_length;
   int sceneWidth = 2048;
   int sceneHeight = 1234;
+  // Levels of the scene by id (not owned), answered by getBaseObject.
+  std::map<int, ZVBaseObject*> levelsById;
+
+  // Images of the scene (owned), by id: addImage appends a GLImage read by the
+  // installed image_loader, once per path; getImage answers without unloading.
+  std::vector<GLImage*> images;
+  int holdFramesValue = 0;
 
   // Every call, by member name, in order.
   std::vector<std::string> calls;
+
+  FakeModelHost() = default;
+  FakeModelHost(const FakeModelHost&) = delete;
+  FakeModelHost& operator=(const FakeModelHost&) = delete;
+  ~FakeModelHost() override {
+    for (GLImage* image : images) delete image;
+  }
 
   int maxUndos() override {
     record("maxUndos");
@@ -55,6 +71,34 @@ public:
     record("height");
     return sceneHeight;
   }
+
+  ZVBaseObject* getBaseObject(int id) override {
+    record("getBaseObject");
+    auto it = levelsById.find(id);
+    return it == levelsById.end() ? nullptr : it->second;
+  }
+
+  GLImage* getImage(int id) override {
+    record("getImage");
+    if (id < 0 || id >= static_cast<int>(images.size())) return nullptr;
+    return images[id];
+  }
+  int addImage(const char* path, bool reload) override {
+    record("addImage");
+    if (!sceneOpen || !path) return -1;
+    for (size_t i = 0; i < images.size(); i++) {
+      if (images[i]->name != path) continue;
+      if (reload) images[i]->reload();
+      return static_cast<int>(i);
+    }
+    images.push_back(new GLImage(path));
+    return static_cast<int>(images.size()) - 1;
+  }
+  int holdFrames() override {
+    record("holdFrames");
+    return holdFramesValue;
+  }
+  void update(int) override { record("update"); }
 
   int count(const std::string& member) const {
     int n = 0;

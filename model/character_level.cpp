@@ -1,0 +1,187 @@
+// Clean-up levels: construction, copies, clearing, whole-level edits and queries.
+#include <cstdio>
+#include <string>
+
+#include "model/character_frame.h"
+#include "model/character_level.h"
+
+namespace {
+
+std::string numbered(const char* format, int id) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, id);
+  return text;
+}
+
+ZVCharacterFrame* asCharacter(ZVBaseFrame* f) { return dynamic_cast<ZVCharacterFrame*>(f); }
+
+void deleteCurves(std::vector<BSpline*>& list) {
+  for (BSpline* c : list) delete c;
+  list.clear();
+}
+
+}  // namespace
+
+// ---- Making, copying, clearing ------------------------------------------------
+
+void ZVCharacterObject::setDefaults() {
+  kind = level_kind_cleanup;
+  name = "CLEAN_UP";
+  fileName = numbered("clean_up_%03d.zvl", id);
+  if (!interpFrame) interpFrame = new ZVCharacterFrame(id);
+  interpFrame->flags = 0;
+  interpMode = character_interp_skeletal;
+  resetInterp();
+}
+
+ZVCharacterObject::ZVCharacterObject(int id) : ZVBaseObject(id) {
+  setDefaults();
+  ZVBaseFrame* frame = getNewFrame();
+  if (!addKeyFrame(frame)) {
+    delete frame;
+    return;
+  }
+  if (!insertKeyFrame(frame->keyId, getLength())) deleteKeyFrame(frame);
+}
+
+ZVCharacterObject::ZVCharacterObject(int id, FILE* file) : ZVBaseObject(id) {
+  setDefaults();
+  if (!loadTypeCharacter(file)) std::printf("Error in loading file\n");
+}
+
+ZVCharacterObject::ZVCharacterObject(int id, ZVCharacterObject* src) : ZVBaseObject(id) {
+  // Defaults first, so that a refused source still leaves a sound level.
+  setDefaults();
+  copy(src);
+}
+
+ZVCharacterObject::~ZVCharacterObject() { clearAll(); }
+
+int ZVCharacterObject::copy(ZVBaseObject* src) {
+  ZVCharacterObject* level = dynamic_cast<ZVCharacterObject*>(src);
+  if (!level) return 0;
+  if (level == this) return 1;  // clearing first would lose the source
+  clearAll();
+  interpFrame = new ZVCharacterFrame(id);
+  flags = level->flags;
+  interpMode = level->interpMode;
+  tweenScale = level->tweenScale;
+  keyBase = level->keyBase;
+  name = "CLEAN_UP";
+  fileName = numbered("clean_up_%d.zvl", id);
+  // Frames are made for this level, so that their layer nodes carry its id.
+  for (ZVBaseFrame* f : level->keyFrames) {
+    ZVCharacterFrame* frame = asCharacter(f);
+    if (frame) keyFrames.push_back(new ZVCharacterFrame(id, frame));
+  }
+  palette = level->palette;
+  timeline = level->timeline;
+  return 1;
+}
+
+ZVBaseObject* ZVCharacterObject::getCopy(int id) { return new ZVCharacterObject(id, this); }
+
+ZVBaseFrame* ZVCharacterObject::getNewFrame() { return new ZVCharacterFrame(id); }
+
+int ZVCharacterObject::loadFptr(FILE* file) { return loadTypeCharacter(file); }
+
+int ZVCharacterObject::saveFptr(FILE* file) { return saveTypeCharacter(file); }
+
+void ZVCharacterObject::clearAll() {
+  deleteKeyFrames();
+  deleteCurves(cacheA);
+  deleteCurves(cacheB);
+  delete interpFrame;
+  interpFrame = nullptr;
+  palette.clear();
+  resetInterp();
+}
+
+ZVCharacterFrame* ZVCharacterObject::keyAt(int pos) {
+  return asCharacter(getKeyFrameFromTimeline(pos));
+}
+
+ZVCharacterFrame* ZVCharacterObject::keyAfter(int pos) {
+  return asCharacter(getNextKeyFrameFromTimeline(pos));
+}
+
+// ---- Whole-level edits ----------------------------------------------------------
+
+void ZVCharacterObject::transform(double x, double y, double a, double b, unsigned word) {
+  for (ZVBaseFrame* f : keyFrames) {
+    ZVCharacterFrame* frame = asCharacter(f);
+    if (frame && !(frame->flags & (flag_hidden | flag_locked)))
+      frame->transform(x, y, a, b, word);
+  }
+  resetInterp();
+}
+
+void ZVCharacterObject::deleteElements(unsigned word) {
+  // Curves, regions, bones, joints and paths; not levels, frames or lone points.
+  constexpr unsigned element_kinds = 0x1fa;
+  if (word & element_kinds) {
+    for (ZVBaseFrame* f : keyFrames)
+      if (ZVCharacterFrame* frame = asCharacter(f)) frame->deleteElements(word);
+  }
+  resetInterp();
+}
+
+void ZVCharacterObject::matchCurvesToBones(unsigned word) {
+  for (ZVBaseFrame* f : keyFrames)
+    if (ZVCharacterFrame* frame = asCharacter(f)) frame->matchCurvesToBones(word);
+  resetInterp();
+}
+
+void ZVCharacterObject::resetAllLayers() {
+  for (ZVBaseFrame* f : keyFrames)
+    if (ZVCharacterFrame* frame = asCharacter(f)) frame->layers.initializeTree();
+}
+
+void ZVCharacterObject::cleanUpLayers(int pos) {
+  if (ZVCharacterFrame* frame = keyAt(pos)) frame->layers.cleanUpNodes();
+  resetInterp();
+}
+
+void ZVCharacterObject::makeAllRegionsSame(int pos) {
+  ZVCharacterFrame* ref = nullptr;
+  if (pos >= 0) {
+    ref = keyAt(pos);
+  } else {
+    for (ZVBaseFrame* f : keyFrames) {
+      ZVCharacterFrame* frame = asCharacter(f);
+      if (frame && (!ref || frame->regions.size() > ref->regions.size())) ref = frame;
+    }
+  }
+  if (!ref) return;
+  for (ZVBaseFrame* f : keyFrames) {
+    ZVCharacterFrame* frame = asCharacter(f);
+    if (!frame || frame == ref) continue;
+    frame->copyRegions(ref);
+    frame->layers.copy(&ref->layers, id);
+  }
+  resetInterp();
+}
+
+// ---- Queries ------------------------------------------------------------------
+
+int ZVCharacterObject::hasValidCurves(int pos) {
+  if (pos < 0 || pos >= getLength()) return 0;
+  if (timeline[pos] < keyBase) return 1;
+  ZVCharacterFrame* frame = keyAt(pos);
+  if (!frame) return 0;
+  for (BSpline* c : frame->curves)
+    if (c && !(c->flags & flag_invalid)) return 1;
+  return 0;
+}
+
+int ZVCharacterObject::getNumUnorderedCurves(int posA, int posB) {
+  ZVCharacterFrame* k = keyAt(posA);
+  if (!k) return 0;
+  ZVCharacterFrame* l = keyAt(posB);
+  int count = 0;
+  for (int i = 0; i < static_cast<int>(k->drawOrder.size()); i++) {
+    if (k->getDrawOrder(i) < 0) continue;
+    if (!l || l->getDrawOrder(i) == draw_order_none) count++;
+  }
+  return count;
+}
