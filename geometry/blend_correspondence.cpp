@@ -73,6 +73,18 @@ double arcLength(BSpline* c) {
   return total;
 }
 
+// Total of the spans' Bezier control polygon lengths: an upper bound of arcLength.
+double polygonLength(BSpline* c) {
+  BezCurve seg;
+  double total = 0.0;
+  for (int i = 0; i < spanCount(c); i++) {
+    c->getBezier(i, &seg);
+    const BezPoint* p = seg.points;
+    for (int k = 0; k < 3; k++) total += std::hypot(p[k + 1].x - p[k].x, p[k + 1].y - p[k].y);
+  }
+  return total;
+}
+
 void growSpread(const BSpline* c, double* spread) {
   int n = c->numKnots - 2;
   if (n < 1) return;
@@ -95,15 +107,17 @@ void startNode(curveseg* node, double t) {
   node->kind = 1;
 }
 
-// Appends the m pieces of span q (knots[q] .. knots[q + 1]) after node *count.
-void addSpanPieces(BSpline* c, BezCurve* seg, int q, int m, curveseg* nodes, int* count) {
+// Appends the m pieces of span q (knots[q] .. knots[q + 1]) after node *count;
+// spanLength is bezLength(seg, 0, 1), the length of a span cut in one piece.
+void addSpanPieces(BSpline* c, BezCurve* seg, int q, int m, double spanLength, curveseg* nodes,
+                   int* count) {
   double k0 = c->knots[q], k1 = c->knots[q + 1];
   for (int p = 0; p < m; p++) {
     double u0 = double(p) / m, u1 = double(p + 1) / m;
     curveseg& prev = nodes[*count];
     curveseg& node = nodes[*count + 1];
     node = curveseg();
-    node.pieceLength = bezLength(seg, u0, u1);
+    node.pieceLength = m == 1 ? spanLength : bezLength(seg, u0, u1);
     node.arcLength = prev.arcLength + node.pieceLength;
     node.pieceAngle = bezAng(seg, u0, u1);
     node.t = k0 + (k1 - k0) * (p + 1) / m;
@@ -317,8 +331,12 @@ double maxPieceLength(BSpline* a, BSpline* b) {
   // a curve within 999 pieces; the factor absorbs rounding of the quotient.
   for (BSpline* c : {a, b}) {
     int spans = spanCount(c);
-    if (spans >= 1 && spans < max_pieces)
-      length = std::max(length, arcLength(c) / (max_pieces - spans) * (1.0 + 1e-9));
+    if (spans < 1 || spans >= max_pieces) continue;
+    double room = (max_pieces - spans) / (1.0 + 1e-9);
+    // A span's chord sum is at most its control polygon's length, so when the
+    // polygons already fit, the 100-chord lengths cannot raise L: skip them.
+    if (polygonLength(c) * (1.0 + 1e-12) / room <= length) continue;
+    length = std::max(length, arcLength(c) / (max_pieces - spans) * (1.0 + 1e-9));
   }
   if (!(length >= min_piece_length)) length = min_piece_length;  // also a NaN spread
   return length;
@@ -333,9 +351,10 @@ int preProcessSegments(BSpline* curve, curveseg* nodes, int* count, double maxLe
   int last = curve->numKnots - 4;
   for (int q = 2; q <= last;) {
     curve->getBezier(q - 2, &seg);
-    double pieces = std::floor(bezLength(&seg, 0.0, 1.0) / maxLength) + 1.0;
+    double spanLength = bezLength(&seg, 0.0, 1.0);
+    double pieces = std::floor(spanLength / maxLength) + 1.0;
     if (!(pieces <= max_pieces - *count)) return 0;  // too many pieces (or a NaN length)
-    addSpanPieces(curve, &seg, q, int(pieces), nodes, count);
+    addSpanPieces(curve, &seg, q, int(pieces), spanLength, nodes, count);
     if (q == last) break;
     q = markJoint(curve, q, &nodes[*count]);
   }
