@@ -71,7 +71,10 @@ void ZVCharacterFrame::copy(ZVCharacterFrame* src) {
   }
   copyDrawOrder(src);
   copyRegions(src);
-  layers.copy(&src->layers, levelId);
+  if (src->layers.getRoot())
+    layers.copy(&src->layers, levelId);
+  else
+    layers.initializeTree();  // a source without a tree (cleared): the copy still needs its root
   layers.cleanUpNodes();  // the copy names no slot it left empty
   copyCurveBoneRelation(src);
 }
@@ -127,36 +130,60 @@ const char* ZVCharacterFrame::getLevelName() {
   return level ? level->name.c_str() : nullptr;
 }
 
-bool ZVCharacterFrame::holdsCurve(const BSpline* c) const {
-  return c && c->id >= 0 && c->id < static_cast<int>(curves.size()) && curves[c->id] == c;
+namespace {
+
+// Slot holding exactly e, or -1. Searched by pointer over every slot: an
+// element's id need not match its slot (filler regions carry id -1, copies keep
+// their source's ids, callers may change ids), and a check through the id alone
+// would let one object into two slots, to be freed twice.
+template <class T>
+int slotOf(const std::vector<T*>& slots, const T* e) {
+  if (!e) return -1;  // null is the empty slot, never an element
+  for (size_t k = 0; k < slots.size(); ++k)
+    if (slots[k] == e) return static_cast<int>(k);
+  return -1;
 }
 
-bool ZVCharacterFrame::holdsRegion(const BSRegion* r) const {
-  return r && r->id >= 0 && r->id < static_cast<int>(regions.size()) && regions[r->id] == r;
-}
+}  // namespace
+
+int ZVCharacterFrame::curveSlotOf(const BSpline* c) const { return slotOf(curves, c); }
+
+int ZVCharacterFrame::regionSlotOf(const BSRegion* r) const { return slotOf(regions, r); }
 
 void ZVCharacterFrame::setCurve(unsigned i, BSpline* c) {
+  const int held = curveSlotOf(c);
   if (i >= curves.size()) {
-    if (!holdsCurve(c)) delete c;  // refused: the caller handed it over
+    if (held < 0) delete c;  // refused: the caller handed it over
     return;
   }
-  if (c && c == curves[i]) return;  // already stored here
-  if (holdsCurve(c)) return;        // owned by another slot: storing it twice frees it twice
+  if (held >= 0) {
+    if (held == static_cast<int>(i)) c->id = held;  // already stored here
+    return;  // owned by another slot: storing it twice frees it twice
+  }
+  if (!c && curves[i]) clearNumber(i);  // emptied: the slot holds no recorded line any more
   delete curves[i];
   if (c) c->id = static_cast<int>(i);
   curves[i] = c;
 }
 
 void ZVCharacterFrame::setRegion(unsigned i, BSRegion* r) {
+  const int held = regionSlotOf(r);
   if (i >= regions.size()) {
-    if (!holdsRegion(r)) delete r;  // refused: the caller handed it over
+    if (held < 0) delete r;  // refused: the caller handed it over
     return;
   }
-  if (r && r == regions[i]) return;
-  if (holdsRegion(r)) return;
+  if (held >= 0) {
+    if (held == static_cast<int>(i)) r->id = held;  // already stored here
+    return;  // owned by another slot: storing it twice frees it twice
+  }
   delete regions[i];
   if (r) r->id = static_cast<int>(i);
   regions[i] = r;
+}
+
+void ZVCharacterFrame::clearNumber(size_t i) {
+  // drawOrder is a public list a caller may have cut shorter than the curves
+  if (i < drawOrder.size()) drawOrder[i] = draw_order_none;
 }
 
 int ZVCharacterFrame::takeNextNumber() {
@@ -172,27 +199,28 @@ int ZVCharacterFrame::offerNode(unsigned kind, int index, const char* name) {
 }
 
 void ZVCharacterFrame::replaceCurve(BSpline* c, int i) {
+  const int held = curveSlotOf(c);
   if (i < 0 || i >= frame_max_slots) {  // no such slot, and none to be made
-    if (!holdsCurve(c)) delete c;
+    if (held < 0) delete c;
     return;
   }
-  if (holdsCurve(c)) {  // a curve of this frame: copying it over a slot would free it
+  if (held >= 0) {
+    // Already in slot i: only its id may be stray. Held in another slot:
+    // copying it over slot i and deleting it would leave that slot dangling.
+    if (held == i) c->id = i;
     layers.cleanUpNodes();
     return;
   }
   resizeBSplines(static_cast<unsigned>(i) + 1);
   BSpline* existing = curves[i];
-  if (existing && c == existing) {
-    // already in place (with a stray id): copying onto itself and deleting it would free the slot
-    existing->id = i;
-  } else if (existing && c) {
+  if (existing && c) {
     existing->copy(c);  // the slot keeps its object, number and node
     existing->id = i;
     delete c;
   } else if (existing) {
     delete existing;
     curves[i] = nullptr;
-    drawOrder[i] = draw_order_none;
+    clearNumber(static_cast<size_t>(i));
   } else if (c) {
     c->id = i;
     curves[i] = c;
@@ -205,7 +233,7 @@ void ZVCharacterFrame::replaceCurve(BSpline* c, int i) {
 }
 
 void ZVCharacterFrame::addCurve(BSpline* c, bool numbered) {
-  if (!c || holdsCurve(c)) return;  // nothing to add, or held already
+  if (!c || curveSlotOf(c) >= 0) return;  // nothing to add, or held already
   c->id = static_cast<int>(curves.size());
   curves.push_back(c);
   drawOrder.push_back(numbered ? takeNextNumber() : draw_order_unordered);
@@ -216,7 +244,7 @@ void ZVCharacterFrame::addCurve(BSpline* c, bool numbered) {
 }
 
 void ZVCharacterFrame::addBSplineNoLayers(BSpline* c) {
-  if (!c || holdsCurve(c)) return;
+  if (!c || curveSlotOf(c) >= 0) return;  // nothing to add, or held already
   c->id = static_cast<int>(curves.size());
   curves.push_back(c);
   drawOrder.push_back(draw_order_none);
@@ -224,13 +252,14 @@ void ZVCharacterFrame::addBSplineNoLayers(BSpline* c) {
 
 void ZVCharacterFrame::resizeBSplines(unsigned n) {
   const size_t size = slotCap(n);
-  if (size <= curves.size()) return;  // never shrinks
-  curves.resize(size, nullptr);
-  drawOrder.resize(size, draw_order_none);
+  // Each list grown on its own (never shrunk), so that both reach size even
+  // when a caller left drawOrder shorter than the curves.
+  if (curves.size() < size) curves.resize(size, nullptr);
+  if (drawOrder.size() < size) drawOrder.resize(size, draw_order_none);
 }
 
 int ZVCharacterFrame::addRegion(BSRegion* r) {
-  if (!r || holdsRegion(r)) return 0;
+  if (!r || regionSlotOf(r) >= 0) return 0;  // nothing to add, or held already
   r->id = static_cast<int>(regions.size());
   regions.push_back(r);
   char name[layer_name_size];
@@ -267,19 +296,15 @@ void ZVCharacterFrame::copyDrawOrder(ZVCharacterFrame* src) {
   }
 }
 
-// t = number(i) + 1, or 0 (i < 0, a number below -1, or t > drawOrderMax);
-// answer: the first slot with number t, else the first slot with the smallest
-// number n > t.
-int ZVCharacterFrame::getNextInLine(int i) {
-  const int count = static_cast<int>(drawOrder.size());
-  if (i >= count) return -1;
-  long long target = 0;
-  if (i >= 0) target = drawOrder[i] < 0 ? 0 : static_cast<long long>(drawOrder[i]) + 1;
-  if (target > drawOrderMax) target = 0;  // past the highest line: wrap to the lowest
+namespace {
+
+// The first slot with number target, else the first with the smallest number
+// n > target; -1 when none.
+int lineAtOrAbove(const std::vector<int>& numbers, long long target) {
   int best = -1;
   long long bestDiff = LLONG_MAX;
-  for (int k = 0; k < count; ++k) {
-    const long long n = drawOrder[k];
+  for (int k = 0; k < static_cast<int>(numbers.size()); ++k) {
+    const long long n = numbers[k];
     if (n < target) continue;
     if (n == target) return k;
     if (n - target < bestDiff) {
@@ -289,8 +314,6 @@ int ZVCharacterFrame::getNextInLine(int i) {
   }
   return best;
 }
-
-namespace {
 
 // The first slot with number target, else the first with the largest number
 // 0 <= n < target; -1 when none.
@@ -310,6 +333,19 @@ int lineAtOrBelow(const std::vector<int>& numbers, long long target) {
 }
 
 }  // namespace
+
+// t = number(i) + 1, or 0 (i < 0, a number below -1, or t > drawOrderMax).
+// When no number t or above is left (the highest lines deleted while
+// drawOrderMax keeps their number), the search wraps to the lowest line.
+int ZVCharacterFrame::getNextInLine(int i) {
+  if (i >= static_cast<int>(drawOrder.size())) return -1;
+  long long target = 0;
+  if (i >= 0) target = drawOrder[i] < 0 ? 0 : static_cast<long long>(drawOrder[i]) + 1;
+  if (target > drawOrderMax) target = 0;  // past the highest line: wrap to the lowest
+  const int found = lineAtOrAbove(drawOrder, target);
+  if (found >= 0 || target == 0) return found;
+  return lineAtOrAbove(drawOrder, 0);
+}
 
 // t = number(i) - 1, drawOrderMax when that is negative, 0 when i < 0. When no
 // line is numbered 0 .. t (the lowest line's number is above 0, its

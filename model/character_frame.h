@@ -10,8 +10,9 @@
 //   numbered, emptied, or still to be drawn); -2 added without a number or
 //   skipped. drawOrderMax is the largest number given, -1 when none.
 // - Every setter takes ownership of what it is given: an element it refuses is
-//   deleted, exactly once. An element already held in its own slot (id == slot)
-//   is never stored a second time nor deleted by a setter.
+//   deleted, exactly once. An element already held in any slot of this frame
+//   (looked up by pointer, whatever its id says) is never stored a second time
+//   nor deleted by a setter.
 // - The cached in-between frame of a level is also a ZVCharacterFrame, flagged
 //   0x80000, whose empty places are elements flagged 0x40000.
 //
@@ -69,7 +70,8 @@ public:
   // Key id, flags, skeleton, curves, numbers, regions, layer tree and curve-bone
   // relation of src. Empty slots and elements flagged 0x40000 are not copied
   // (their slots stay empty, their numbers -1); copied elements keep their ids.
-  // Nothing for null or src == this.
+  // A src without a layer tree gives the copy a new one. Nothing for null or
+  // src == this.
   void copy(ZVCharacterFrame* src);
   // Deletes every curve, region and the skeleton; empty lists, drawOrderMax -1,
   // key id -1, flags 0, box 0. The layer tree is not touched.
@@ -100,12 +102,15 @@ public:
   BSRegion** getRegionEnd() { return regions.data() + regions.size(); }
 
   // Stores c in slot i (id i), deleting the previous occupant. i outside the
-  // list: c is deleted. c already in slot i: nothing. c held in another slot of
-  // this frame: refused, left there. The slot's number is not changed.
+  // list: c is deleted. c already in slot i: only its id is set. c held in
+  // another slot of this frame: refused, left there. A curve replaced by
+  // another keeps the slot's number; a slot emptied by a null c gets -1 (it no
+  // longer holds a recorded line).
   void setCurve(unsigned i, BSpline* c) override;
-  void setRegion(unsigned i, BSRegion* r) override;  // as setCurve
+  void setRegion(unsigned i, BSRegion* r) override;  // as setCurve (regions have no number)
   // Puts the line drawn for the recorder's slot i in place:
   //   i < 0 (or i >= frame_max_slots): c is deleted;
+  //   c held in a slot of this frame: refused, left there;
   //   slot i occupied: with c, the curve takes c's shape (BSpline::copy) and c
   //     is deleted, so the slot keeps its object, number and node; without c,
   //     the slot is emptied and its number set to -1;
@@ -116,7 +121,8 @@ public:
   // Appends c (id = slot) numbered drawOrderMax + 1 (numbered) or -2, offers it
   // a node "l<id + 1>", then cleanUpNodes. Nothing for null.
   void addCurve(BSpline* c, bool numbered);
-  // Appends c (id = slot) numbered -1, with no layer node. Nothing for null.
+  // Appends c (id = slot) numbered -1, with no layer node. Nothing for null or
+  // a curve held already.
   void addBSplineNoLayers(BSpline* c);
   // Grows the curve and number lists to n (empty, -1); never shrinks; capped
   // at frame_max_slots.
@@ -137,8 +143,9 @@ public:
   void copyDrawOrder(ZVCharacterFrame* src);
   // The slot of the next line in prompting order after slot i (from the lowest
   // number when i < 0): the number t = number(i) + 1 (0 past drawOrderMax) if a
-  // slot holds it, else the smallest number above t; -1 when no line follows
-  // or i is at or beyond the list.
+  // slot holds it, else the smallest number above t; when no number t or above
+  // is left, the lowest line (wrap-around). -1 when no line is numbered or i is
+  // at or beyond the list.
   int getNextInLine(int i);
   // The slot of the line before slot i: number t = number(i) - 1 (drawOrderMax
   // below 0; 0 when i < 0) if held, else the largest number below t; when no
@@ -197,9 +204,12 @@ public:
   void copyCurveBoneRelation(ZVCharacterFrame* src);
 
 private:
-  // 1 when c sits in its own slot (id == slot) of this frame.
-  bool holdsCurve(const BSpline* c) const;
-  bool holdsRegion(const BSRegion* r) const;
+  // The slot holding exactly this element (pointer search over all slots), or
+  // -1; -1 for null.
+  int curveSlotOf(const BSpline* c) const;
+  int regionSlotOf(const BSRegion* r) const;
+  // Number of slot i set to -1, when the number list reaches i.
+  void clearNumber(size_t i);
   // drawOrderMax + 1, which becomes the new maximum (kept at INT_MAX).
   int takeNextNumber();
   // Offers a node for an element at the root; a refused node is deleted.

@@ -121,7 +121,7 @@ void ZVCharacterFrame::deleteElements(unsigned word) {
       if (!curves[i] || !isSelected(curves[i]->flags)) continue;
       delete curves[i];
       curves[i] = nullptr;
-      drawOrder[i] = draw_order_none;
+      clearNumber(i);  // bound-checked: drawOrder may be shorter than the curves
     }
   }
   if (word & kind_regions) {

@@ -476,7 +476,7 @@ void LayerManager::addInRegionCurves(LayerNode* regionNode, LayerNode* place) {
   for (int curve : region->curveIds) {
     if (curveExistsInOtherRegionRec(regionNode, curve, root)) continue;
     if (findNode(kind_curves, curve, regionNode->levelId)) continue;  // named already
-    const std::string text = std::string(regionNode->name) + "_l" + std::to_string(curve + 1);
+    const std::string text = std::string(regionNode->name) + "_l" + std::to_string(static_cast<long long>(curve) + 1);  // a file may give INT_MAX
     LayerNode* n = new LayerNode(kind_curves, curve, regionNode->levelId, text.c_str());
     if (before)
       insertAfter(before, n);

@@ -196,6 +196,44 @@ TEST_F(ZVCharacterFrameEmpty, EveryRefusedElementIsFreedOnce) {
   EXPECT_EQ(frame.getNumValidBones(), 3);
 }
 
+// An element's id need not be its slot: filler regions carry id -1, copies keep
+// their source's ids, a caller may change one. Each setter must still see that
+// the element is held, or one object lands in two slots (or is freed while a
+// slot keeps it) and AddressSanitizer reports a use after free.
+TEST_F(ZVCharacterFrameEmpty, ElementHeldUnderAStrayIdIsNeverStoredTwice) {
+  addLines(3);
+  frame.fillRegionsWithInvalid(2);
+  BSRegion* filler = frame.regions[1];
+  ASSERT_EQ(filler->id, -1);
+  frame.setRegion(0, filler);  // held in slot 1: refused
+  frame.setRegion(5, filler);  // beyond the list but held: not freed
+  EXPECT_EQ(frame.addRegion(filler), 0);
+  EXPECT_NE(frame.getRegion(0), filler);
+  EXPECT_EQ(frame.getRegion(1), filler);
+  EXPECT_EQ(frame.getNumRegionSlots(), 2);
+
+  BSpline* stray = frame.curves[2];
+  BSpline* other = frame.curves[1];
+  stray->id = 7;
+  frame.setCurve(0, stray);
+  frame.replaceCurve(stray, 1);  // copying it into slot 1 and freeing it would leave slot 2 dangling
+  frame.replaceCurve(stray, -1);
+  frame.addCurve(stray, true);
+  frame.addBSplineNoLayers(stray);
+  EXPECT_EQ(frame.getNumCurveSlots(), 3);
+  EXPECT_NE(frame.getCurve(0), stray);
+  EXPECT_EQ(frame.getCurve(1), other);
+  EXPECT_EQ(frame.getCurve(2), stray);
+
+  frame.setCurve(2, stray);  // in its own slot: only the id is mended
+  EXPECT_EQ(stray->id, 2);
+  stray->id = -4;
+  frame.replaceCurve(stray, 2);
+  EXPECT_EQ(frame.getCurve(2), stray);
+  EXPECT_EQ(stray->id, 2);
+  EXPECT_EQ(frame.getDrawOrder(2), 2);
+}
+
 TEST_F(ZVCharacterFrameEmpty, SlotListsGrowOnlyUpToTheCap) {
   frame.resizeBSplines(4);
   frame.resizeBSplines(2);  // never shrinks
@@ -210,6 +248,21 @@ TEST_F(ZVCharacterFrameEmpty, SlotListsGrowOnlyUpToTheCap) {
   ASSERT_EQ(other.getNumRegionSlots(), 3);
   EXPECT_EQ(other.getRegion(2)->flags, flag_invalid);
   EXPECT_EQ(other.getRegion(2)->id, -1);
+  other.fillRegionsWithInvalid(INT_MAX);
+  EXPECT_EQ(other.getNumRegionSlots(), frame_max_slots);
+}
+
+TEST_F(ZVCharacterFrameEmpty, AddBSplineNoLayersAppendsWithoutNumberOrNode) {
+  addLines(1);
+  BSpline* c = lineAt(1);
+  c->id = 9;
+  frame.addBSplineNoLayers(c);
+  ASSERT_EQ(frame.getCurve(1), c);
+  EXPECT_EQ(c->id, 1);
+  EXPECT_EQ(frame.getDrawOrder(1), -1);
+  EXPECT_EQ(frame.drawOrderMax, 0);
+  EXPECT_EQ(tree(frame), "clean_up_3(l1)");
+  EXPECT_EQ(frame.layers.numLayers, 1);
 }
 
 // ---- Draw order ----------------------------------------------------------------
@@ -221,6 +274,7 @@ TEST(ZVCharacterFrameLineNavigation, Table) {
     bool next;
     int from;
     int want;
+    int max = -1;  // >= 0: drawOrderMax left above every number (its lines deleted)
   };
   const Case cases[] = {
       {"next after 0 is number 1", {0, -1, 2, 1}, true, 0, 3},
@@ -246,6 +300,11 @@ TEST(ZVCharacterFrameLineNavigation, Table) {
       {"from beyond the list", {0, 1}, true, 2, -1},
       {"from beyond the list backwards", {0, 1}, false, 2, -1},
       {"numbers near INT_MAX do not overflow", {INT_MAX, 0}, true, 0, 1},
+      {"prev from -1 is number 0", {0, -1, 2, 1}, false, -1, 0},
+      {"prev from -1 without a number 0 wraps to the highest", {-1, 2, 4}, false, -1, 2},
+      // Line 2 deleted: drawOrderMax stays 2 while the highest number left is 1.
+      {"NextFromTheHighestRemainingLineWrapsWhenTheMaximumIsStale", {0, 1, -1}, true, 1, 0, 2},
+      {"prev from the lowest wraps to the highest remaining line", {0, 1, -1}, false, 0, 1, 2},
   };
   FakeModelHost host;
   ModelHostGuard guard(&host);
@@ -254,6 +313,7 @@ TEST(ZVCharacterFrameLineNavigation, Table) {
     ZVCharacterFrame f(level_id);
     f.resizeBSplines(static_cast<unsigned>(c.numbers.size()));
     for (size_t i = 0; i < c.numbers.size(); ++i) f.setDrawOrder(static_cast<int>(i), c.numbers[i]);
+    if (c.max >= 0) f.drawOrderMax = c.max;
     EXPECT_EQ(c.next ? f.getNextInLine(c.from) : f.getPrevInLine(c.from), c.want);
   }
 }
@@ -352,6 +412,24 @@ TEST_F(ZVCharacterFrameCopySource, ClearAllKeepsTheTree) {
   EXPECT_NE(frame.layers.getRoot(), nullptr);
 }
 
+TEST_F(ZVCharacterFrameEmpty, CopyOfAFrameWithoutATreeGetsATreeOfItsOwn) {
+  addLines(1);
+  for (bool viaSetTree : {false, true}) {
+    SCOPED_TRACE(viaSetTree);
+    if (viaSetTree)
+      frame.layers.setTree(nullptr);
+    else
+      frame.layers.clearAll();
+    ZVCharacterFrame copy(level_id, &frame);
+    ASSERT_NE(copy.layers.getRoot(), nullptr);
+    EXPECT_EQ(tree(copy), "clean_up_3(l1)");
+    copy.addCurve(lineAt(1), true);  // without a root its node would be refused
+    copy.replaceCurve(lineAt(2), 3);
+    EXPECT_EQ(tree(copy), "clean_up_3(line_4, l2, l1)");
+    EXPECT_EQ(copy.layers.numLayers, 3);
+  }
+}
+
 // ---- Deletion --------------------------------------------------------------------
 
 TEST_F(ZVCharacterFrameEmpty, DeleteElementsNeedsTheSelectedBit) {
@@ -371,6 +449,38 @@ TEST_F(ZVCharacterFrameEmpty, DeleteElementsNeedsTheSelectedBit) {
   EXPECT_EQ(frame.getNumValidBones(), 0);
   EXPECT_EQ(frame.getNumValidJoints(), 0);
   EXPECT_EQ(frame.getNumValidCurves(), 2);
+}
+
+TEST_F(ZVCharacterFrameEmpty, CurveDeletedThroughTheLayerTreeLosesItsNumber) {
+  addLines(3);
+  frame.layers.removeNodeAndData(kind_curves, 1, level_id);  // the layers window deletes line 1
+  EXPECT_EQ(frame.getCurve(1), nullptr);
+  EXPECT_EQ(frame.getDrawOrder(1), -1);
+  EXPECT_EQ(frame.getNextInLine(0), 2);  // the emptied slot is never prompted
+  EXPECT_EQ(frame.getPrevInLine(2), 0);
+
+  frame.setCurve(2, lineAt(5));  // replaced, not emptied: the number stays
+  EXPECT_EQ(frame.getDrawOrder(2), 2);
+  frame.resizeBSplines(4);
+  frame.setDrawOrder(3, -2);  // a line the recorder was told to skip: no curve
+  frame.setCurve(3, nullptr);
+  EXPECT_EQ(frame.getDrawOrder(3), -2);
+}
+
+// drawOrder is a public list; one cut shorter than the curves must never be
+// written past its end (AddressSanitizer reports a heap overflow).
+TEST_F(ZVCharacterFrameEmpty, NumberListShorterThanTheCurvesIsNeverOverrun) {
+  addLines(3);
+  frame.drawOrder.resize(1);
+  frame.drawOrder.shrink_to_fit();
+  frame.curves[2]->flags |= flag_selected;
+  frame.deleteElements(kind_curves | flag_selected);
+  EXPECT_EQ(frame.getCurve(2), nullptr);
+  frame.setCurve(1, nullptr);
+  EXPECT_EQ(frame.drawOrder.size(), 1u);
+  frame.replaceCurve(lineAt(4), 1);  // the number list grows to reach slot 1
+  ASSERT_EQ(frame.drawOrder.size(), 2u);
+  EXPECT_EQ(frame.getDrawOrder(1), 3);
 }
 
 // Curves 0..2, region 0 over curves 0 and 1: the tree is l3, shape_1.

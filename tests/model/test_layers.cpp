@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +226,18 @@ TEST(LayerManagerDeleteFrameElements, NestedRegionsFreeTheirCurvesBeforeTheDelet
   layers.deleteFrameElements(layers.root);
   EXPECT_EQ(describe(layers.root), "root(c_l5, c, b_l3, a_l2, a_l1)");
   EXPECT_EQ(frame.curves, (std::vector<bool>{false, false, false, false, true}));
+}
+
+// Curve ids come from files: INT_MAX + 1 in the freed node's name must not overflow.
+TEST(LayerManagerAddInRegionCurves, CurveIdIntMaxNamesItsNodeWithoutOverflow) {
+  FakeFrame frame(1);
+  frame.addRegion({0, INT_MAX});
+  LayerManager layers;
+  layers.frame = &frame;
+  layers.initializeTree();
+  ASSERT_EQ(describe(layers.root), "level_7(shape_1)");
+  layers.addInRegionCurves(layers.findNode(kind_regions, 0, 7));
+  EXPECT_EQ(describe(layers.root), "level_7(shape_1_l2147483648, shape_1_l1, shape_1)");
 }
 
 TEST(LayerManagerAddNewNode, RegionOverACurveNodeHoldingTheTargetLeavesThatNode) {
