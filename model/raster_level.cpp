@@ -220,6 +220,8 @@ int ZVRasterObject::loadImage(const char* path, int hold) {
   ModelHost& host = modelHost();
   if (!path || hold < 0 || getLength() >= host.getMaxTimeLength()) return 0;
   int imageId = host.addImage(path, true);
+  // No scene to hold the picture (id -1): a key there would show nothing.
+  if (imageId < 0) return 0;
   // Holds stand between the previous key and the new one: none before a first key.
   bool follows = hasKeyEntry(*this);
   ZVRasterFrame* frame = new ZVRasterFrame(id, imageId);

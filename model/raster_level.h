@@ -96,7 +96,8 @@ public:
 
   // Adds the picture at path (scene image, read again when present) as a new
   // key at the end, with `hold` in-betweens before it when a key precedes it.
-  // 1 when the key was placed; 0 for hold < 0 or at the scene's maximum length.
+  // 1 when the key was placed; 0 for hold < 0, at the scene's maximum length or
+  // when the scene takes no image (no scene open): then no key and no holds.
   int loadImage(const char* path, int hold);
   // loadImage(path, holdFrames), then each next name (right-most number + 1)
   // while such a file exists and the level takes its key. Nothing when the

@@ -6,6 +6,7 @@
 //   255 for the rest; else 255.
 // - Saving takes an RGB buffer, top row first, and picks the format from the
 //   file name's extension (.png, .bmp, .jpg, .pcx, .pnm).
+// Paths are used as their exact bytes, whatever the file-system encoding.
 // Failures are reported through the toolkit's error log.
 #pragma once
 
@@ -21,8 +22,9 @@ int wxLoadImage(GLImage* image, const char* path);
 // the buffer as it was. The name is not changed.
 void wxXPMToGLImage(const char* const* pixmap, GLImage* image);
 // Writes w x h RGB pixels (3 bytes each, top row first, rows of exactly w
-// pixels) to path; the caller keeps the bytes. true when the toolkit saved the
-// file.
+// pixels) to path, in the format its extension names (any case); the caller
+// keeps the bytes. true when the file was written; on failure the errors are
+// logged and no file is left (a device the path names is left alone).
 bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path);
 // Registers every standard image handler (once) and makes wxLoadImage the
 // model's image_loader.

@@ -155,6 +155,7 @@ TEST(GLImageLoad, ReadsThroughTheLoaderBottomRowFirst) {
 
 TEST(GLImageLoad, CleanAllThenReloadRestoresThePixels) {
   TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   ImageLoaderGuard loader(loadPPMImage);
   std::string path = folder.file("picture.ppm");
   ASSERT_TRUE(writePPM(path, 3, 2, three_by_two));
@@ -177,6 +178,7 @@ TEST(GLImageLoad, CleanAllThenReloadRestoresThePixels) {
 // a later reload finds the file once it is back.
 TEST(GLImageLoad, FailureKeepsThePathAndReloadRetriesIt) {
   TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   ImageLoaderGuard loader(loadPPMImage);
   std::string path = folder.file("later.ppm");
 
@@ -220,6 +222,7 @@ TEST(GLImageLoad, ASizeTheBufferRefusesTakesTheFailurePath) {
 
 TEST(GLImageLoad, PathsLongerThan255CharactersAreKeptWhole) {
   TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   ImageLoaderGuard loader(loadPPMImage);
   std::string missing = folder.file(std::string(300, 'm') + ".ppm");
   GLImage failed(missing.c_str());

@@ -112,6 +112,20 @@ TEST_F(ImageLevelTest, RefusalsAddNothing) {
   EXPECT_EQ(text(), "K0");
 }
 
+// Without a scene the host gives image id -1: a key showing nothing is refused,
+// and a sequence stops at its first name.
+TEST_F(ImageLevelTest, WithoutASceneNoKeyIsAddedForAnImageIdBelowZero) {
+  ASSERT_EQ(level.loadImage(img(1).c_str(), 0), 1);
+  host.sceneOpen = false;
+  EXPECT_EQ(level.loadImage(img(2).c_str(), 2), 0);
+  host.holdFramesValue = 1;
+  level.loadImageSequence(img(3).c_str());
+  EXPECT_EQ(text(), "K0");
+  EXPECT_EQ(level.keyFrames.size(), 1u);
+  EXPECT_EQ(host.count("addImage"), 3);
+  EXPECT_EQ(host.count("update"), 1);
+}
+
 TEST_F(ImageLevelTest, SequenceStopsOnceTheLevelRefusesAKey) {
   host.maxTimeLength = 5;
   host.holdFramesValue = 2;

@@ -5,7 +5,10 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,15 +56,18 @@ private:
 testing::Environment* const wx_environment =
     testing::AddGlobalTestEnvironment(new WxImageEnvironment);
 
-// Records the error messages logged while it is the active target.
+// Records the messages logged while it is the active target: every one, and
+// the errors apart.
 class RecordingLog : public wxLog {
 public:
+  std::vector<std::string> messages;
   std::vector<std::string> errors;
   RecordingLog() : previous_(wxLog::SetActiveTarget(this)) {}
   ~RecordingLog() override { wxLog::SetActiveTarget(previous_); }
 
 protected:
   void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+    messages.push_back(msg.utf8_string());
     if (level == wxLOG_Error) errors.push_back(msg.utf8_string());
   }
 
@@ -215,6 +221,7 @@ TEST(WxSaveImage, WritesFilesAnIndependentDecoderReadsBack) {
 
 TEST(WxSaveImage, ReportsFailureAndWritesNothing) {
   TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   std::vector<unsigned char> rgb = gradient(4, 4);
   RecordingLog log;
   const std::string paths[] = {folder.file("no_folder/picture.png"), folder.file("picture.xyz")};
@@ -227,33 +234,99 @@ TEST(WxSaveImage, ReportsFailureAndWritesNothing) {
   EXPECT_FALSE(wxSaveImage(nullptr, 4, 4, folder.file("null.png").c_str()));
 }
 
+// Lossless formats get the gradient, exact; JPEG gets a dark top half over a
+// bright bottom half (the step on a block boundary, so the halves come back
+// within the tolerance while swapped rows differ by about 200).
+// The Latin-1 name "bad\xe9.png" is not valid UTF-8: the file of exactly those
+// bytes is written and read, never its UTF-8 namesake "bad\xc3\xa9.png".
+TEST(WxSaveImage, NonUtf8FileNameIsWrittenAndReadByItsExactBytes) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const std::string latin1 = folder.file("bad\xe9.png");
+  const std::string utf8 = folder.file("bad\xc3\xa9.png");
+  FILE* probe = std::fopen(latin1.c_str(), "wb");
+  if (!probe) GTEST_SKIP() << "the file system refuses a name that is not UTF-8";
+  std::fclose(probe);
+  std::remove(latin1.c_str());
+
+  std::vector<unsigned char> dark(4 * 4 * 3, 10), bright(4 * 4 * 3, 240);
+  ASSERT_TRUE(wxSaveImage(dark.data(), 4, 4, latin1.c_str()));
+  EXPECT_TRUE(std::filesystem::exists(latin1));
+  EXPECT_FALSE(std::filesystem::exists(utf8));
+  // The namesake holds another picture, so reading it instead shows.
+  ASSERT_TRUE(wxSaveImage(bright.data(), 4, 4, utf8.c_str()));
+  GLImage image(latin1.c_str());
+  ASSERT_FALSE(image.hasLoadFailed());
+  EXPECT_EQ(image.name, latin1);
+  EXPECT_EQ(pixelAt(image, 0, 0), (std::vector<int>{10, 10, 10, 255}));
+}
+
+// The file-size limit stops the writes part way: the failure is reported and
+// the partly written file removed.
+TEST(WxSaveImage, PartlyWrittenFileIsRemovedWhenAWriteFails) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  std::string path = folder.file("partial.bmp");
+  std::vector<unsigned char> rgb = gradient(64, 64);  // about 12 KB as BMP
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = std::min<rlim_t>(1000, before.rlim_max);
+  // Past the limit a write fails with EFBIG instead of ending the process.
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  bool saved;
+  {
+    RecordingLog log;
+    saved = wxSaveImage(rgb.data(), 64, 64, path.c_str());
+    EXPECT_FALSE(log.errors.empty());
+  }
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(WxLoadImage, ReadsFilesAnIndependentEncoderWrote) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
-  const int w = 6, h = 3;
-  std::vector<unsigned char> rgba;
-  std::vector<unsigned char> rgb = gradient(w, h);
-  for (int i = 0; i < w * h; i++)
-    rgba.insert(rgba.end(), {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255});
+  struct Picture {
+    int w, h;
+    std::vector<unsigned char> rgba;  // top row first
+  };
+  Picture smooth{6, 3, {}};
+  std::vector<unsigned char> rgb = gradient(smooth.w, smooth.h);
+  for (int i = 0; i < smooth.w * smooth.h; i++)
+    smooth.rgba.insert(smooth.rgba.end(), {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255});
+  Picture halves{6, 16, {}};
+  for (int y = 0; y < halves.h; y++)
+    for (int x = 0; x < halves.w; x++) {
+      unsigned char v = y < halves.h / 2 ? 20 : 230;
+      halves.rgba.insert(halves.rgba.end(), {v, v, v, 255});
+    }
   struct Case {
     const char* file;
     const char* format;
+    const Picture& picture;
     int tolerance;
   };
   const Case cases[] = {
-      {"pil.png", "PNG", 0}, {"pil.bmp", "BMP", 0},  {"pil.jpg", "JPEG", 16}, {"pil.pcx", "PCX", 0},
-      {"pil.ppm", "PPM", 0}, {"pil.tif", "TIFF", 0}, {"pil.tga", "TGA", 0},
+      {"pil.png", "PNG", smooth, 0},   {"pil.bmp", "BMP", smooth, 0},
+      {"pil.jpg", "JPEG", halves, 16}, {"pil.pcx", "PCX", smooth, 0},
+      {"pil.ppm", "PPM", smooth, 0},   {"pil.tif", "TIFF", smooth, 0},
+      {"pil.tga", "TGA", smooth, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
+    const Picture& p = c.picture;
     std::string path = folder.file(c.file);
-    ASSERT_TRUE(encodeWithPIL(folder, rgba, w, h, "RGB", c.format, path));
+    ASSERT_TRUE(encodeWithPIL(folder, p.rgba, p.w, p.h, "RGB", c.format, path));
     GLImage image;
     ASSERT_EQ(wxLoadImage(&image, path.c_str()), 1);
     EXPECT_EQ(image.name, path);
     EXPECT_FALSE(image.hasLoadFailed());
-    EXPECT_LE(largestDifference(image, rgba, w, h), c.tolerance);
-    EXPECT_GE(largestDifference(image, rgba, w, h), 0);
+    EXPECT_LE(largestDifference(image, p.rgba, p.w, p.h), c.tolerance);
+    EXPECT_GE(largestDifference(image, p.rgba, p.w, p.h), 0);
   }
 }
 
@@ -261,6 +334,7 @@ TEST(WxLoadImage, ReadsFilesAnIndependentEncoderWrote) {
 // row 1, column 0, alpha is kept and the padding column stays zero.
 TEST(WxLoadImage, KeepsAlphaAndPutsTheBottomRowFirst) {
   TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   const std::vector<unsigned char> rgba = {
       255, 0,  0,  255, 0,  255, 0,  128, 0,  0,   255, 0,    // top row
       10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 255,  // bottom row
@@ -284,6 +358,7 @@ TEST(WxLoadImage, KeepsAlphaAndPutsTheBottomRowFirst) {
 // that colour becomes transparent, one component off stays opaque.
 TEST(WxLoadImage, MaskColourGivesTransparencyToThatColourOnly) {
   TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   std::string path = folder.file("masked.gif");
   // Palette: 0 red, 1 transparent, 2 (255, 0, 254); pixels 0 1 2 1, one row.
   const char* code =
@@ -317,6 +392,7 @@ TEST(WxLoadImage, MaskColourGivesTransparencyToThatColourOnly) {
 // logs exactly one line; the path is printed verbatim, never used as a format.
 TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
   TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   std::string corrupt = folder.file("corrupt%s%n.png");
   const char png_then_garbage[] = "\x89PNG\r\n\x1a\n garbage that is not a picture";
   ASSERT_TRUE(writeFile(corrupt, std::string(png_then_garbage, sizeof png_then_garbage - 1)));
@@ -342,6 +418,7 @@ TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
 
 TEST(WxLoadImage, CleanAllThenReloadRestoresThePixelsAndAMissingFileIsRetried) {
   TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   std::string path = folder.file("later.bmp");
   std::vector<unsigned char> rgb = gradient(5, 3);
 
@@ -389,15 +466,27 @@ TEST(WxXPMToGLImage, ConvertsWithTheMaskAndKeepsTheName) {
   EXPECT_EQ(pixelAt(image, 3, 0), (std::vector<int>{0, 0, 0, 0}));
 }
 
-TEST(WxXPMToGLImage, BadDataLogsAndLeavesTheBuffer) {
+TEST(WxXPMToGLImage, ConversionIntoAFailedLoadClearsTheLoadFailedFlag) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  std::string missing = folder.file("missing.png");
+  GLImage image(missing.c_str());
+  ASSERT_TRUE(image.hasLoadFailed());
+  wxXPMToGLImage(pixmap, &image);
+  EXPECT_FALSE(image.hasLoadFailed());
+  EXPECT_EQ(image.height, 2);
+  EXPECT_EQ(image.name, missing);
+}
+
+TEST(WxXPMToGLImage, BadDataLogsOnlyOurOneLineAndLeavesTheBuffer) {
   const char* const bad[] = {"not a pixmap"};
   GLImage image;
   ASSERT_EQ(image.setSize(4, 1), 1);
   image.setPixel(0, 0, 1, 2, 3, 4);
   RecordingLog log;
   wxXPMToGLImage(bad, &image);
-  ASSERT_FALSE(log.errors.empty());
-  EXPECT_EQ(log.errors.back(), "Failure to convert XPM to GLImage.");
+  // Ours alone: the toolkit's own complaint about the data is not passed on.
+  EXPECT_EQ(log.messages, (std::vector<std::string>{"Failure to convert XPM to GLImage."}));
   EXPECT_EQ(pixelAt(image, 0, 0), (std::vector<int>{1, 2, 3, 4}));
   wxXPMToGLImage(nullptr, &image);
   wxXPMToGLImage(pixmap, nullptr);
@@ -407,6 +496,7 @@ TEST(WxXPMToGLImage, BadDataLogsAndLeavesTheBuffer) {
 // An image level over real PNG files written and decoded by the toolkit.
 TEST(ZVRasterObjectLoadImageSequence, ReadsNumberedPngFilesThroughTheToolkit) {
   TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   FakeModelHost host;
   ModelHostGuard guard(&host);
   for (int i = 1; i <= 4; i++) {
