@@ -70,6 +70,8 @@ int ZVCharacterObject::copy(ZVBaseObject* src) {
   name = "CLEAN_UP";
   fileName = numbered("clean_up_%d.zvl", id);
   // Frames are made for this level, so that their layer nodes carry its id.
+  // A null entry is dropped: frames are found by key id, not list place, and a
+  // null in the list only draws the key lookup's complaint.
   for (ZVBaseFrame* f : level->keyFrames) {
     ZVCharacterFrame* frame = asCharacter(f);
     if (frame) keyFrames.push_back(new ZVCharacterFrame(id, frame));

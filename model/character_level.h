@@ -9,8 +9,11 @@
 // - Per parameter t: joints move along their motion paths (skeletal mode),
 //   matched curves blend (BSpline::interpolate: linearly, or placed relative
 //   to the moved bones), region colours blend as (1 - t) A + t B.
-// - The last blend is memoised per (pair, t, mode) until the next edit
-//   (resetInterp), so asking for the same in-between again costs nothing.
+// - The last blend is memoised per (pair, t, mode), so asking for the same
+//   in-between again (once per element while a frame is drawn) costs nothing.
+//   Every level edit drops it with the caches (resetInterp). Key A's joint
+//   paths and both keys' region colours are read at blend time, not cached, so
+//   an edit of those alone needs only the memo dropped (forgetBlend).
 // - Empty places of the in-between frame are elements flagged 0x40000.
 //
 // Files: character_level.cpp (making, copying, whole-level edits, queries),
@@ -51,7 +54,7 @@ public:
   int numJoints = 0;   // the smaller joint slot count of the two skeletons
 
   // Memo of the last blend into interpFrame: valid for keyA/keyB at blendT in
-  // blendMode until resetInterp.
+  // blendMode until resetInterp or forgetBlend.
   bool blendValid = false;
   double blendT = 0.0;
   int blendMode = 0;
@@ -70,6 +73,9 @@ public:
   // Flags, interpolation mode, tween scale, key base, key frames (copied with
   // this level's id), palette and timeline of src; name "CLEAN_UP", file name
   // "clean_up_<id>.zvl". 0, nothing changed, for null or another kind.
+  // Key frames are copied in list order; an empty (null) entry of src's key
+  // list is dropped, not kept, so later key frames move up one list place
+  // (key ids, and with them the timeline, are unchanged: frames are found by id).
   int copy(ZVBaseObject* src) override;
   ZVBaseObject* getCopy(int id) override;
   ZVBaseFrame* getNewFrame() override;  // a new empty ZVCharacterFrame of this level
@@ -82,13 +88,22 @@ public:
   // ---- In-betweens (character_tween.cpp) -----------------------------------
   // Forgets the pair, the counts and the memoised blend.
   void resetInterp() override;
+  // Forgets only the memoised blend; the pair's matched curves and bone
+  // coordinates stay. The scene's element list calls it once before each
+  // rebuild: one rebuild still blends each curve once, and an edit of what the
+  // blend reads live (key A's joint paths, joints without a path, region
+  // colours) shows at the next rebuild even when the editing tool does not
+  // call resetInterp. Edits of curves or rigs still need resetInterp.
+  void forgetBlend() { blendValid = false; }
   // Null outside; a key: its frame; an in-between: interpFrame blended between
   // the keys around it ("Error in ZVObject::interpFrames() " when the blend
   // fails, "BAD ERROR DBG0003" when a key is missing; null for both).
   // The result is a ZVCharacterFrame (or null).
   ZVBaseFrame* getFrameFromTimeline(int pos) override;
   // setupInterp(a, b), then joints (mode 2, both keys rigged), curves and
-  // region colours at t. 1; 0 for a mode other than 1 or 2 or a null key.
+  // region colours at t. 1; 0 for a mode other than 1 or 2, a null key, or a t
+  // that is not a number inside [0, 1] (a tween scale of 0 or a negative
+  // in-between read from a damaged file).
   int interpFrames(ZVCharacterFrame* a, ZVCharacterFrame* b, double t);
   // Builds the caches and interpFrame for the pair; nothing when it is the
   // cached pair already.
@@ -102,16 +117,19 @@ public:
 
   // ---- Motion paths and rigs (character_paths.cpp) -------------------------
   // The in-between at pos becomes a key frame; joint paths are split at t.
+  // Nothing below a tween scale of 2 (the timeline could not take the key).
   void tweenToKey(int pos) override;
   // A's joint paths become straight lines to B's joints (joints in both); with
-  // no B (or no rig in B) unit diagonals (x, y) -> (x + 1, y + 1).
+  // no B (or no rig in B) unit diagonals (x, y) -> (x + 1, y + 1). Then
+  // resetInterp when A has a rig.
   void initPaths(ZVCharacterFrame* a, ZVCharacterFrame* b);
   void initPaths(int pos);
   // The paths of the key at or before pos are stretched to end at the next
-  // key's joints (made straight when missing); then resetInterp.
+  // key's joints (made straight when missing); then resetInterp (always).
   void fixPaths(int pos);
-  void fixAllPaths();
-  // Splits a's joint paths at path parameter t; n's joints take the second parts.
+  void fixAllPaths();  // fixPaths at every key position; then resetInterp
+  // Splits a's joint paths at path parameter t; n's joints take the second
+  // parts. Then resetInterp.
   void subdividePaths(Skeleton* a, Skeleton* n, double t);
   // 1 when both frames are rigged alike (or both unrigged) and every curve
   // slot present in both has the same bone list.
@@ -120,7 +138,8 @@ public:
   // joints when ref is null or unrigged) unless already skinned alike.
   void ensureSkeleton(ZVCharacterFrame* ref);
   // B's skeleton becomes A's re-posed to B's curves (sk_solver); then
-  // fixAllPaths. Nothing when a == b. (sk_solver.cpp)
+  // fixAllPaths, which ends with resetInterp. Nothing when a == b.
+  // (sk_solver.cpp)
   void fitSkeleton(ZVCharacterFrame* a, ZVCharacterFrame* b);
 
   // ---- Whole-level edits and queries (character_level.cpp) -----------------
@@ -149,7 +168,13 @@ private:
   ZVCharacterFrame* keyAfter(int pos);   // the key frame of the first key after pos
   // setupInterp steps.
   void setupSkeleton(ZVCharacterFrame* a, ZVCharacterFrame* b);
+  // A joint slot below numJoints is shared (valid, a copy of A's joint with
+  // its path) when both keys hold a joint there with the same id.
   void shareJoints(Skeleton* sa, Skeleton* sb, Skeleton* si);
+  // A bone slot below numBones is shared when both keys' bones there join the
+  // same joint ids AND both those in-between joints are shared (valid): a bone
+  // is never linked to a joint that does not move with the pair. Runs after
+  // shareJoints.
   void shareBones(Skeleton* sa, Skeleton* sb, Skeleton* si);
   bool holdsKey(ZVBaseFrame* f) const;  // f is in the key list
   void setupCurves(ZVCharacterFrame* a, ZVCharacterFrame* b);

@@ -45,10 +45,12 @@ void ZVCharacterObject::initPaths(ZVCharacterFrame* a, ZVCharacterFrame* b) {
     size_t n = std::min(ja.size(), jb.size());
     for (size_t i = 0; i < n; i++)
       if (ja[i] && jb[i]) ensurePath(ja[i])->makeLine(ja[i]->x, ja[i]->y, jb[i]->x, jb[i]->y);
-    return;
+  } else {
+    for (SkRatPoint* j : ja)
+      if (j) ensurePath(j)->makeLine(j->x, j->y, j->x + 1.0, j->y + 1.0);
   }
-  for (SkRatPoint* j : ja)
-    if (j) ensurePath(j)->makeLine(j->x, j->y, j->x + 1.0, j->y + 1.0);
+  // The in-betweens after a move their joints along these paths.
+  resetInterp();
 }
 
 void ZVCharacterObject::initPaths(int pos) { initPaths(keyAt(pos), keyAfter(pos)); }
@@ -56,7 +58,12 @@ void ZVCharacterObject::initPaths(int pos) { initPaths(keyAt(pos), keyAfter(pos)
 void ZVCharacterObject::fixPaths(int pos) {
   ZVCharacterFrame* a = keyAt(pos);
   ZVCharacterFrame* b = keyAfter(pos);
-  if (!a || !b || !a->skeleton || !b->skeleton) return;
+  // Reset even when there is nothing to stretch: after fixPaths no blend of
+  // the old paths is cached, whatever the keys hold.
+  if (!a || !b || !a->skeleton || !b->skeleton) {
+    resetInterp();
+    return;
+  }
   std::vector<SkRatPoint*>& ja = a->skeleton->joints;
   std::vector<SkRatPoint*>& jb = b->skeleton->joints;
   size_t n = std::min(ja.size(), jb.size());
@@ -74,6 +81,7 @@ void ZVCharacterObject::fixPaths(int pos) {
 void ZVCharacterObject::fixAllPaths() {
   for (int p = 0; p < getLength(); p++)
     if (timeline[p] >= keyBase) fixPaths(p);
+  resetInterp();  // also on a timeline without keys
 }
 
 void ZVCharacterObject::subdividePaths(Skeleton* a, Skeleton* n, double t) {
@@ -99,9 +107,14 @@ void ZVCharacterObject::subdividePaths(Skeleton* a, Skeleton* n, double t) {
     }
     givePath(jn, second);
   }
+  // a's in-betweens now end at n: their paths changed.
+  resetInterp();
 }
 
 void ZVCharacterObject::tweenToKey(int pos) {
+  // Below a tween scale of 2 replaceTweenWithFrame refuses; the new key would
+  // be left in the key list off the timeline.
+  if (tweenScale < 2) return;
   ZVCharacterFrame* prev = keyAt(pos);
   if (!prev) return;
   ZVCharacterFrame* shown = asCharacter(getFrameFromTimeline(pos));

@@ -8,6 +8,7 @@
 // - Blend at t: joints to A's paths at t; curves by BSpline::interpolate; fill
 //   colours (1 - t) A + t B on the colour doubles. Memoised per (pair, t, mode).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "model/character_frame.h"
@@ -73,7 +74,10 @@ ZVBaseFrame* ZVCharacterObject::getFrameFromTimeline(int pos) {
     std::printf("BAD ERROR DBG0003\n");
     return nullptr;
   }
-  if (!interpFrames(a, b, static_cast<double>(entry) / tweenScale)) {
+  // No division by a tween scale of 0 or less (damaged file): NaN, which
+  // interpFrames refuses.
+  double t = tweenScale > 0 ? static_cast<double>(entry) / tweenScale : std::nan("");
+  if (!interpFrames(a, b, t)) {
     std::printf("Error in ZVObject::interpFrames() \n");
     return nullptr;
   }
@@ -82,10 +86,16 @@ ZVBaseFrame* ZVCharacterObject::getFrameFromTimeline(int pos) {
 
 int ZVCharacterObject::interpFrames(ZVCharacterFrame* a, ZVCharacterFrame* b, double t) {
   if (!a || !b) return 0;
+  // t = entry / tweenScale lies in [0, 1] for a sound timeline; NaN (a tween
+  // scale of 0), t > 1 (a scale of 1) or t < 0 (a negative entry) from a
+  // damaged file would make the curve blend and the path lookups extrapolate
+  // or spread NaN.
+  if (!(t >= 0.0 && t <= 1.0)) return 0;
   setupInterp(a, b);
   if (interpMode != character_interp_plain && interpMode != character_interp_skeletal) return 0;
   // The same in-between asked again (every element the drawing list looks up):
-  // the frame already holds it.
+  // the frame already holds it. Edits that do not reset the level drop this
+  // memo through forgetBlend.
   if (blendValid && blendT == t && blendMode == interpMode) return 1;
   if (interpMode == character_interp_skeletal && a->skeleton && b->skeleton) interpSkeletons(t);
   interpCurves(t);

@@ -121,5 +121,5 @@ int SkSolver::solveLeastSquares() {
 void ZVCharacterObject::fitSkeleton(ZVCharacterFrame* a, ZVCharacterFrame* b) {
   if (a == b) return;
   sk_solver.solve(this, a, b);
-  fixAllPaths();
+  fixAllPaths();  // ends with resetInterp: the solver left the caches for (a, b)
 }

@@ -356,3 +356,139 @@ TEST(ZVCharacterObjectSubdividePaths, NullSkeletonReported) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Error in ZVObject::subdividePaths(). NULL pointer to skeleton\n");
 }
+
+namespace {
+
+// The turning arm of TurningArmKeepsCurveShape with a region in each key:
+// the elbow runs on the quarter circle, (70.71, 70.71) at t = 0.5 (pos 2).
+struct TurningArm : TwoKeys {
+  TurningArm() : TwoKeys(3) {
+    Pts sleeve = {{5, 8}, {25, -6}, {45, 9}, {60, -7}, {80, 6}, {95, -4}, {105, 3}};
+    addCurvePair(sleeve, [](Pt p) { return rotated(p, M_PI / 2, {0, 0}); }, 0);
+    a->setSkeleton(makeRig({{0, 0}, {100, 0}}, {{0, 1}}));
+    b->setSkeleton(makeRig({{0, 0}, {0, 100}}, {{0, 1}}));
+    a->skeleton->addPath(1, quarterArc(100));
+    a->addRegion(new BSRegion(-1, 0, 0, 200, 0, 0, 255));
+    b->addRegion(new BSRegion(-1, 0, 0, 0, 0, 200, 255));
+  }
+  SkRatPoint* elbowAt(int pos) { return frameAt(level, pos)->skeleton->joints[1]; }
+};
+
+}  // namespace
+
+// initPaths rewrote key A's paths but left the blend of the old paths
+// memoised: the same in-between still showed the elbow on the arc.
+TEST(ZVCharacterObjectInterpFrames, InitPathsDropsMemoisedBlend) {
+  TurningArm k;
+  EXPECT_NEAR(k.elbowAt(2)->x, 100 * std::sqrt(0.5), 1e-9);
+  k.level.initPaths(0);  // the elbow's path becomes the chord (100, 0) -> (0, 100)
+  SkRatPoint* elbow = k.elbowAt(2);
+  EXPECT_NEAR(elbow->x, 50.0, 1e-9);
+  EXPECT_NEAR(elbow->y, 50.0, 1e-9);
+}
+
+// Every edit of the level's keys (paths, rigs, curves, regions, layers) drops
+// the caches and the memoised blend, including the calls that find nothing
+// to change once a pair is cached.
+TEST(ZVCharacterObjectInterpFrames, EveryLevelEditDropsCaches) {
+  struct Case {
+    const char* name;
+    std::function<void(TurningArm&)> edit;
+  };
+  const Case cases[] = {
+      {"transform", [](TurningArm& k) { k.level.transform(1, 0, 0, 0, word_move | kind_curves); }},
+      {"deleteElements", [](TurningArm& k) { k.level.deleteElements(flag_selected | kind_curves); }},
+      {"matchCurvesToBones", [](TurningArm& k) { k.level.matchCurvesToBones(kind_curves); }},
+      {"cleanUpLayers", [](TurningArm& k) { k.level.cleanUpLayers(0); }},
+      {"makeAllRegionsSame", [](TurningArm& k) { k.level.makeAllRegionsSame(0); }},
+      {"initPaths(pos)", [](TurningArm& k) { k.level.initPaths(0); }},
+      {"initPaths(A, none)", [](TurningArm& k) { k.level.initPaths(k.a, nullptr); }},
+      {"fixPaths", [](TurningArm& k) { k.level.fixPaths(0); }},
+      {"fixPaths at the last key", [](TurningArm& k) { k.level.fixPaths(4); }},
+      {"fixAllPaths", [](TurningArm& k) { k.level.fixAllPaths(); }},
+      {"subdividePaths",
+       [](TurningArm& k) { k.level.subdividePaths(k.a->skeleton, k.b->skeleton, 0.5); }},
+      {"fitSkeleton", [](TurningArm& k) { k.level.fitSkeleton(k.a, k.b); }},
+      {"tweenToKey", [](TurningArm& k) { k.level.tweenToKey(2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TurningArm k;
+    ASSERT_NE(frameAt(k.level, 2), nullptr);
+    ASSERT_EQ(k.level.keyA, k.a);
+    ASSERT_TRUE(k.level.blendValid);
+    testing::internal::CaptureStdout();  // the solver may report a degenerate bone
+    c.edit(k);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(k.level.keyA, nullptr);
+    EXPECT_EQ(k.level.keyB, nullptr);
+    EXPECT_FALSE(k.level.blendValid);
+  }
+}
+
+// A path or colour edited in place (no resetInterp, as a motion-path tool
+// does): a repeated request returns the memo; after forgetBlend the next
+// request blends the edit, with the pair's caches kept.
+TEST(ZVCharacterObjectInterpFrames, ForgetBlendShowsLiveEdits) {
+  TurningArm k;
+  ASSERT_NEAR(k.elbowAt(2)->y, 100 * std::sqrt(0.5), 1e-9);
+  k.a->skeleton->joints[1]->path->makeLine(100, 0, 0, 100);
+  k.b->regions[0]->fillColor.setValuesD(0, 1, 0, 1);
+  EXPECT_NEAR(k.elbowAt(2)->y, 100 * std::sqrt(0.5), 1e-9);  // the memo
+  k.level.forgetBlend();
+  EXPECT_EQ(k.level.keyA, k.a);
+  EXPECT_EQ(k.level.keyB, k.b);
+  ZVCharacterFrame* f = frameAt(k.level, 2);
+  EXPECT_EQ(k.level.keyA, k.a);
+  EXPECT_NEAR(f->skeleton->joints[1]->x, 50.0, 1e-9);
+  EXPECT_NEAR(f->skeleton->joints[1]->y, 50.0, 1e-9);
+  const Color& c = f->regions[0]->fillColor;
+  EXPECT_NEAR(c.redD, 0.5 * 200 / 255.0, 1e-12);
+  EXPECT_NEAR(c.greenD, 0.5, 1e-12);
+  EXPECT_NEAR(c.blueD, 0.0, 1e-12);
+}
+
+// A tween scale of 0 or 1, or a negative in-between (a damaged file), gives
+// no parameter in [0, 1]: no frame, rather than curves extrapolated or NaN.
+TEST(ZVCharacterObjectGetFrameFromTimeline, TweenParameterOutsideUnitGivesNoFrame) {
+  struct Case {
+    const char* name;
+    int scale;
+    int entry;
+  };
+  const Case cases[] = {{"scale 0 (inf)", 0, 5000},
+                        {"scale 0, entry 0 (NaN)", 0, 0},
+                        {"scale 1 (t = 5000)", 1, 5000},
+                        {"negative entry", 10000, -2500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TurningArm k;
+    k.level.timeline = {100000, c.entry, 100001};
+    k.level.tweenScale = c.scale;
+    testing::internal::CaptureStdout();
+    ZVCharacterFrame* f = frameAt(k.level, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in ZVObject::interpFrames() \n");
+    EXPECT_EQ(f, nullptr);
+    k.level.tweenScale = 10000;
+    k.level.timeline[1] = 5000;
+    ASSERT_NE(frameAt(k.level, 1), nullptr);
+    EXPECT_NEAR(k.elbowAt(1)->y, 100 * std::sqrt(0.5), 1e-9);
+  }
+}
+
+// With a tween scale of 1 the timeline cannot take a new key (an in-between
+// needs 0 < e < scale): tweenToKey used to add a key frame anyway, left in the
+// key list off the timeline.
+TEST(ZVCharacterObjectTweenToKey, TweenScaleBelowTwoAddsNoOrphanKey) {
+  TurningArm k;
+  k.level.tweenScale = 1;
+  k.level.timeline = {100000, 1, 100001};
+  ASSERT_NE(frameAt(k.level, 1), nullptr);  // t = 1: a computed frame to copy
+  testing::internal::CaptureStdout();
+  k.level.tweenToKey(1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(k.level.keyFrames.size(), 2u);
+  EXPECT_EQ(k.level.timeline, (std::vector<int>{100000, 1, 100001}));
+  BSpline* path = k.a->skeleton->joints[1]->path->curve;
+  EXPECT_NEAR(path->knots[path->numKnots - 1], 1.0, 1e-12);
+}

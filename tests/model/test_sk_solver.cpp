@@ -2,6 +2,7 @@
 // known poses, degenerate bones, clamping, and the glue to the level.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -170,4 +171,61 @@ TEST(ZVCharacterObjectFitSkeleton, LastKeyGetsDiagonalPaths) {
     EXPECT_NEAR(x1, s.b->skeleton->joints[i]->x, 1e-9);
     EXPECT_NEAR(y1, s.b->skeleton->joints[i]->y, 1e-9);
   }
+}
+
+namespace {
+
+// Two bones drawn apart in B (a broken elbow): bone 0's sleeve around
+// (0, 0) -> (100, 0), bone 1's around (110, 10) -> (210, 10). The shared
+// joint 1 has two different estimates, (100, 0) and (110, 10).
+struct BrokenElbow : FitScene {
+  BrokenElbow() : FitScene({{0, 0}, {100, 0}, {200, 0}}, {{0, 0}, {100, 0}, {200, 0}}) {
+    b->setCurve(1, makeCurve(sleeve({110, 10}, {210, 10})));
+  }
+};
+
+}  // namespace
+
+TEST(SkSolverSolve, SharedJointTakesMeanOfDifferentEstimates) {
+  BrokenElbow s;
+  s.level.fitSkeleton(s.a, s.b);
+  expectJointsAt(s.b, {{0, 0}, {105, 5}, {210, 10}}, 1e-6);
+}
+
+// B's curves gone after the pair was set up (the caches still hold them): the
+// box is empty (min > max), so the joints keep their estimates instead of
+// being pushed to the inverted limits (DBL_MAX).
+TEST(SkSolverSolve, EmptyBoxOfBClampsNothing) {
+  BrokenElbow s;
+  ASSERT_EQ(sk_solver.solve(&s.level, s.a, s.b), 1);
+  for (int i = 0; i < 2; i++) s.b->setCurve(i, nullptr);
+  for (SkRatPoint* j : s.b->skeleton->joints) j->x = j->y = -500;
+  sk_solver.solveLeastSquares();
+  expectJointsAt(s.b, {{0, 0}, {105, 5}, {210, 10}}, 1e-6);
+}
+
+// Ids from a damaged rig: a bone whose joint id lies outside A's joint list
+// adds to no joint (the shared joint takes bone 0's estimate alone, joint 2
+// keeps its place); a point's bone id at or past the slot limit gets no table
+// entry.
+TEST(SkSolverSolve, OutOfRangeIdsAreSkipped) {
+  for (int badId : {3, 99, -1}) {
+    SCOPED_TRACE(badId);
+    BrokenElbow s;
+    ASSERT_EQ(sk_solver.solve(&s.level, s.a, s.b), 1);  // caches stay built for (A, B)
+    s.a->skeleton->joints[2]->id = badId;
+    s.b->skeleton->joints[2]->x = s.b->skeleton->joints[2]->y = -5;
+    sk_solver.solveLeastSquares();
+    expectJointsAt(s.b, {{0, 0}, {100, 0}, {-5, -5}}, 1e-6);
+  }
+  BrokenElbow s;
+  ASSERT_EQ(sk_solver.solve(&s.level, s.a, s.b), 1);
+  BSpline* ci = s.level.interpFrame->curves[0];
+  ASSERT_EQ(sk_solver.table.size(), 2u);
+  size_t tied = sk_solver.table[0].size();
+  ci->points[0].boneId = skeleton_max_slots;
+  ci->points[1].boneId = INT_MAX;
+  sk_solver.createBonePointTable();
+  EXPECT_EQ(sk_solver.table.size(), 2u);
+  EXPECT_EQ(sk_solver.table[0].size(), tied - 2);
 }
