@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "model/linear_tween.h"
+
 namespace {
 
 // Centre of the open scene's drawing area, (0, 0) without a scene.
@@ -111,20 +113,7 @@ int ZVCameraObject::saveFptr(FILE* file) { return saveTypeCamera(file); }
 void ZVCameraObject::resetInterp() { keyA = keyB = nullptr; }
 
 ZVBaseFrame* ZVCameraObject::getFrameFromTimeline(int pos) {
-  if (pos < 0 || pos >= getLength()) return nullptr;
-  int entry = timeline[pos];
-  if (entry >= keyBase) return getKeyFrame(entry - keyBase);
-  ZVCameraFrame* a = dynamic_cast<ZVCameraFrame*>(getKeyFrameFromTimeline(pos));
-  ZVCameraFrame* b = dynamic_cast<ZVCameraFrame*>(getNextKeyFrameFromTimeline(pos));
-  if (!a || !b) {
-    std::printf("BAD ERROR DBG0003\n");
-    return nullptr;
-  }
-  if (!interpFrames(a, b, static_cast<double>(entry) / tweenScale)) {
-    std::printf("Error in ZVObject::interpFrames() \n");
-    return nullptr;
-  }
-  return interpFrame;
+  return linearFrameFromTimeline<ZVCameraFrame>(this, pos);
 }
 
 void ZVCameraObject::clearAll() {
@@ -135,16 +124,7 @@ void ZVCameraObject::clearAll() {
 }
 
 void ZVCameraObject::setupInterp(ZVBaseFrame* a, ZVBaseFrame* b) {
-  // After copy or clearAll the cached frame is gone and the pair forgotten.
-  if (!interpFrame) {
-    interpFrame = new ZVCameraFrame(id);
-    resetInterp();
-  }
-  if (a == keyA && b == keyB) return;
-  resetInterp();
-  interpFrame->flags |= flag_computed;
-  keyA = a;
-  keyB = b;
+  linearSetupInterp<ZVCameraFrame>(this, a, b);
 }
 
 int ZVCameraObject::interpFrames(ZVCameraFrame* a, ZVCameraFrame* b, double t) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geometry/names.h"
+#include "model/linear_tween.h"
 #include "model/image_buffer.h"
 
 namespace {
@@ -155,20 +156,7 @@ int ZVRasterObject::saveFptr(FILE* file) { return saveTypeRaster(file); }
 void ZVRasterObject::resetInterp() { keyA = keyB = nullptr; }
 
 ZVBaseFrame* ZVRasterObject::getFrameFromTimeline(int pos) {
-  if (pos < 0 || pos >= getLength()) return nullptr;
-  int entry = timeline[pos];
-  if (entry >= keyBase) return getKeyFrame(entry - keyBase);
-  ZVRasterFrame* a = dynamic_cast<ZVRasterFrame*>(getKeyFrameFromTimeline(pos));
-  ZVRasterFrame* b = dynamic_cast<ZVRasterFrame*>(getNextKeyFrameFromTimeline(pos));
-  if (!a || !b) {
-    std::printf("BAD ERROR DBG0003\n");
-    return nullptr;
-  }
-  if (!interpFrames(a, b, static_cast<double>(entry) / tweenScale)) {
-    std::printf("Error in ZVObject::interpFrames() \n");
-    return nullptr;
-  }
-  return interpFrame;
+  return linearFrameFromTimeline<ZVRasterFrame>(this, pos);
 }
 
 void ZVRasterObject::clearAll() {
@@ -179,16 +167,7 @@ void ZVRasterObject::clearAll() {
 }
 
 void ZVRasterObject::setupInterp(ZVBaseFrame* a, ZVBaseFrame* b) {
-  // After copy or clearAll the cached frame is gone and the pair forgotten.
-  if (!interpFrame) {
-    interpFrame = new ZVRasterFrame(id);
-    resetInterp();
-  }
-  if (a == keyA && b == keyB) return;
-  resetInterp();
-  interpFrame->flags |= flag_computed;
-  keyA = a;
-  keyB = b;
+  linearSetupInterp<ZVRasterFrame>(this, a, b);
 }
 
 int ZVRasterObject::interpFrames(ZVRasterFrame* a, ZVRasterFrame* b, double t) {

@@ -138,6 +138,18 @@ TEST_F(ZVCameraObjectTwoKeys, OnlyModesOneAndTwoBlend) {
   }
 }
 
+// Regression: a damaged tween scale (from a file) divided into inf or gave a
+// t beyond 1, which extrapolated the keys; such an in-between is refused.
+TEST_F(ZVCameraObjectTwoKeys, DamagedTweenScaleGivesNoFrame) {
+  for (int scale : {0, -10000, 1000}) {  // 1000: the entries lie beyond it
+    SCOPED_TRACE(scale);
+    level.tweenScale = scale;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(level.getFrameFromTimeline(2), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in ZVObject::interpFrames() \n");
+  }
+}
+
 TEST_F(ZVCameraObjectTwoKeys, InBetweenWithoutAFollowingKeyIsAnError) {
   level.timeline = {100000, 5000};  // a hanging in-between
   testing::internal::CaptureStdout();
