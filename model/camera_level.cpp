@@ -67,12 +67,7 @@ void ZVCameraObject::setDefaults() {
 
 ZVCameraObject::ZVCameraObject(int id) : ZVBaseObject(id) {
   setDefaults();
-  ZVBaseFrame* frame = getNewFrame();
-  if (!addKeyFrame(frame)) {
-    delete frame;
-    return;
-  }
-  if (!insertKeyFrame(frame->keyId, 0)) deleteKeyFrame(frame);
+  addNewKeyAt(0);  // one empty key frame at position 0
 }
 
 ZVCameraObject::ZVCameraObject(int id, FILE* file) : ZVBaseObject(id) {

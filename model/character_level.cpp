@@ -36,12 +36,7 @@ void ZVCharacterObject::setDefaults() {
 
 ZVCharacterObject::ZVCharacterObject(int id) : ZVBaseObject(id) {
   setDefaults();
-  ZVBaseFrame* frame = getNewFrame();
-  if (!addKeyFrame(frame)) {
-    delete frame;
-    return;
-  }
-  if (!insertKeyFrame(frame->keyId, getLength())) deleteKeyFrame(frame);
+  addNewKeyAt(0);  // one empty key frame at position 0
 }
 
 ZVCharacterObject::ZVCharacterObject(int id, FILE* file) : ZVBaseObject(id) {

@@ -43,12 +43,7 @@ void ZVPencilObject::setDefaults() {
 
 ZVPencilObject::ZVPencilObject(int id) : ZVBaseObject(id) {
   setDefaults();
-  ZVBaseFrame* frame = getNewFrame();
-  if (!addKeyFrame(frame)) {
-    delete frame;
-    return;
-  }
-  if (!insertKeyFrame(frame->keyId, 0)) deleteKeyFrame(frame);
+  addNewKeyAt(0);  // one empty key frame at position 0
 }
 
 ZVPencilObject::ZVPencilObject(int id, FILE* file) : ZVBaseObject(id) {
