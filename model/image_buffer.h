@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <string>
 
-// Bits of GLImage::flags.
-constexpr unsigned image_selected = 0x4000;
-constexpr unsigned image_highlighted = 0x8000;
-constexpr unsigned image_unloaded = 0x40000;       // set by the scene while the pixels are freed
+#include "geometry/flags.h"
+
+// Bits of GLImage::flags besides flag_selected and flag_highlighted.
+constexpr unsigned image_unloaded = flag_invalid;  // set by the scene while the pixels are freed
 constexpr unsigned image_load_failed = 0x1000000;  // the last load failed: placeholder shown
 
 // Name of a buffer that was made empty, not from a file.
