@@ -46,19 +46,39 @@ struct Grid {
   }
 };
 
-// Cheapest total work over every path of moves from (0, 0) to (i, j), by enumeration.
-double bruteForceWork(curveseg* A, curveseg* B, int i, int j) {
-  if (i == 0 && j == 0) return 0.0;
-  double best = INFINITY;
-  for (int k = 0; k < 5; k++) {
-    int pi = i - peeka[k], pj = j - peekb[k];
-    if (pi < 0 || pj < 0) continue;
-    double s, cb, nb;
-    double w = findWorkBetweenTwoNodesOnGraph(A, B, pi, pj, i, j, &s, &cb, &nb);
-    best = std::min(best, w + bruteForceWork(A, B, pi, pj));
-  }
-  return best;
+// The five moves: pieces of the first and of the second curve one step advances.
+const int movesA[5] = {1, 0, 1, 2, 1}, movesB[5] = {0, 1, 1, 1, 2};
+
+// Whether cell (i, j) lies outside the band searched around the diagonal:
+// (bandWidth / 100) max(nA, nB) + 1 < |i - j nA / nB|, in single precision.
+bool outsideBand(int i, int j, int nA, int nB) {
+  float limit = float(bandWidth) / 100.0f * float(std::max(nA, nB)) + 1.0f;
+  return limit < std::fabs(float(i) - float(j) * float(nA) / float(nB));
 }
+
+// Cheapest total work over every sequence of the five moves from (i, j) to
+// (nA, nB) that keeps inside the band, enumerated one sequence at a time (no
+// sharing of sub-results); *paths counts the sequences completed.
+void enumeratePaths(curveseg* A, curveseg* B, int nA, int nB, int i, int j, double sum,
+                    double* best, long* paths) {
+  if (i == nA && j == nB) {
+    *best = std::min(*best, sum);
+    ++*paths;
+    return;
+  }
+  for (int k = 0; k < 5; k++) {
+    int ni = i + movesA[k], nj = j + movesB[k];
+    if (ni > nA || nj > nB || outsideBand(ni, nj, nA, nB)) continue;
+    double s, cb, nb;
+    double w = findWorkBetweenTwoNodesOnGraph(A, B, i, j, ni, nj, &s, &cb, &nb);
+    enumeratePaths(A, B, nA, nB, ni, nj, sum + w, best, paths);
+  }
+}
+
+// Restores the band width the other tests expect.
+struct BandWidthGuard {
+  ~BandWidthGuard() { bandWidth = 100.0; }
+};
 
 }  // namespace
 
@@ -197,10 +217,136 @@ TEST(BlendFindWork, IdenticalPiecesCostNothingAndZeroLengthsStayFinite) {
   }
 }
 
-// The dynamic program finds the cheapest of all paths (tiny grids, enumerated).
+namespace {
+
+// One piece of a hand-made chain: its length, tangent turn and the angle at the
+// node closing it.
+struct Piece {
+  double length, angle, nodeAngle;
+};
+
+// Nodes 0 .. n of a chain of n pieces, node k closing piece k; arc lengths summed.
+std::vector<curveseg> chain(const std::vector<Piece>& pieces) {
+  std::vector<curveseg> nodes(pieces.size() + 1);
+  for (size_t k = 1; k <= pieces.size(); k++) {
+    nodes[k].pieceLength = pieces[k - 1].length;
+    nodes[k].pieceAngle = pieces[k - 1].angle;
+    nodes[k].nodeAngle = pieces[k - 1].nodeAngle;
+    nodes[k].arcLength = nodes[k - 1].arcLength + pieces[k - 1].length;
+  }
+  return nodes;
+}
+
+}  // namespace
+
+// Work of one step against values worked out by hand with wl = 1, wca = 4,
+// wna = 5 and exponent 2:
+//   stretching   (LA - LB)^2 / (LA + LB)
+//   curve bend   4 (fA aA - fB aB)^2 / (fA lA + fB lB) per stretch between nodes,
+//                fA = LA du / lA the share of the current piece of A (B alike)
+//   node bend    5 (angle of B - angle of A)^2 per node met (0 for the curve
+//                without a node there); a one-sided step compares the still
+//                node's angle with the turn summed over the moving pieces.
+// Every step starts at node 1 of both chains, whose piece and node carry angles
+// that no step from there may count.
+TEST(BlendFindWork, StepWorksMatchHandComputedValues) {
+  wl = 1.0;
+  wca = 4.0;
+  wna = 5.0;
+  expAngleN = 2.0;
+  const Piece leadA{2.0, 0.7, 0.3}, leadB{5.0, -0.6, -0.2};
+  struct Case {
+    const char* name;
+    std::vector<Piece> a, b;  // pieces after the leading one
+    int stepA, stepB;         // pieces the step advances on each chain
+    double s, cb, nb;
+  };
+  const Case cases[] = {
+      // LB = 2; node: A[1] 0.3 against the turn 0.25 + 0.15.
+      {"second curve alone", {}, {{2.0, 0.25, 0.15}}, 0, 1, 4.0 / 2.0, 0.0, 5 * 0.1 * 0.1},
+      // LB = 3; node: 0.3 against 0.25 + 0.15 + 0.3 + 0.
+      {"second curve alone over two pieces", {}, {{2.0, 0.25, 0.15}, {1.0, 0.3, 0.0}}, 0, 2,
+       9.0 / 3.0, 0.0, 5 * 0.4 * 0.4},
+      // LA = 3; node: B[1] -0.2 against -0.2 + 0.1.
+      {"first curve alone", {{3.0, -0.2, 0.1}}, {}, 1, 0, 9.0 / 3.0, 0.0, 5 * 0.1 * 0.1},
+      // One stretch covering both pieces whole; the end nodes meet.
+      {"one piece each", {{3.0, 0.5, 0.2}}, {{1.0, -0.5, 0.0}}, 1, 1, 4.0 / 4.0,
+       4 * 1.0 * 1.0 / 4.0, 5 * 0.2 * 0.2},
+      // LA = 4, LB = 2. A's inner node alone at u = 0.25: fA = 1, fB = 0.25;
+      // then to u = 1: fA = 4 * 0.75 / 3 = 1, fB = 2 * 0.75 / 2 = 0.75.
+      {"first curve two pieces, second one", {{1.0, 0.4, 0.2}, {3.0, 0.1, 0.0}},
+       {{2.0, 0.8, 0.1}}, 2, 1, 4.0 / 6.0,
+       4 * (0.4 - 0.25 * 0.8) * (0.4 - 0.25 * 0.8) / (1.0 + 0.5) +
+           4 * (0.1 - 0.75 * 0.8) * (0.1 - 0.75 * 0.8) / (3.0 + 1.5),
+       5 * 0.2 * 0.2 + 5 * 0.1 * 0.1},
+      // LA = 2, LB = 4. B's inner node alone at u = 0.75: fA = 0.75, fB = 1; then
+      // fA = 0.25, fB = 4 * 0.25 / 1 = 1.
+      {"first curve one piece, second two", {{2.0, 0.6, 0.0}},
+       {{3.0, 0.3, -0.4}, {1.0, -0.2, 0.0}}, 1, 2, 4.0 / 6.0,
+       4 * (0.75 * 0.6 - 0.3) * (0.75 * 0.6 - 0.3) / (1.5 + 3.0) +
+           4 * (0.25 * 0.6 + 0.2) * (0.25 * 0.6 + 0.2) / (0.5 + 1.0),
+       5 * 0.4 * 0.4},
+      // B's inner node at u = 0.9995, within 0.001 of A's end at 1: both meet
+      // there, the stretch takes B's first piece at fB = 4 / 3, and B's last
+      // node is never met.
+      {"inner node beside the end merges with it", {{2.0, 0.6, 0.5}},
+       {{3.998, 0.3, -0.4}, {0.002, -0.2, 0.9}}, 1, 2, 4.0 / 6.0,
+       4 * (0.6 - 4.0 / 3.998 * 0.3) * (0.6 - 4.0 / 3.998 * 0.3) / (2.0 + 4.0), 5 * 0.9 * 0.9},
+      // LA = 4, LB = 5; A's inner node at u = 0.25, B's at 0.6:
+      // 0 .. 0.25 A1 and B1: fA = 1, fB = 5 * 0.25 / 3 = 5 / 12;
+      // 0.25 .. 0.6 A2 and B1: fA = 4 * 0.35 / 3, fB = 5 * 0.35 / 3;
+      // 0.6 .. 1 A2 and B2: fA = 4 * 0.4 / 3, fB = 5 * 0.4 / 2 = 1.
+      {"inner nodes interleaved", {{1.0, 0.2, 0.0}, {3.0, 0.6, 0.0}},
+       {{3.0, -0.3, 0.5}, {2.0, 0.4, 0.0}}, 2, 2, 1.0 / 9.0,
+       4 * (0.2 + 5.0 / 12 * 0.3) * (0.2 + 5.0 / 12 * 0.3) / (1.0 + 1.25) +
+           4 * (1.4 / 3 * 0.6 + 1.75 / 3 * 0.3) * (1.4 / 3 * 0.6 + 1.75 / 3 * 0.3) / (1.4 + 1.75) +
+           4 * (1.6 / 3 * 0.6 - 0.4) * (1.6 / 3 * 0.6 - 0.4) / (1.6 + 2.0),
+       5 * 0.5 * 0.5},
+      // LA = LB = 4; A's inner node at 0.5, B's at 0.50075 (within 0.001): they
+      // meet, node angles 0.4 and 0.1. Stretches 0 .. 0.5 and 0.5 .. 1 with
+      // fA = 1 and fB = 2 / 2.003, then 2 / 1.997.
+      {"inner node of the second just after the first's", {{2.0, 0.3, 0.4}, {2.0, 0.1, 0.0}},
+       {{2.003, 0.5, 0.1}, {1.997, 0.2, 0.0}}, 2, 2, 0.0,
+       4 * (0.3 - 2 / 2.003 * 0.5) * (0.3 - 2 / 2.003 * 0.5) / (2.0 + 2.0) +
+           4 * (0.1 - 2 / 1.997 * 0.2) * (0.1 - 2 / 1.997 * 0.2) / (2.0 + 2.0),
+       5 * 0.3 * 0.3},
+      // The same with the curves' roles swapped: A's inner node at 0.50075 comes
+      // within 0.001 after B's at 0.5. Stretches end at A's nodes: 0 .. 0.50075
+      // and 0.50075 .. 1, fA = 1, fB = 4 * 0.50075 / 2 and 4 * 0.49925 / 2.
+      {"inner node of the first just after the second's", {{2.003, 0.5, 0.1}, {1.997, 0.2, 0.0}},
+       {{2.0, 0.3, 0.4}, {2.0, 0.1, 0.0}}, 2, 2, 0.0,
+       4 * (0.5 - 1.0015 * 0.3) * (0.5 - 1.0015 * 0.3) / (2.003 + 2.003) +
+           4 * (0.2 - 0.9985 * 0.1) * (0.2 - 0.9985 * 0.1) / (1.997 + 1.997),
+       5 * 0.3 * 0.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Piece> a{leadA}, b{leadB};
+    a.insert(a.end(), c.a.begin(), c.a.end());
+    b.insert(b.end(), c.b.begin(), c.b.end());
+    std::vector<curveseg> A = chain(a), B = chain(b);
+    double s = -1, cb = -1, nb = -1;
+    double work = findWorkBetweenTwoNodesOnGraph(A.data(), B.data(), 1, 1, 1 + c.stepA,
+                                                 1 + c.stepB, &s, &cb, &nb);
+    EXPECT_NEAR(s, c.s, 1e-12);
+    EXPECT_NEAR(cb, c.cb, 1e-12);
+    EXPECT_NEAR(nb, c.nb, 1e-12);
+    EXPECT_NEAR(work, c.s + c.cb + c.nb, 1e-12);
+  }
+}
+
+// The dynamic program finds the cheapest of all paths: grids up to 5 x 5 with
+// inner nodes on both curves (pieces shorter than the spans), in the full band
+// and in the narrowest (bandWidth 0: cells within 1 of the diagonal), against
+// every move sequence enumerated. The path stored
+// in the predecessors must add up to that cheapest work, and the knot insertion
+// along it must succeed.
 TEST(BlendDiscreteArc3, TotalWorkEqualsBruteForce) {
+  BandWidthGuard restoreBand;
   std::mt19937 rng(1106);
-  for (int sample = 0; sample < 40; sample++) {
+  std::uniform_real_distribution<double> piecesPerCurve(1.5, 5.5);
+  int withInnerNodes = 0, large = 0;
+  for (int sample = 0; sample < 80; sample++) {
     SCOPED_TRACE(sample);
     BSpline a, b;
     bsref::makeRandomCurve(rng, a, 4 + int(rng() % 3), false);
@@ -208,17 +354,58 @@ TEST(BlendDiscreteArc3, TotalWorkEqualsBruteForce) {
     int nA = 0, nB = 0;
     ASSERT_EQ(preProcessSegments(&a, sega, &nA, 1e9), 1);
     ASSERT_EQ(preProcessSegments(&b, segb, &nB, 1e9), 1);
-    double want = bruteForceWork(sega, segb, nA, nB);
-    Grid grid(nA, nB);
-    double got = discreteArc3(sega, segb, nA, nB, grid.rows.data(), &a, &b);
-    EXPECT_NEAR(grid.rows[nA][nB].work, want, 1e-9 * (1.0 + want));
-    if (got >= 0.0) {
+    int spansA = nA, spansB = nB;
+    // A common piece length; the first 20 samples keep one piece per span.
+    double L = sample < 20 ? 1e9
+                           : std::max(sega[nA].arcLength, segb[nB].arcLength) /
+                                 piecesPerCurve(rng);
+    ASSERT_EQ(preProcessSegments(&a, sega, &nA, L), 1);
+    ASSERT_EQ(preProcessSegments(&b, segb, &nB, L), 1);
+    if (nA > 5 || nB > 5) continue;  // beyond what enumeration affords
+    if (nA > spansA && nB > spansB) withInnerNodes++;
+    if (nA >= 4 && nB >= 4) large++;
+    const curveseg nodesA[6] = {sega[0], sega[1], sega[2], sega[3], sega[4], sega[5]};
+    const curveseg nodesB[6] = {segb[0], segb[1], segb[2], segb[3], segb[4], segb[5]};
+    for (double band : {100.0, 0.0}) {
+      SCOPED_TRACE(testing::Message() << "band " << band << ", grid " << nA << " x " << nB);
+      bandWidth = band;
+      // The insertion changes node kinds: every run starts from fresh nodes.
+      std::copy(nodesA, nodesA + 6, sega);
+      std::copy(nodesB, nodesB + 6, segb);
+      double want = INFINITY;
+      long paths = 0;
+      enumeratePaths(sega, segb, nA, nB, 0, 0, 0.0, &want, &paths);
+      ASSERT_GT(paths, 0);
+      Grid grid(nA, nB);
+      BSpline c(&a), d(&b);
+      double got = discreteArc3(sega, segb, nA, nB, grid.rows.data(), &c, &d);
+      ASSERT_NE(got, -1.0);
+      const element& end = grid.rows[nA][nB];
+      EXPECT_NEAR(end.work, want, 1e-9 * (1.0 + want));
       EXPECT_FLOAT_EQ(float(got), float(want));
+      EXPECT_NEAR(end.stretchWork + end.curveBendWork + end.nodeBendWork, end.work,
+                  1e-9 * (1.0 + end.work));
+      // The stored path: legal moves inside the band whose works sum to the total.
+      double sum = 0.0;
+      int i = nA, j = nB;
+      while (i > 0 || j > 0) {
+        int p = grid.rows[i][j].prevI, q = grid.rows[i][j].prevJ;
+        ASSERT_GE(p, 0);
+        ASSERT_GE(q, 0);
+        bool legal = false;
+        for (int k = 0; k < 5; k++) legal = legal || (i - p == movesA[k] && j - q == movesB[k]);
+        ASSERT_TRUE(legal) << "(" << p << ", " << q << ") to (" << i << ", " << j << ")";
+        EXPECT_FALSE(outsideBand(i, j, nA, nB));
+        double s, cb, nb;
+        sum += findWorkBetweenTwoNodesOnGraph(sega, segb, p, q, i, j, &s, &cb, &nb);
+        i = p;
+        j = q;
+      }
+      EXPECT_NEAR(sum, want, 1e-9 * (1.0 + want));
     }
-    element& end = grid.rows[nA][nB];
-    EXPECT_NEAR(end.stretchWork + end.curveBendWork + end.nodeBendWork, end.work,
-                1e-9 * (1.0 + end.work));
   }
+  EXPECT_GE(withInnerNodes, 10);
+  EXPECT_GE(large, 10);
 }
 
 // With no cell inside the band every cell points to its diagonal neighbour, a
@@ -335,6 +522,63 @@ TEST(BlendSameNumberKnots, TwoSpansAgainstFiveEndEqual) {
   EXPECT_GE(a.numKnots, 10);
   EXPECT_LT(shapeChange(beforeA, a), 1e-9);
   EXPECT_LT(shapeChange(beforeB, b), 1e-9);
+}
+
+// Where the knots land, on straight lines along the x axis whose cheapest path
+// is plain (every other path stretches): a joint inside a run maps linearly by
+// parameter onto the other curve, and a run starting at a joint against an
+// inner node gives the other curve that node's parameter.
+TEST(BlendDiscreteArc3, JointsLandAtTheParametersMappedAlongThePath) {
+  BSpline line, halves, line6, twoSpans, fourSpans;
+  // One span over 0 .. 1, speed uniform, and the same line cut in two halves.
+  line.makeLine(0, 0, 100, 0);
+  halves.makeLine(0, 0, 100, 0);
+  ASSERT_GE(halves.insertKnot(0.5), 0);
+  // One span over parameters 0 .. 6, speed uniform (points at thirds).
+  setCurve(&line6, {0, 0, 0, 6, 6, 6}, {{0, 0}, {100.0 / 3, 0}, {200.0 / 3, 0}, {100, 0}});
+  // Two spans over 0 .. 3, the joint at t = 1 and at a fifth of the length.
+  setCurve(&twoSpans, {0, 0, 0, 1, 3, 3, 3}, {{0, 0}, {10, 0}, {20, 0}, {60, 0}, {100, 0}});
+  // Four spans of 25 over 0 .. 1: a uniform line with knots 0.25, 0.5, 0.75.
+  fourSpans.makeLine(0, 0, 100, 0);
+  for (double k : {0.25, 0.5, 0.75}) ASSERT_GE(fourSpans.insertKnot(k), 0);
+  struct Case {
+    const char* name;
+    BSpline *a, *b;
+    double pieceLength;
+    std::vector<double> gainedA, gainedB;  // knots each curve must receive
+  };
+  const Case cases[] = {
+      // One piece against two, one move (1, 2): the joint at the middle parameter.
+      {"one span against two equal ones", &line, &halves, 1e9, {0.5}, {}},
+      // B's joint t = 1 of 0 .. 3 lands at 0 + (1 - 0) / (3 - 0) (6 - 0).
+      {"one span against two", &line6, &twoSpans, 1e9, {2.0}, {}},
+      {"two spans against one", &twoSpans, &line6, 1e9, {}, {2.0}},
+      // A in 2 pieces of 50 (t 3, 6), B in 4 of 25: path (1, 2), (2, 4).
+      // Run (1, 2) .. (2, 4) holds B's joint 0.75: 3 + (0.75 - 0.5) / 0.5 (6 - 3);
+      // it starts at B's joint 0.5 against A's inner node: A gets 3;
+      // run (0, 0) .. (1, 2) holds B's joint 0.25: 0 + 0.25 / 0.5 (3 - 0).
+      {"four spans against one cut in two", &line6, &fourSpans, 60.0, {1.5, 3.0, 4.5}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BSpline a(c.a), b(c.b);
+    int nA = 0, nB = 0;
+    ASSERT_EQ(preProcessSegments(&a, sega, &nA, c.pieceLength), 1);
+    ASSERT_EQ(preProcessSegments(&b, segb, &nB, c.pieceLength), 1);
+    Grid grid(nA, nB);
+    double work = discreteArc3(sega, segb, nA, nB, grid.rows.data(), &a, &b);
+    EXPECT_NEAR(work, 0.0, 1e-6);
+    for (int side = 0; side < 2; side++) {
+      SCOPED_TRACE(side == 0 ? "first curve" : "second curve");
+      std::vector<double> want = knotsOf(side == 0 ? *c.a : *c.b);
+      const std::vector<double>& gained = side == 0 ? c.gainedA : c.gainedB;
+      want.insert(want.end(), gained.begin(), gained.end());
+      std::sort(want.begin(), want.end());
+      std::vector<double> got = knotsOf(side == 0 ? a : b);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t k = 0; k < want.size(); k++) EXPECT_NEAR(got[k], want[k], 1e-9) << k;
+    }
+  }
 }
 
 // Property over drawn pairs (seed printed by the trace): equal counts, both
