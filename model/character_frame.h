@@ -47,7 +47,7 @@ constexpr int draw_order_bad_index = -3;  // getDrawOrder of a negative index
 // from a file or a caller, fill count): bounds the slot lists to a few MB.
 constexpr int frame_max_slots = 1000000;
 
-class ZVCharacterFrame : public ZVBaseFrame, public LayerFrame {
+class ZVCharacterFrame : public ZVBaseFrame, public LayerTreeFrame {
 public:
   LayerManager layers;  // its frame pointer is this frame
   double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;  // of the curves (updateBBox)

@@ -20,7 +20,7 @@ constexpr int layer_name_size = 256;
 
 // What the layer tree needs of the clean-up key frame that owns it: its curve
 // and region slots by index (null = empty) and the level it belongs to.
-class LayerFrame : public CurveSource {
+class LayerTreeFrame : public CurveSource {
 public:
   virtual BSRegion* getRegion(int slot) = 0;  // null for an empty slot or one outside the list
   virtual int getNumCurveSlots() = 0;
@@ -68,7 +68,7 @@ public:
 
 class LayerManager {
 public:
-  LayerFrame* frame = nullptr;  // the key frame that owns this tree
+  LayerTreeFrame* frame = nullptr;  // the key frame that owns this tree
   int numLayers = 0;            // curve and region nodes
   LayerNode* root = nullptr;    // owned: a group named after the level
   int initialized = 0;

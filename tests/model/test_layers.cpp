@@ -12,7 +12,7 @@ namespace {
 // The curve and region slots of a key frame. Curves are not drawn here, so a
 // present curve slot answers with one shared curve object; the slot records
 // only whether it is filled. Emptied regions are deleted, as the frame does.
-class FakeFrame : public LayerFrame {
+class FakeFrame : public LayerTreeFrame {
 public:
   std::vector<bool> curves;
   std::vector<BSRegion*> regions;
