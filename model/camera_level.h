@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "model/levels.h"
+#include "model/base_object.h"
 
 class ZVCameraFrame : public ZVBaseFrame {
 public:

@@ -3,7 +3,7 @@
 // - Line navigation looks for the smallest distance in number from the target,
 //   starting from INT_MAX, so that every numbered line, the highest included,
 //   can be reached.
-#include "model/levels.h"  // chief header: defines the frame after its base
+#include "model/character_frame.h"
 
 #include <climits>
 #include <cstdio>

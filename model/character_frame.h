@@ -16,9 +16,6 @@
 // - The cached in-between frame of a level is also a ZVCharacterFrame, flagged
 //   0x80000, whose empty places are elements flagged 0x40000.
 //
-// Include it through the chief header model/levels.h, which defines the base
-// classes first and the level kinds that use this frame after it.
-//
 // Files: character_frame.cpp (slots, copying, draw order, line navigation),
 // character_frame_select.cpp (flags, selection, transforms, deletion, bones).
 #pragma once
@@ -28,7 +25,7 @@
 #include "geometry/curves.h"
 #include "geometry/skeleton.h"
 #include "model/layers.h"
-#include "model/levels.h"
+#include "model/base_object.h"
 
 // One clipboard record: a reference to an element of a key frame, resolved
 // when pasted (plain data, copied by value).

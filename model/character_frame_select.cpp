@@ -6,7 +6,7 @@
 //   elements are never moved.
 // - Bone ids stored on curves come from files and edits: they are looked up
 //   through getBone, which answers null for any id the skeleton lacks.
-#include "model/levels.h"  // chief header: defines the frame after its base
+#include "model/character_frame.h"
 
 #include <cfloat>
 #include <cstdio>

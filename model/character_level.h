@@ -25,12 +25,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "model/levels.h"
-
-// levels.h includes this header after character_frame.h; when character_frame.h
-// is the first header read, ZVCharacterFrame is still incomplete here, so this
-// header needs only its name (and getFrameFromTimeline keeps the base's return type).
-class ZVCharacterFrame;
+#include "model/base_object.h"
+#include "model/character_frame.h"
 
 // Interpolation modes of a clean-up level (InterpMode values).
 constexpr int character_interp_plain = 1;     // control points blended linearly

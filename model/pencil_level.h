@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "model/brush.h"
-#include "model/levels.h"
+#include "model/base_object.h"
 
 class ZVPencilFrame : public ZVBaseFrame {
 public:

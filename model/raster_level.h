@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "model/levels.h"
+#include "model/base_object.h"
 
 class GLImage;
 
