@@ -119,7 +119,7 @@ void ZVCharacterObject::tweenToKey(int pos) {
   if (!prev) return;
   ZVCharacterFrame* shown = asCharacter(getFrameFromTimeline(pos));
   if (!shown || !(shown->flags & flag_computed)) return;
-  double t = tweenParameter(timeline[pos]);
+  double t = static_cast<double>(timeline[pos]) / tweenScale;
   ZVCharacterFrame* key = new ZVCharacterFrame(id, shown);
   key->copyCurveBoneRelation(prev);
   if (!addKeyFrame(key)) {

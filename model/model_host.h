@@ -1,62 +1,113 @@
 // The one seam through which the document reaches outside itself: the user
-// settings of the interaction hub and the size and length limit of the open
-// scene. The hub implements it when it is built; tests install a recording
-// fake. Method names are the hub's and the scene's own member names.
+// settings of the interaction hub, the notifications the hub acts on, and the
+// questions levels ask of the open scene. The hub implements it; tests install
+// a recording fake. Method names are the hub's and the scene's own member
+// names.
+//
+// Every method but the four pencil and undo settings has a harmless default:
+// settings answer the hub's defaults, notifications do nothing, and questions
+// about the open scene are answered by the global `scene` (no scene: none).
 #pragma once
 
 #include <climits>
+#include <cstdint>
 
 #include "geometry/values.h"
 
 class GLImage;
 class ZVBaseObject;
 
+// Hub defaults used where no host says otherwise.
+constexpr int default_max_undos = 15;
+constexpr double default_pencil_width_small = 1.0;
+constexpr double default_pencil_width_large = 3.0;
+constexpr int default_curr_tool = 0;  // Pencil
+constexpr unsigned default_disp_flags = 0x1100002c;  // images, ink, shapes, onion skin, pencil
+constexpr std::int64_t default_max_image_memory = 50000000;  // bytes of loaded pictures
+constexpr double default_line_tolerance = 1.0;       // screen pixels
+constexpr double default_selection_tolerance = 4.0;  // screen pixels
+constexpr int default_onion_count = 1;               // key frames behind and ahead
+// Without a scene nothing limits a level's length.
+constexpr int no_scene_max_time_length = INT_MAX;
+
 class ModelHost {
 public:
   virtual ~ModelHost() = default;
 
-  // Settings of the interaction hub.
+  // ---- Settings of the interaction hub --------------------------------------
   virtual int maxUndos() = 0;           // size of each level's undo ring (default 15)
   virtual Color pencilColor() = 0;      // colour of new pencil strokes
   virtual double pencilWidthSmall() = 0;  // pencil width at no pressure, scene units
   virtual double pencilWidthLarge() = 0;  // pencil width at full pressure, scene units
 
-  // The open scene.
-  virtual bool hasScene() = 0;
-  // Length (number of positions) up to which a level may grow.
-  virtual int getMaxTimeLength() = 0;
-  // Size of the drawing area, scene units (pixels).
-  virtual int width() = 0;
-  virtual int height() = 0;
-  // The level with that id in the open scene; null when none or without a
-  // scene. Not pure, so hosts that need no level lookup stay unchanged.
-  virtual ZVBaseObject* getBaseObject(int /*id*/) { return nullptr; }
+  virtual int currTool() { return default_curr_tool; }  // 0 Pencil .. 8
+  virtual unsigned dispFlags() { return default_disp_flags; }
+  // Bytes of picture pixels the scene keeps loaded before it unloads the least
+  // recently used picture.
+  virtual std::int64_t maxImageMemory() { return default_max_image_memory; }
+  // Drawing and selection tolerances, screen pixels; a loaded scene file's
+  // values replace them.
+  virtual double lineTolerance() { return default_line_tolerance; }
+  virtual void setLineTolerance(double /*pixels*/) {}
+  virtual double selectionTolerance() { return default_selection_tolerance; }
+  virtual void setSelectionTolerance(double /*pixels*/) {}
+  // Key frames shown as onion skin behind and ahead of the current frame.
+  virtual int onionBehind() { return default_onion_count; }
+  virtual void setOnionBehind(int /*count*/) {}
+  virtual int onionAhead() { return default_onion_count; }
+  virtual void setOnionAhead(int /*count*/) {}
+  // Whether the scene's selection box holds a selection.
+  virtual void setSelectionBoxActive(bool /*active*/) {}
 
-  // Images of the open scene, by id (their index; ids only grow). Not pure:
-  // without a scene there are none.
+  // ---- Notifications to the hub ---------------------------------------------
+  // Ends any interaction in progress.
+  virtual void reset() {}
+  // Makes tool current (its display flags, windows refreshed).
+  virtual void setTool(int /*tool*/) {}
+  // The line recorder moves on to the next line to draw.
+  virtual void promptNext() {}
+  // now non-zero: paint at once; zero: request a repaint.
+  virtual void updateEditWindow(int /*now*/) {}
+  // erase non-zero: repaint with the background erased.
+  virtual void updateTimingWindow(int /*erase*/) {}
+  virtual void updateLayerWindow() {}
+  // The scene's drawing size changed.
+  virtual void resizeMainWindow() {}
+  virtual void setStatusText(const char* /*text*/) {}
+  // The progress dialog of long jobs: started with a step count, updated per
+  // step, stopped at the end.
+  virtual void progDlgStart(const char* /*title*/, const char* /*message*/, int /*maximum*/) {}
+  virtual void progDlgUpdate(int /*value*/, const char* /*message*/) {}
+  virtual void progDlgStop() {}
+  // An undoable edit is about to change the scene: it is no longer saved.
+  virtual void sceneModified() {}
+
+  // ---- The open scene -------------------------------------------------------
+  virtual bool hasScene();
+  // Length (number of positions) up to which a level may grow.
+  virtual int getMaxTimeLength();
+  // Size of the drawing area, scene units (pixels); 0 x 0 without a scene.
+  virtual int width();
+  virtual int height();
+  // The level with that id in the open scene; null when none or without a
+  // scene.
+  virtual ZVBaseObject* getBaseObject(int id);
   // Image id, loaded (an unloaded one is read again); null when there is none
   // or it cannot be read again.
-  virtual GLImage* getImage(int /*id*/) { return nullptr; }
+  virtual GLImage* getImage(int id);
   // Id of the image with that path: a new image is read and appended; an
   // existing one is read again when reload is set. -1 without a scene.
-  virtual int addImage(const char* /*path*/, bool /*reload*/) { return -1; }
+  virtual int addImage(const char* path, bool reload);
   // In-betweens put before each picture of a loaded image sequence after the
   // first; -1 when single pictures were chosen.
-  virtual int holdFrames() { return 0; }
+  virtual int holdFrames();
   // Brings the timeline length up to date; force: even when not marked stale.
-  virtual void update(int /*force*/) {}
+  virtual void update(int force);
 };
 
 // The installed host, not owned; null when none is installed.
 extern ModelHost* model_host;
 
 // The installed host, or a built-in one when none is installed: the hub's
-// default settings and no scene (size 0 x 0, no length limit).
+// default settings, no notifications, and the global scene.
 ModelHost& modelHost();
-
-// Hub defaults used by the built-in host.
-constexpr int default_max_undos = 15;
-constexpr double default_pencil_width_small = 1.0;
-constexpr double default_pencil_width_large = 3.0;
-// Without a scene nothing limits a level's length.
-constexpr int no_scene_max_time_length = INT_MAX;

@@ -1,5 +1,7 @@
 // A recording ModelHost for headless tests, and a guard that installs one and
 // puts the previous host back when it goes out of scope.
+// While the global `scene` is set (SceneGuard), questions about the open scene
+// go to it, as with the hub; otherwise the fake answers them itself.
 #pragma once
 
 #include <map>
@@ -8,6 +10,7 @@
 
 #include "model/image_buffer.h"
 #include "model/model_host.h"
+#include "model/scene.h"
 
 class FakeModelHost : public ModelHost {
 public:
@@ -28,6 +31,20 @@ public:
   // installed image_loader, once per path; getImage answers without unloading.
   std::vector<GLImage*> images;
   int holdFramesValue = 0;
+
+  // Settings of the hub; setTool also sets currToolValue, as the hub does.
+  int currToolValue = default_curr_tool;
+  unsigned dispFlagsValue = default_disp_flags;
+  std::int64_t maxImageMemoryValue = default_max_image_memory;
+  double lineToleranceValue = default_line_tolerance;
+  double selectionToleranceValue = default_selection_tolerance;
+  int onionBehindValue = default_onion_count;
+  int onionAheadValue = default_onion_count;
+  bool selectionBoxActiveValue = false;
+  // Tools asked for by setTool, in order.
+  std::vector<int> toolsSet;
+  // Status texts shown, in order.
+  std::vector<std::string> statusTexts;
 
   // Every call, by member name, in order.
   std::vector<std::string> calls;
@@ -55,36 +72,108 @@ public:
     record("pencilWidthLarge");
     return pencilWidthLargeValue;
   }
+  int currTool() override {
+    record("currTool");
+    return currToolValue;
+  }
+  unsigned dispFlags() override {
+    record("dispFlags");
+    return dispFlagsValue;
+  }
+  std::int64_t maxImageMemory() override {
+    record("maxImageMemory");
+    return maxImageMemoryValue;
+  }
+  double lineTolerance() override {
+    record("lineTolerance");
+    return lineToleranceValue;
+  }
+  void setLineTolerance(double pixels) override {
+    record("setLineTolerance");
+    lineToleranceValue = pixels;
+  }
+  double selectionTolerance() override {
+    record("selectionTolerance");
+    return selectionToleranceValue;
+  }
+  void setSelectionTolerance(double pixels) override {
+    record("setSelectionTolerance");
+    selectionToleranceValue = pixels;
+  }
+  int onionBehind() override {
+    record("onionBehind");
+    return onionBehindValue;
+  }
+  void setOnionBehind(int count) override {
+    record("setOnionBehind");
+    onionBehindValue = count;
+  }
+  int onionAhead() override {
+    record("onionAhead");
+    return onionAheadValue;
+  }
+  void setOnionAhead(int count) override {
+    record("setOnionAhead");
+    onionAheadValue = count;
+  }
+  void setSelectionBoxActive(bool active) override {
+    record("setSelectionBoxActive");
+    selectionBoxActiveValue = active;
+  }
+
+  void reset() override { record("reset"); }
+  void setTool(int tool) override {
+    record("setTool");
+    toolsSet.push_back(tool);
+    if (tool >= 0 && tool <= 8) currToolValue = tool;
+  }
+  void promptNext() override { record("promptNext"); }
+  void updateEditWindow(int) override { record("updateEditWindow"); }
+  void updateTimingWindow(int) override { record("updateTimingWindow"); }
+  void updateLayerWindow() override { record("updateLayerWindow"); }
+  void resizeMainWindow() override { record("resizeMainWindow"); }
+  void setStatusText(const char* text) override {
+    record("setStatusText");
+    statusTexts.emplace_back(text ? text : "");
+  }
+  void progDlgStart(const char*, const char*, int) override { record("progDlgStart"); }
+  void progDlgUpdate(int, const char*) override { record("progDlgUpdate"); }
+  void progDlgStop() override { record("progDlgStop"); }
+  void sceneModified() override { record("sceneModified"); }
+
   bool hasScene() override {
     record("hasScene");
-    return sceneOpen;
+    return scene ? true : sceneOpen;
   }
   int getMaxTimeLength() override {
     record("getMaxTimeLength");
-    return maxTimeLength;
+    return scene ? ModelHost::getMaxTimeLength() : maxTimeLength;
   }
   int width() override {
     record("width");
-    return sceneWidth;
+    return scene ? ModelHost::width() : sceneWidth;
   }
   int height() override {
     record("height");
-    return sceneHeight;
+    return scene ? ModelHost::height() : sceneHeight;
   }
 
   ZVBaseObject* getBaseObject(int id) override {
     record("getBaseObject");
+    if (scene) return ModelHost::getBaseObject(id);
     auto it = levelsById.find(id);
     return it == levelsById.end() ? nullptr : it->second;
   }
 
   GLImage* getImage(int id) override {
     record("getImage");
+    if (scene) return ModelHost::getImage(id);
     if (id < 0 || id >= static_cast<int>(images.size())) return nullptr;
     return images[id];
   }
   int addImage(const char* path, bool reload) override {
     record("addImage");
+    if (scene) return ModelHost::addImage(path, reload);
     if (!sceneOpen || !path) return -1;
     for (size_t i = 0; i < images.size(); i++) {
       if (images[i]->name != path) continue;
@@ -96,9 +185,18 @@ public:
   }
   int holdFrames() override {
     record("holdFrames");
-    return holdFramesValue;
+    return scene ? ModelHost::holdFrames() : holdFramesValue;
   }
-  void update(int) override { record("update"); }
+  void update(int force) override {
+    record("update");
+    if (scene) ModelHost::update(force);
+  }
+
+  void clearCalls() {
+    calls.clear();
+    toolsSet.clear();
+    statusTexts.clear();
+  }
 
   int count(const std::string& member) const {
     int n = 0;

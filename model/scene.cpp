@@ -1,0 +1,212 @@
+// Making and emptying the scene, and its list of levels.
+#include "model/scene.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/image_buffer.h"
+
+Scene* scene = nullptr;
+SceneWriter swf_scene_writer = nullptr;
+
+namespace {
+
+// A new empty level of a kind with its first key frames (camera, clean-up and
+// pencil one at 0, image none); null for any other kind.
+ZVBaseObject* newLevelOfKind(int kind, int id) {
+  switch (kind) {
+    case level_kind_camera: return new ZVCameraObject(id);
+    case level_kind_cleanup: return new ZVCharacterObject(id);
+    case level_kind_pencil: return new ZVPencilObject(id);
+    case level_kind_image: return new ZVRasterObject(id);
+    default: return nullptr;
+  }
+}
+
+// A level of a kind read from the block at the file's position; null for any
+// other kind.
+ZVBaseObject* levelOfKindFromFile(int kind, int id, FILE* file) {
+  switch (kind) {
+    case level_kind_camera: return new ZVCameraObject(id, file);
+    case level_kind_cleanup: return new ZVCharacterObject(id, file);
+    case level_kind_pencil: return new ZVPencilObject(id, file);
+    case level_kind_image: return new ZVRasterObject(id, file);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+Scene::Scene() { audioOut().open(); }
+
+Scene::~Scene() { clearAll(); }
+
+void Scene::newScene(int w, int h, int camW, int camH) {
+  clearAll();
+  width = w;
+  height = h;
+  cameraWidth = camW;
+  cameraHeight = camH;
+  for (int kind : {level_kind_camera, level_kind_cleanup, level_kind_pencil, level_kind_image})
+    addObjectType(kind);
+  update(1);
+  for (ZVBaseObject* level : levels) {
+    if (level->kind != level_kind_pencil) continue;
+    setCurrObject(level->id);
+    break;
+  }
+  modelHost().resizeMainWindow();
+}
+
+void Scene::clearAll() {
+  for (GLImage* image : images) delete image;
+  images.clear();
+  imageBytes = 0;
+  // Nothing may point into a level once it is gone.
+  currObject = nullptr;
+  for (ZVBaseObject* level : levels) delete level;
+  levels.clear();
+  clipboard.clear();
+  timeLength = 0;
+  lengthDirty = false;
+  promptId = 0;
+  srcPos = 0;
+  dstPos = 0;
+  dstIsTween = false;
+  elements.clear();
+  elementsDirty = true;
+  audioOut().free(sound);
+  sound = nullptr;
+}
+
+ZVBaseObject* Scene::getBaseObject(int id) {
+  for (ZVBaseObject* level : levels)
+    if (level->id == id) return level;
+  return nullptr;
+}
+
+ZVCharacterObject* Scene::getCharacterObject(int id) {
+  return dynamic_cast<ZVCharacterObject*>(getBaseObject(id));
+}
+
+int Scene::getTimelinePosFromFrame(ZVBaseFrame* frame) {
+  if (!frame) return -1;
+  ZVBaseObject* level = getBaseObject(frame->levelId);
+  return level ? level->getTimelinePosFromFrame(frame->keyId) : -1;
+}
+
+int Scene::getLargestObjectLength() {
+  int longest = 0;
+  for (ZVBaseObject* level : levels) longest = std::max(longest, level->getLength());
+  return longest;
+}
+
+int Scene::getTimeLength() {
+  update(0);
+  return timeLength;
+}
+
+void Scene::update(int force) {
+  if (!force && !lengthDirty) return;
+  timeLength = getLargestObjectLength() + timeline_margin;
+  if (dstPos >= timeLength) dstPos = timeLength - 1;
+  if (srcPos >= timeLength) srcPos = timeLength - 1;
+  lengthDirty = false;
+  elementsDirty = true;
+}
+
+int Scene::largestLevelId() const {
+  int largest = -1;
+  for (ZVBaseObject* level : levels) largest = std::max(largest, level->id);
+  return largest;
+}
+
+void Scene::takeNewLevel(ZVBaseObject* level) {
+  levels.push_back(level);
+  currObject = level;
+  level->addUndoStack();
+  update(1);
+  elementsDirty = true;
+}
+
+ZVBaseObject* Scene::addObjectType(int kind) {
+  ZVBaseObject* level = newLevelOfKind(kind, largestLevelId() + 1);
+  if (level) takeNewLevel(level);
+  return level;
+}
+
+ZVBaseObject* Scene::addObject(FILE* file) {
+  if (!file) return nullptr;
+  long start = std::ftell(file);
+  char keyword[64] = "";
+  int kind = 0;
+  int zero = 0;
+  bool named = std::fscanf(file, "%63s %d %d", keyword, &kind, &zero) == 3 &&
+               std::strcmp(keyword, "TYPE") == 0;
+  std::fseek(file, start, SEEK_SET);
+  if (!named) return nullptr;
+  ZVBaseObject* level = levelOfKindFromFile(kind, largestLevelId() + 1, file);
+  if (level) takeNewLevel(level);
+  return level;
+}
+
+ZVBaseObject* Scene::addObject(const char* path) {
+  if (!path) return nullptr;
+  FILE* file = std::fopen(path, "r");
+  if (!file) return nullptr;
+  ZVBaseObject* level = addObject(file);
+  std::fclose(file);
+  return level;
+}
+
+void Scene::deleteObject(ZVBaseObject* level) {
+  auto it = std::find(levels.begin(), levels.end(), level);
+  if (!level || it == levels.end()) return;
+  levels.erase(it);
+  if (currObject == level) currObject = levels.empty() ? nullptr : levels.front();
+  delete level;
+  // The element list points into the deleted level's frames, and the longest
+  // level may be gone.
+  elementsDirty = true;
+  lengthDirty = true;
+}
+
+void Scene::moveCurrObject(ZVBaseObject* before) {
+  auto it = std::find(levels.begin(), levels.end(), currObject);
+  if (!currObject || it == levels.end()) return;
+  elementsDirty = true;
+  levels.erase(it);
+  auto at = std::find(levels.begin(), levels.end(), before);
+  levels.insert(at, currObject);  // at the end when `before` is not in the list
+}
+
+ZVBaseObject* Scene::duplicateObject(ZVBaseObject* level) {
+  if (!level) return nullptr;
+  ZVBaseObject* copy = level->getCopy(largestLevelId() + 1);
+  // Undo works on the copy as on any other level.
+  copy->addUndoStack();
+  levels.push_back(copy);
+  elementsDirty = true;
+  return copy;
+}
+
+void Scene::resetObjectsInterp() {
+  for (ZVBaseObject* level : levels) level->resetInterp();
+}
+
+void Scene::setNumUndos(int n) {
+  for (ZVBaseObject* level : levels) level->setNumUndos(n);
+}
+
+void Scene::deFlag(unsigned word) {
+  if (!(word & kind_any)) return;
+  for (ZVBaseObject* level : levels) level->deFlag(word);
+}
+
+int Scene::saveSWF(const char* path) {
+  if (!swf_scene_writer) {
+    std::printf("Error in Scene::saveSWF(). No SWF writer is available.\n");
+    return 0;
+  }
+  return swf_scene_writer(this, path) ? 1 : 0;
+}

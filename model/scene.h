@@ -1,0 +1,255 @@
+// The scene: the one open document. Its drawing size, camera size and frame
+// rate, the levels in stacking order (the first level is in front, drawn
+// last), the pictures that image levels show, one sound track, the current
+// level and the two timeline positions the editor works with.
+// - Timeline length: the longest level + 200, recomputed by update; a level
+//   may grow to the timeline length + 200 (getMaxTimeLength).
+// - Pictures: ids are indices in `images`, which only grows until clearAll.
+//   Loaded pixels are bounded by the hub's maxImageMemory: each request ages
+//   every picture by one, and while the loaded bytes exceed the limit each
+//   request unloads the oldest loaded picture (never the last one); an
+//   unloaded picture is read from its file again when next requested.
+// - Sound: played through the installed AudioOut (no device: silence).
+//
+// Files: scene.cpp (making, emptying, levels), scene_current.cpp (current
+// level, positions, undo), scene_images.cpp (pictures and sound).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/audio_out.h"
+#include "model/levels.h"
+
+class GLImage;
+class SelectionBox;
+
+// Default scene of a new document; the application's own new scene is 2048 x
+// 1234 with a camera of the same size.
+constexpr int default_scene_width = 640;
+constexpr int default_scene_height = 480;
+constexpr double default_scene_fps = 24.0;
+constexpr const char* default_scene_file_name = "new_scene.zvs";
+// Positions past the longest level that the timeline shows (and that a level
+// may grow by beyond the timeline length).
+constexpr int timeline_margin = 200;
+// Flag bits cleared from every level, key frame and element when the current
+// position moves: element kinds, highlight, transparency, selection and the
+// bits 0x30000000.
+constexpr unsigned position_change_clear_word = 0x300071FF;
+
+// Tools the scene chooses when a level becomes current (hub's currTool).
+constexpr int tool_pencil = 0;
+constexpr int tool_eraser = 1;
+constexpr int tool_ink = 2;
+constexpr int tool_edit = 4;
+constexpr int tool_last_cleanup = 8;  // tools 2..8 work on clean-up levels
+
+// One entry of the flattened element list: an element of one level at one
+// position, front first.
+struct SceneElement {
+  int levelId = -1;
+  unsigned kind = 0;  // the layer node's flag word; 4 image level; 0x10000000 pencil level
+  int index = -1;     // curve or region index; image id; -1 for a pencil level
+  void* element = nullptr;  // the BSpline or BSRegion shown; null otherwise
+};
+
+class Scene {
+public:
+  std::vector<ZVBaseObject*> levels;       // owned; stacking order, front first
+  std::vector<ZVCopyElement> clipboard;    // copied curves, by reference
+  SelectionBox* selectionBox = nullptr;    // the transform box of the selection; none yet
+  int width = default_scene_width;         // drawing area, scene units (pixels)
+  int height = default_scene_height;
+  std::string fileName = default_scene_file_name;
+  double fps = default_scene_fps;
+  std::vector<SceneElement> elements;      // the flattened element list
+  AudioClip* sound = nullptr;              // owned (freed through the AudioOut); the sound track
+  double cameraHeight = default_scene_height;  // camera frame, scene units
+  double cameraWidth = default_scene_width;
+  // In-betweens put between the pictures of a loaded image sequence; -1 when
+  // single pictures were chosen.
+  int holdFrames = 0;
+  int timeLength = 0;             // the longest level + 200 after update
+  std::int64_t imageBytes = 0;    // bytes of loaded picture pixels, as last counted
+  std::vector<GLImage*> images;   // owned; the pictures, id = index
+  bool elementsDirty = true;      // the element list must be rebuilt before use
+  int promptId = 0;               // index of the prompted curve of the source key frame
+  int srcPos = 0;                 // source position of the line prompt and onion skin
+  int dstPos = 0;                 // current position: the frame edited and shown
+  bool dstIsTween = false;        // dstPos is an in-between of the current clean-up level
+  bool lengthDirty = false;       // timeLength is recomputed at the next update(0)
+  ZVBaseObject* currObject = nullptr;  // the current level, one of `levels`, or null
+
+  // An empty scene of 640 x 480 with a 640 x 480 camera at 24 frames per
+  // second; opens the audio device of the installed AudioOut (once per
+  // process; without a device the scene is silent).
+  Scene();
+  // clearAll; the audio device stays open for the scene that follows.
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // ---- Making and emptying (scene.cpp) -------------------------------------
+  // clearAll; the sizes; a camera, a clean-up, a pencil and an image level in
+  // that order (front to back), the pencil level current (the hub is told to
+  // take the pencil tool) and the hub told that the size changed.
+  void newScene(int w, int h, int camW, int camH);
+  // Deletes every picture, level, copied reference and the sound; positions,
+  // prompt and timeline length 0; no current level. Size, camera size, frame
+  // rate, file name and the audio device stay.
+  void clearAll();
+
+  // ---- Levels (scene.cpp) ---------------------------------------------------
+  ZVBaseObject* getBaseObject(int id);
+  // The first level with that id when it is a clean-up level, else null.
+  ZVCharacterObject* getCharacterObject(int id);
+  // Position of a key frame on its level's timeline (level by the frame's
+  // levelId, key by its keyId); -1 for null, a missing level or when the key is
+  // not placed.
+  int getTimelinePosFromFrame(ZVBaseFrame* frame);
+  // Length of the longest level; 0 without levels. The frames that play.
+  int getLargestObjectLength();
+  int getValidPlayLength() { return getLargestObjectLength(); }
+  // timeLength + 200: the length up to which a level may grow.
+  int getMaxTimeLength() { return timeLength + timeline_margin; }
+  // update(0), then timeLength.
+  int getTimeLength();
+  // force non-zero or lengthDirty: timeLength = longest level + 200; dstPos and
+  // srcPos at or beyond it become timeLength - 1. The element list is marked
+  // for rebuilding.
+  void update(int force);
+  // A new level of kind 1 to 4 (largest id + 1) at the back, made current with
+  // an undo ring; other kinds add nothing. The new level, or null.
+  ZVBaseObject* addObjectType(int kind);
+  // Adds the level whose block starts at the file's position ("TYPE <kind> 0"),
+  // at the back, current, with an undo ring. The new level; null for a null
+  // file or a block that names no level kind (the file position is then
+  // restored).
+  ZVBaseObject* addObject(FILE* file);
+  // Opens the level file at path and adds its level; null when it cannot be
+  // opened.
+  ZVBaseObject* addObject(const char* path);
+  // Removes the level from the list and deletes it; when it was current the
+  // first remaining level (or none) becomes current. Nothing for null or a
+  // level the scene does not hold.
+  void deleteObject(ZVBaseObject* level);
+  void deleteCurrObject() { deleteObject(currObject); }
+  // The current level moves to just before `before` when that level is in the
+  // list, else to the back. Nothing without a current level.
+  void moveCurrObject(ZVBaseObject* before);
+  // Appends a copy of the level under the largest id + 1, with its own undo
+  // ring; the copy does not become current. The copy, or null for null.
+  ZVBaseObject* duplicateObject(ZVBaseObject* level);
+  void resetObjectsInterp();
+  void setNumUndos(int n);
+  // Every level's deFlag(word), when word names any element kind.
+  void deFlag(unsigned word);
+
+  // ---- The current level (scene_current.cpp) --------------------------------
+  // Makes the level with that id current and the hub takes a tool that fits
+  // it: clean-up turns Pencil or Eraser into Ink, image takes Edit, camera and
+  // pencil take Pencil. No such level: none is current.
+  void setCurrObject(int id);
+  // Makes the first level fit for the tool current (pencil for tools 0 and 1,
+  // clean-up for 2 to 8), unless the current one is; none when there is none.
+  void setCurrObjectFromTool(int tool);
+
+  ZVBaseObject* getCurrBaseObject() { return currObject; }
+  ZVBaseFrame* getCurrBaseKeyFrame();  // key frame at or before dstPos
+  ZVBaseFrame* getCurrBaseFrame();     // frame shown at dstPos (in-betweens computed)
+  // The same for one level kind: null when the current level is of another kind.
+  ZVCameraObject* getCurrCameraObject();
+  ZVCameraFrame* getCurrCameraKeyFrame();
+  ZVCameraFrame* getCurrCameraFrame();
+  ZVCharacterObject* getCurrCharacterObject();
+  ZVCharacterFrame* getCurrCharacterKeyFrame();
+  ZVCharacterFrame* getCurrCharacterFrame();
+  ZVPencilObject* getCurrPencilObject();
+  ZVPencilFrame* getCurrPencilKeyFrame();
+  ZVRasterObject* getCurrRasterObject();
+  ZVRasterFrame* getCurrRasterKeyFrame();
+  // Joint i of the current clean-up key frame's skeleton; null without one.
+  SkRatPoint* getJoint(int i);
+  int getCurrPromptID() { return promptId; }
+
+  // ---- Positions (scene_current.cpp) ---------------------------------------
+  // pos inside 0 .. timeLength - 1: the interaction ends, dstPos = pos, every
+  // selection and highlight is cleared and dstIsTween tells whether pos is an
+  // in-between of the current clean-up level; at a key (or past the level) of
+  // such a level, with the Ink tool and the onion skin on, the line recorder
+  // moves on. Outside: nothing.
+  void setDstPos(int pos);
+  // srcPos = pos when 0 <= pos < timeLength.
+  void setSrcPos(int pos);
+  // Position of the key at or before dstPos in the current level; -1 without
+  // a current level, when dstPos is outside it or no key precedes.
+  int getDstPosKey();
+  // The key positions around pos in the current level; both pos without one.
+  void getCurrKeyPairPos(int pos, int* a, int* b);
+  int onKey();         // the current level's isKey(dstPos); 0 without one
+  int isKey(int pos);  // the current level's isKey(pos); 0 without one
+
+  // ---- Undo of the current level (scene_current.cpp) -------------------------
+  // Snapshot of the current level before an undoable edit; the hub is told
+  // that the scene is no longer saved.
+  void pushActionCurr();
+  // Undo resp. redo of the current level, then the interaction ends and the
+  // selection state is re-read.
+  void undoActionCurr();
+  void redoActionCurr();
+
+  // ---- Export ----------------------------------------------------------------
+  // Writes the scene as an SWF movie through the installed writer. 1 when
+  // written; 0 when it failed or no writer is installed.
+  int saveSWF(const char* path);
+
+  // ---- Pictures and sound (scene_images.cpp) ---------------------------------
+  // Id of the picture with that path; a new path is read and appended. With
+  // reload, an existing picture is read from its file again.
+  int addImage(const char* path, bool reload);
+  // Appends a picture for path even when the path is listed already (the scene
+  // file's picture list keeps one id per line), then unloads the oldest loaded
+  // pictures until the limit is kept or one is left. Its id.
+  int appendImage(const char* path);
+  // Index of the first picture named path; -1 when none.
+  int getImageIDFromFilename(const char* path);
+  // Picture i, loaded: ranks are updated, one picture may be unloaded, and an
+  // unloaded picture i is read again. Null when i is outside the list or the
+  // picture cannot be read again (it then stays unloaded).
+  GLImage* getImage(int i);
+  // Every picture ages by one, picture i gets age 0, and imageBytes is the sum
+  // of the loaded pictures' bytes. Nothing when i is outside the list.
+  void updateImageRanks(int i);
+  // Over the limit with two or more loaded pictures: unloads the oldest (the
+  // later one on equal ages), 1. Otherwise 0.
+  int freeUpImageMemory();
+  // The present sound is freed and the WAV file at path loaded; on failure the
+  // scene has no sound.
+  void loadSound(const char* path);
+  // Plays the sound once on a free channel; nothing without one.
+  void startSound();
+  // Halts every channel.
+  void stopSound();
+
+private:
+  int largestLevelId() const;
+  // Appends a level, makes it current with an undo ring and updates the length.
+  void takeNewLevel(ZVBaseObject* level);
+  // Whether the selection box finds a selection (none without a box).
+  bool setupSelectionBox();
+  // Unloads picture i: pixels freed, path kept, flagged image_unloaded.
+  void unloadImage(int i);
+  // imageBytes = bytes of the loaded pictures.
+  void recountImageBytes();
+};
+
+// The open scene; null before start-up makes one.
+extern Scene* scene;
+
+// Writes the whole scene as an SWF movie to path; 1 when written.
+using SceneWriter = int (*)(Scene* scene, const char* path);
+// The installed SWF writer, not owned; null: saveSWF reports a failure.
+extern SceneWriter swf_scene_writer;

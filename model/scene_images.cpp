@@ -1,0 +1,108 @@
+// The scene's pictures, bounded in memory, and its sound track.
+// - Ages count image requests, not time: every getImage ages each picture by
+//   one and makes the requested one 0, so drawing reads no clock.
+// - imageBytes = sum over loaded pictures of width x height x 4, in 64 bits
+//   (hundreds of full-HD pictures pass 2^31 bytes); recounted per request.
+// - The limit is enforced lazily: at most one picture is unloaded per request,
+//   the oldest loaded one (the later in the list on equal ages), never the
+//   only loaded one, so the requested picture (age 0) stays.
+#include <climits>
+#include <cstdio>
+
+#include "model/image_buffer.h"
+#include "model/scene.h"
+
+int Scene::addImage(const char* path, bool reload) {
+  if (!path) return -1;
+  int id = getImageIDFromFilename(path);
+  if (id < 0) {
+    images.push_back(new GLImage(path));
+    return static_cast<int>(images.size()) - 1;
+  }
+  if (reload && getImage(id)) images[id]->reload();
+  return id;
+}
+
+int Scene::appendImage(const char* path) {
+  images.push_back(new GLImage(path ? path : ""));
+  int id = static_cast<int>(images.size()) - 1;
+  // Reading a scene's whole picture list must not hold every picture at once.
+  updateImageRanks(id);
+  while (freeUpImageMemory()) recountImageBytes();
+  return id;
+}
+
+int Scene::getImageIDFromFilename(const char* path) {
+  if (!path) return -1;
+  for (size_t i = 0; i < images.size(); i++)
+    if (images[i] && images[i]->name == path) return static_cast<int>(i);
+  return -1;
+}
+
+GLImage* Scene::getImage(int i) {
+  if (i < 0 || i >= static_cast<int>(images.size())) return nullptr;
+  GLImage* image = images[i];
+  if (!image) {
+    std::printf("Serious Error in Scene::getImage()\n");
+    return nullptr;
+  }
+  updateImageRanks(i);
+  freeUpImageMemory();
+  if (image->flags & image_unloaded) {
+    if (!image->reload()) {
+      // Gone or unreadable: it stays unloaded (no placeholder pixels held),
+      // and a later request tries the file again.
+      image->cleanAll();
+      return nullptr;
+    }
+    image->flags &= ~image_unloaded;
+  }
+  return image;
+}
+
+void Scene::updateImageRanks(int i) {
+  if (i < 0 || i >= static_cast<int>(images.size())) return;
+  for (GLImage* image : images)
+    if (image && image->age < INT_MAX) image->age++;
+  if (images[i]) images[i]->age = 0;
+  recountImageBytes();
+}
+
+void Scene::recountImageBytes() {
+  imageBytes = 0;
+  for (GLImage* image : images)
+    if (image && !(image->flags & image_unloaded))
+      imageBytes += static_cast<std::int64_t>(image->byteCount());
+}
+
+int Scene::freeUpImageMemory() {
+  if (imageBytes <= modelHost().maxImageMemory()) return 0;
+  int loaded = 0;
+  int oldest = -1;
+  for (size_t i = 0; i < images.size(); i++) {
+    GLImage* image = images[i];
+    if (!image || (image->flags & image_unloaded)) continue;
+    loaded++;
+    if (oldest < 0 || image->age >= images[oldest]->age) oldest = static_cast<int>(i);
+  }
+  if (loaded < 2) return 0;
+  unloadImage(oldest);
+  return 1;
+}
+
+void Scene::unloadImage(int i) {
+  images[i]->cleanAll();
+  images[i]->flags |= image_unloaded;
+}
+
+void Scene::loadSound(const char* path) {
+  AudioOut& audio = audioOut();
+  audio.free(sound);
+  sound = path ? audio.loadWav(path) : nullptr;
+}
+
+void Scene::startSound() {
+  if (sound) audioOut().play(sound);
+}
+
+void Scene::stopSound() { audioOut().haltAll(); }

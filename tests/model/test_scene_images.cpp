@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/image_buffer.h"
+#include "model/scene.h"
+#include "support/fake_audio.h"
+#include "support/fake_model_host.h"
+#include "support/ppm_image_loader.h"
+#include "support/scene_guard.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// 8 x 8 pictures (256 bytes each) read by the PPM loader, in a scene whose
+// memory limit is below one picture.
+class SceneImagesTest : public testing::Test {
+protected:
+  static constexpr int side = 8;
+  static constexpr std::int64_t picture_bytes = side * side * 4;
+  FakeModelHost host;
+  ModelHostGuard hostGuard{&host};
+  ImageLoaderGuard loaderGuard{loadPPMImage};
+  TempFolder folder;
+  SceneGuard guard;
+  Scene& s = *guard.get();
+
+  void SetUp() override {
+    ASSERT_TRUE(folder.ok());
+    host.maxImageMemoryValue = 100;
+  }
+  // A picture file of one colour; its path.
+  std::string picture(const std::string& name, unsigned char red) {
+    std::string path = folder.file(name);
+    EXPECT_TRUE(writeFlatPPM(path, side, side, red, 0, 0));
+    return path;
+  }
+  bool loaded(int id) const { return !(s.images[id]->flags & image_unloaded); }
+  std::vector<int> ages() const {
+    std::vector<int> out;
+    for (GLImage* image : s.images) out.push_back(image->age);
+    return out;
+  }
+};
+
+TEST_F(SceneImagesTest, AlternatingRequestsUnderALimitBelowOnePicture) {
+  int a = s.addImage(picture("a.ppm", 10).c_str(), false);
+  int b = s.addImage(picture("b.ppm", 20).c_str(), false);
+  ASSERT_EQ(a, 0);
+  ASSERT_EQ(b, 1);
+
+  // A request for A unloads B, keeping its path.
+  ASSERT_EQ(s.getImage(a), s.images[a]);
+  EXPECT_TRUE(loaded(a));
+  EXPECT_FALSE(loaded(b));
+  EXPECT_EQ(s.images[b]->pixels, nullptr);
+  EXPECT_EQ(s.images[b]->name, folder.file("b.ppm"));
+
+  // B finds only A loaded: nothing is unloaded and B is read again.
+  int reads = ppmLoadCount();
+  GLImage* again = s.getImage(b);
+  ASSERT_EQ(again, s.images[b]);
+  EXPECT_EQ(ppmLoadCount(), reads + 1);
+  EXPECT_TRUE(loaded(a));
+  EXPECT_TRUE(loaded(b));
+  ASSERT_NE(again->pixels, nullptr);
+  EXPECT_EQ(again->pixels[0], 20);  // B's own pixels
+  EXPECT_EQ(again->width, side);
+
+  // The next request for A unloads B again.
+  s.getImage(a);
+  EXPECT_FALSE(loaded(b));
+  EXPECT_EQ(s.imageBytes, 2 * picture_bytes);  // counted before the unload
+}
+
+TEST_F(SceneImagesTest, AgesCountRequestsAndTheOldestIsUnloadedFirst) {
+  host.maxImageMemoryValue = 1000000;
+  for (const char* name : {"0.ppm", "1.ppm", "2.ppm"}) s.addImage(picture(name, 1).c_str(), false);
+  s.getImage(0);
+  s.getImage(1);
+  s.getImage(2);
+  EXPECT_EQ(ages(), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(s.imageBytes, 3 * picture_bytes);
+
+  host.maxImageMemoryValue = 100;
+  s.getImage(2);
+  EXPECT_FALSE(loaded(0));
+  EXPECT_TRUE(loaded(1));
+  EXPECT_TRUE(loaded(2));
+  // One picture per request: the next takes the then oldest.
+  s.getImage(2);
+  EXPECT_FALSE(loaded(1));
+  EXPECT_TRUE(loaded(2));
+}
+
+TEST_F(SceneImagesTest, EqualAgesUnloadTheLaterPicture) {
+  for (const char* name : {"0.ppm", "1.ppm", "2.ppm"}) s.addImage(picture(name, 1).c_str(), false);
+  s.getImage(0);  // ages 0, 1, 1
+  EXPECT_TRUE(loaded(1));
+  EXPECT_FALSE(loaded(2));
+}
+
+TEST_F(SceneImagesTest, ASinglePictureOverTheLimitStaysLoaded) {
+  int id = s.addImage(picture("big.ppm", 5).c_str(), false);
+  int reads = ppmLoadCount();
+  for (int i = 0; i < 3; i++) {
+    GLImage* image = s.getImage(id);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->pixels, nullptr);
+    EXPECT_EQ(s.freeUpImageMemory(), 0);
+  }
+  EXPECT_EQ(ppmLoadCount(), reads);
+  EXPECT_GT(s.imageBytes, host.maxImageMemoryValue);
+}
+
+TEST_F(SceneImagesTest, AFileGoneWhileUnloadedGivesNullUntilItReturns) {
+  std::string b = picture("b.ppm", 20);
+  s.addImage(picture("a.ppm", 10).c_str(), false);
+  s.addImage(b.c_str(), false);
+  s.getImage(0);
+  ASSERT_FALSE(loaded(1));
+  ASSERT_EQ(std::remove(b.c_str()), 0);
+
+  for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(s.getImage(1), nullptr);
+    EXPECT_FALSE(loaded(1));
+    EXPECT_EQ(s.images[1]->pixels, nullptr);
+    EXPECT_EQ(s.images[1]->name, b);  // still saved under its own path
+  }
+  picture("b.ppm", 30);
+  GLImage* back = s.getImage(1);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->pixels[0], 30);
+  EXPECT_FALSE(back->hasLoadFailed());
+}
+
+TEST_F(SceneImagesTest, AddImageGivesOneIdPerPath) {
+  host.maxImageMemoryValue = 1000000;
+  std::string a = picture("a.ppm", 10);
+  int id = s.addImage(a.c_str(), false);
+  int reads = ppmLoadCount();
+  EXPECT_EQ(s.addImage(a.c_str(), false), id);
+  EXPECT_EQ(ppmLoadCount(), reads);
+  // With reload the file is read again: a changed picture shows.
+  picture("a.ppm", 99);
+  EXPECT_EQ(s.addImage(a.c_str(), true), id);
+  EXPECT_EQ(s.images[id]->pixels[0], 99);
+  EXPECT_EQ(s.images.size(), 1u);
+  EXPECT_EQ(s.getImageIDFromFilename(a.c_str()), id);
+  EXPECT_EQ(s.getImageIDFromFilename("elsewhere.ppm"), -1);
+
+  // An unreadable file still takes an id and keeps its path.
+  std::string missing = folder.file("missing.ppm");
+  int failed = s.addImage(missing.c_str(), false);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(s.images[failed]->name, missing);
+  EXPECT_TRUE(s.images[failed]->hasLoadFailed());
+  EXPECT_NE(s.getImage(failed), nullptr);  // the placeholder
+}
+
+TEST_F(SceneImagesTest, RequestsOutsideTheListGiveNull) {
+  s.addImage(picture("a.ppm", 10).c_str(), false);
+  EXPECT_EQ(s.getImage(-1), nullptr);
+  EXPECT_EQ(s.getImage(1), nullptr);
+  EXPECT_EQ(ages(), std::vector<int>{0});  // no ranking for them
+  s.images.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(s.getImage(1), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Serious Error in Scene::getImage()\n");
+}
+
+TEST_F(SceneImagesTest, AppendImageKeepsEveryLineAndTheLimit) {
+  host.maxImageMemoryValue = 600;  // two pictures fit, three do not
+  std::string a = picture("a.ppm", 10);
+  std::vector<int> ids;
+  for (int i = 0; i < 5; i++) {
+    ids.push_back(s.appendImage(i == 2 ? a.c_str() : picture(std::to_string(i) + ".ppm", 1).c_str()));
+    EXPECT_TRUE(loaded(ids.back()));
+    EXPECT_LE(s.imageBytes, host.maxImageMemoryValue);
+  }
+  EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4}));
+  // The same path twice, and a missing file, each keep their own id.
+  EXPECT_EQ(s.appendImage(a.c_str()), 5);
+  EXPECT_EQ(s.appendImage(folder.file("missing.ppm").c_str()), 6);
+  EXPECT_EQ(s.images[2]->name, s.images[5]->name);
+}
+
+TEST_F(SceneImagesTest, SizesBeyondTwoGigabytesStillUnload) {
+  host.maxImageMemoryValue = default_max_image_memory;
+  // Two pictures whose stated sizes (not allocated) are 3.2 GB each.
+  for (int i = 0; i < 2; i++) {
+    GLImage* image = new GLImage();
+    image->width = 40000;
+    image->height = 20000;
+    s.images.push_back(image);
+  }
+  s.getImage(0);
+  EXPECT_EQ(s.imageBytes, 2 * std::int64_t(40000) * 20000 * 4);
+  EXPECT_FALSE(loaded(1));
+  EXPECT_EQ(s.images[1]->width, 0);
+}
+
+TEST_F(SceneImagesTest, ClearAllDropsEveryPicture) {
+  s.addImage(picture("a.ppm", 10).c_str(), false);
+  s.getImage(0);
+  s.clearAll();
+  EXPECT_TRUE(s.images.empty());
+  EXPECT_EQ(s.imageBytes, 0);
+  EXPECT_EQ(s.getImage(0), nullptr);
+}
+
+// The sound track through a recording device.
+class SceneSoundTest : public testing::Test {
+protected:
+  FakeAudio audio;
+  AudioOutGuard audioGuard{&audio};
+  TempFolder folder;
+
+  std::string wav(const std::string& name) {
+    std::string path = folder.file(name);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file) std::fclose(file);
+    return path;
+  }
+};
+
+TEST_F(SceneSoundTest, EveryScenePlaysThroughTheOneDevice) {
+  ASSERT_TRUE(folder.ok());
+  {
+    Scene first;
+    Scene second;
+    EXPECT_EQ(audio.opens, 2);  // the device decides whether it is opened already
+    first.loadSound(wav("a.wav").c_str());
+    ASSERT_NE(first.sound, nullptr);
+    first.startSound();
+    first.stopSound();
+    EXPECT_EQ(audio.played, std::vector<AudioClip*>{first.sound});
+    EXPECT_EQ(audio.halts, 1);
+
+    // A missing file clears the old sound; then nothing plays.
+    first.loadSound(folder.file("missing.wav").c_str());
+    EXPECT_EQ(first.sound, nullptr);
+    EXPECT_TRUE(audio.live.empty());
+    first.startSound();
+    EXPECT_EQ(audio.played.size(), 1u);
+
+    second.loadSound(wav("b.wav").c_str());
+    second.clearAll();
+    EXPECT_EQ(second.sound, nullptr);
+    first.loadSound(wav("c.wav").c_str());
+  }
+  // Deleting a scene frees its sound once.
+  EXPECT_TRUE(audio.live.empty());
+  EXPECT_EQ(audio.badFrees, 0);
+}
+
+TEST_F(SceneSoundTest, WithoutADeviceTheSceneWorksSilently) {
+  audio.deviceAvailable = false;
+  FakeModelHost host;
+  ModelHostGuard hostGuard(&host);
+  SceneGuard guard;
+  guard->loadSound(wav("a.wav").c_str());
+  EXPECT_EQ(guard->sound, nullptr);
+  guard->startSound();
+  guard->stopSound();
+  guard->newScene(2048, 1234, 2048, 1234);
+  EXPECT_EQ(guard->levels.size(), 4u);
+  EXPECT_TRUE(audio.played.empty());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// A recording AudioOut for headless tests: every WAV path that names an
+// existing file "loads" as a new clip; live clips are counted so a test sees
+// leaks and double frees. A guard installs it as the model's audio_out.
+#pragma once
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/audio_out.h"
+
+class FakeAudio : public AudioOut {
+public:
+  bool deviceAvailable = true;
+  int opens = 0;
+  std::set<AudioClip*> live;       // clips loaded and not yet freed
+  std::vector<AudioClip*> played;  // in order
+  int halts = 0;
+  int badFrees = 0;  // frees of clips that are not live
+
+  ~FakeAudio() override {
+    for (AudioClip* clip : live) delete[] reinterpret_cast<char*>(clip);
+  }
+
+  bool open() override {
+    opens++;
+    return deviceAvailable;
+  }
+  AudioClip* loadWav(const char* path) override {
+    if (!deviceAvailable || !path) return nullptr;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    std::fclose(file);
+    AudioClip* clip = reinterpret_cast<AudioClip*>(new char[1]);
+    live.insert(clip);
+    return clip;
+  }
+  void play(AudioClip* clip) override {
+    if (clip) played.push_back(clip);
+  }
+  void haltAll() override { halts++; }
+  void free(AudioClip* clip) override {
+    if (!clip) return;
+    if (!live.erase(clip)) {
+      badFrees++;
+      return;
+    }
+    delete[] reinterpret_cast<char*>(clip);
+  }
+};
+
+// Installs audio as audio_out for the guard's lifetime.
+class AudioOutGuard {
+public:
+  explicit AudioOutGuard(AudioOut* audio) : previous_(audio_out) { audio_out = audio; }
+  ~AudioOutGuard() { audio_out = previous_; }
+  AudioOutGuard(const AudioOutGuard&) = delete;
+  AudioOutGuard& operator=(const AudioOutGuard&) = delete;
+
+private:
+  AudioOut* previous_;
+};
