@@ -1,5 +1,7 @@
 // Construction, flags, naming and saving of levels and key frames.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -26,13 +28,14 @@ void ZVBaseFrame::resetTimingCurve() {
 
 // ---- ZVBaseObject --------------------------------------------------------------
 
-ZVBaseObject::ZVBaseObject(int id) : id(id) {
+std::string numbered(const char* format, int id) {
   char text[64];
-  std::snprintf(text, sizeof text, "base_%d", id);
-  name = text;
-  std::snprintf(text, sizeof text, "base_%03d.zvo", id);
-  fileName = text;
+  std::snprintf(text, sizeof text, format, id);
+  return text;
 }
+
+ZVBaseObject::ZVBaseObject(int id)
+    : id(id), name(numbered("base_%d", id)), fileName(numbered("base_%03d.zvo", id)) {}
 
 ZVBaseObject::~ZVBaseObject() {
   if (undo) {
@@ -115,13 +118,19 @@ void ZVBaseObject::copyBase(ZVBaseObject* source) {
   tweenScale = source->tweenScale;
   keyBase = source->keyBase;
   for (ZVBaseFrame* f : source->keyFrames) {
-    if (!f) continue;
-    ZVBaseFrame* c = f->getCopy();
-    if (!c) continue;
-    c->levelId = id;
-    keyFrames.push_back(c);
+    if (ZVBaseFrame* c = f ? copyKeyFrame(f) : nullptr) keyFrames.push_back(c);
   }
   timeline = source->timeline;
+}
+
+ZVBaseFrame* ZVBaseObject::copyKeyFrame(ZVBaseFrame* source) {
+  ZVBaseFrame* c = source->getCopy();
+  if (c) c->levelId = id;
+  return c;
+}
+
+double ZVBaseObject::tweenParameter(int entry) const {
+  return tweenScale > 0 ? static_cast<double>(entry) / tweenScale : std::nan("");
 }
 
 int ZVBaseObject::largestKeyId() const {

@@ -39,6 +39,10 @@ constexpr int default_key_base = 100000;
 // Longest level name kept by setName.
 constexpr int max_level_name_length = 254;
 
+// format with the id in place of its one %d: numbered("camera%03d.zvl", 7) is
+// "camera007.zvl".
+std::string numbered(const char* format, int id);
+
 // A key drawing of a level (level_kind_* in `kind`).
 class ZVBaseFrame {
 public:
@@ -197,11 +201,17 @@ protected:
   // Deletes every key frame and empties the key list and the timeline.
   void deleteKeyFrames();
   // The base part of copy: the source's flags, tween scale, key base, key
-  // frames (copied into this level, same keyIds) and timeline. Own key frames
-  // must already be deleted.
+  // frames (copyKeyFrame, same keyIds; null entries dropped) and timeline.
+  // Own key frames must already be deleted.
   void copyBase(ZVBaseObject* source);
+  // A copy of a source key frame owned by this level (copyBase); the base:
+  // the frame's getCopy, given this level's id. Null for none.
+  virtual ZVBaseFrame* copyKeyFrame(ZVBaseFrame* source);
   // Largest keyId in the key list, -1 when empty.
   int largestKeyId() const;
+  // t = entry / tweenScale of an in-between entry; NaN when the tween scale is
+  // 0 or less (a damaged file), which every blend refuses.
+  double tweenParameter(int entry) const;
   // value kept inside 1 .. tweenScale - 1.
   int clampTween(long long value) const;
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "model/base_object.h"
+#include "model/level_kind.h"
 
 class ZVCameraFrame : public ZVBaseFrame {
 public:
@@ -27,44 +28,26 @@ public:
   void resetCamera();
 };
 
-// Interpolation mode of a new camera level. Modes 1 and 2 blend linearly; any
-// other value refuses to blend.
-constexpr int camera_interp_linear = 1;
+// Interpolation mode of a new camera level (both blending modes blend linearly).
+constexpr int camera_interp_linear = interp_plain;
 
-class ZVCameraObject : public ZVBaseObject {
+class ZVCameraObject : public ZVTweenedObject<ZVCameraObject, ZVCameraFrame> {
 public:
-  ZVCameraFrame* interpFrame = nullptr;  // owned; the cached in-between frame
-  ZVBaseFrame* keyA = nullptr;           // not owned; pair interpFrame is set up for
-  ZVBaseFrame* keyB = nullptr;           // not owned
-  int interpMode = camera_interp_linear;
+  static constexpr ZVKindNames kind_names = {level_kind_camera, "CAMERA", "camera%03d.zvl",
+                                             "camera_%d.zvl"};
 
   // Name "CAMERA", file name "camera<id, 3 digits>.zvl", one key frame at 0.
   explicit ZVCameraObject(int id);
   // The defaults without a key frame, then the level block read from the file
   // ("Error in loading file" when that fails; what was read is kept).
   ZVCameraObject(int id, FILE* file);
-  // A copy of the source under the given id.
+  // A copy of the source under the given id (copy: name "CAMERA", file name
+  // "camera_<id>.zvl", the source's interpolation mode).
   ZVCameraObject(int id, ZVCameraObject* source);
-  ~ZVCameraObject() override;
 
-  // The source's flags, tween scale, key base, interpolation mode, key frames and
-  // timeline; name "CAMERA", file name "camera_<id>.zvl". 0 for null or another kind.
-  int copy(ZVBaseObject* source) override;
-  ZVBaseObject* getCopy(int id) override;
-  ZVBaseFrame* getNewFrame() override;
   int loadFptr(FILE* file) override;
   int saveFptr(FILE* file) override;
-  void resetInterp() override;
-  // Null outside; a key: its frame; an in-between: interpFrame blended between
-  // the keys around it ("Error in ZVObject::interpFrames() " when the mode
-  // refuses, "BAD ERROR DBG0003" when a key is missing; null for both).
-  ZVBaseFrame* getFrameFromTimeline(int pos) override;
 
-  // Deletes every key frame and interpFrame, empties the timeline, forgets the pair.
-  void clearAll();
-  // interpFrame (made when missing) is set up for the pair a, b: when the pair
-  // changes it gets flag_computed and a, b become the cached pair.
-  void setupInterp(ZVBaseFrame* a, ZVBaseFrame* b);
   // interpFrame = (1 - t) a + t b; 1, or 0 when interpMode refuses to blend.
   // pre: a, b not null.
   int interpFrames(ZVCameraFrame* a, ZVCameraFrame* b, double t);
@@ -72,7 +55,4 @@ public:
   // The level block's body (camera_level_file.cpp).
   int saveTypeCamera(FILE* file);
   int loadTypeCamera(FILE* file);
-
-private:
-  void setDefaults();
 };

@@ -7,12 +7,6 @@
 
 namespace {
 
-std::string numbered(const char* format, int id) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, id);
-  return text;
-}
-
 ZVCharacterFrame* asCharacter(ZVBaseFrame* f) { return dynamic_cast<ZVCharacterFrame*>(f); }
 
 void deleteCurves(std::vector<BSpline*>& list) {
@@ -24,74 +18,37 @@ void deleteCurves(std::vector<BSpline*>& list) {
 
 // ---- Making, copying, clearing ------------------------------------------------
 
-void ZVCharacterObject::setDefaults() {
-  kind = level_kind_cleanup;
-  name = "CLEAN_UP";
-  fileName = numbered("clean_up_%03d.zvl", id);
-  if (!interpFrame) interpFrame = new ZVCharacterFrame(id);
-  interpFrame->flags = 0;
-  interpMode = character_interp_skeletal;
-  resetInterp();
-}
-
-ZVCharacterObject::ZVCharacterObject(int id) : ZVBaseObject(id) {
-  setDefaults();
+ZVCharacterObject::ZVCharacterObject(int id) : ZVTweenedObject(id, character_interp_skeletal) {
   addNewKeyAt(0);  // one empty key frame at position 0
 }
 
-ZVCharacterObject::ZVCharacterObject(int id, FILE* file) : ZVBaseObject(id) {
-  setDefaults();
-  if (!loadTypeCharacter(file)) std::printf("Error in loading file\n");
+ZVCharacterObject::ZVCharacterObject(int id, FILE* file)
+    : ZVTweenedObject(id, character_interp_skeletal) {
+  loadOnMaking(file);
 }
 
-ZVCharacterObject::ZVCharacterObject(int id, ZVCharacterObject* src) : ZVBaseObject(id) {
+ZVCharacterObject::ZVCharacterObject(int id, ZVCharacterObject* src)
+    : ZVTweenedObject(id, character_interp_skeletal) {
   // Defaults first, so that a refused source still leaves a sound level.
-  setDefaults();
   copy(src);
 }
 
 ZVCharacterObject::~ZVCharacterObject() { clearAll(); }
 
-int ZVCharacterObject::copy(ZVBaseObject* src) {
-  ZVCharacterObject* level = dynamic_cast<ZVCharacterObject*>(src);
-  if (!level) return 0;
-  if (level == this) return 1;  // clearing first would lose the source
-  clearAll();
-  interpFrame = new ZVCharacterFrame(id);
-  flags = level->flags;
-  interpMode = level->interpMode;
-  tweenScale = level->tweenScale;
-  keyBase = level->keyBase;
-  name = "CLEAN_UP";
-  fileName = numbered("clean_up_%d.zvl", id);
-  // Frames are made for this level, so that their layer nodes carry its id.
-  // A null entry is dropped: frames are found by key id, not list place, and a
-  // null in the list only draws the key lookup's complaint.
-  for (ZVBaseFrame* f : level->keyFrames) {
-    ZVCharacterFrame* frame = asCharacter(f);
-    if (frame) keyFrames.push_back(new ZVCharacterFrame(id, frame));
-  }
-  palette = level->palette;
-  timeline = level->timeline;
-  return 1;
+void ZVCharacterObject::copySettings(const ZVCharacterObject& src) {
+  ZVTweenedObject::copySettings(src);
+  palette = src.palette;
 }
-
-ZVBaseObject* ZVCharacterObject::getCopy(int id) { return new ZVCharacterObject(id, this); }
-
-ZVBaseFrame* ZVCharacterObject::getNewFrame() { return new ZVCharacterFrame(id); }
 
 int ZVCharacterObject::loadFptr(FILE* file) { return loadTypeCharacter(file); }
 
 int ZVCharacterObject::saveFptr(FILE* file) { return saveTypeCharacter(file); }
 
 void ZVCharacterObject::clearAll() {
-  deleteKeyFrames();
+  ZVTweenedObject::clearAll();
   deleteCurves(cacheA);
   deleteCurves(cacheB);
-  delete interpFrame;
-  interpFrame = nullptr;
   palette.clear();
-  resetInterp();
 }
 
 ZVCharacterFrame* ZVCharacterObject::keyAt(int pos) {

@@ -27,23 +27,25 @@
 
 #include "model/base_object.h"
 #include "model/character_frame.h"
+#include "model/level_kind.h"
 
-// Interpolation modes of a clean-up level (InterpMode values).
-constexpr int character_interp_plain = 1;     // control points blended linearly
-constexpr int character_interp_skeletal = 2;  // relative to the moved bones (default)
+// Interpolation modes of a clean-up level.
+constexpr int character_interp_plain = interp_plain;        // control points blended linearly
+constexpr int character_interp_skeletal = interp_skeletal;  // relative to the moved bones (default)
 
 // Bones shorter than this (squared length, scene units^2) give no bone coordinates.
 constexpr double min_bone_length_sq = 1e-7;
 
-class ZVCharacterObject : public ZVBaseObject {
+class ZVCharacterObject : public ZVTweenedObject<ZVCharacterObject, ZVCharacterFrame> {
 public:
+  static constexpr ZVKindNames kind_names = {level_kind_cleanup, "CLEAN_UP", "clean_up_%03d.zvl",
+                                             "clean_up_%d.zvl"};
+
   std::vector<BSpline*> cacheA;  // owned; per curve slot, A's curve at B's knot count; never shrinks
   std::vector<BSpline*> cacheB;  // owned; the same for B
   std::vector<Color> palette;    // the level's custom colours
-  ZVCharacterFrame* interpFrame = nullptr;  // owned; the one cached in-between (0x80000)
-  ZVBaseFrame* keyA = nullptr;  // not owned; the pair the caches hold; null when stale
-  ZVBaseFrame* keyB = nullptr;
-  int interpMode = character_interp_skeletal;
+  // interpFrame: the one cached in-between (0x80000); keyA, keyB: the pair the
+  // caches hold, null when stale.
   int numCurves = 0;   // curve slots taken part: the smaller count of A and B
   int numRegions = 0;  // region slots taken part: A's count
   int numBones = 0;    // the smaller bone slot count of the two skeletons
@@ -66,15 +68,14 @@ public:
   ~ZVCharacterObject() override;
 
   // ---- Making, copying, clearing (character_level.cpp) ---------------------
-  // Flags, interpolation mode, tween scale, key base, key frames (copied with
-  // this level's id), palette and timeline of src; name "CLEAN_UP", file name
-  // "clean_up_<id>.zvl". 0, nothing changed, for null or another kind.
-  // Key frames are copied in list order; an empty (null) entry of src's key
-  // list is dropped, not kept, so later key frames move up one list place
-  // (key ids, and with them the timeline, are unchanged: frames are found by id).
-  int copy(ZVBaseObject* src) override;
-  ZVBaseObject* getCopy(int id) override;
-  ZVBaseFrame* getNewFrame() override;  // a new empty ZVCharacterFrame of this level
+  // copy (ZVLevelKind): flags, tween scale, key base, key frames (made with
+  // this level's id), timeline, then copySettings: interpolation mode and
+  // palette; name "CLEAN_UP", file name "clean_up_<id>.zvl". 0, nothing
+  // changed, for null or another kind. Key frames are copied in list order;
+  // an empty (null) entry of src's key list is dropped, not kept, so later key
+  // frames move up one list place (key ids, and with them the timeline, are
+  // unchanged: frames are found by id).
+  void copySettings(const ZVCharacterObject& src);
   int loadFptr(FILE* file) override;
   int saveFptr(FILE* file) override;
   // Deletes every key frame, cached curve and interpFrame; empties the
@@ -91,18 +92,15 @@ public:
   // colours) shows at the next rebuild even when the editing tool does not
   // call resetInterp. Edits of curves or rigs still need resetInterp.
   void forgetBlend() { blendValid = false; }
-  // Null outside; a key: its frame; an in-between: interpFrame blended between
-  // the keys around it ("Error in ZVObject::interpFrames() " when the blend
-  // fails, "BAD ERROR DBG0003" when a key is missing; null for both).
-  // The result is a ZVCharacterFrame (or null).
-  ZVBaseFrame* getFrameFromTimeline(int pos) override;
+  // (getFrameFromTimeline, shared with the other blending kinds, gives a
+  // ZVCharacterFrame or null.)
   // setupInterp(a, b), then joints (mode 2, both keys rigged), curves and
   // region colours at t. 1; 0 for a mode other than 1 or 2, a null key, or a t
   // that is not a number inside [0, 1] (a tween scale of 0 or a negative
   // in-between read from a damaged file).
   int interpFrames(ZVCharacterFrame* a, ZVCharacterFrame* b, double t);
   // Builds the caches and interpFrame for the pair; nothing when it is the
-  // cached pair already.
+  // cached pair already (in place of the linear kinds' set-up).
   void setupInterp(ZVCharacterFrame* a, ZVCharacterFrame* b);
   // Ties every control point of interpFrame's curves to its nearest bone and
   // stores its bone coordinates in A and in B.
@@ -159,7 +157,6 @@ public:
   int loadTypeCharacter(FILE* file);
 
 private:
-  void setDefaults();
   ZVCharacterFrame* keyAt(int pos);      // the key frame at or before pos
   ZVCharacterFrame* keyAfter(int pos);   // the key frame of the first key after pos
   // setupInterp steps.

@@ -119,7 +119,7 @@ void ZVCharacterObject::tweenToKey(int pos) {
   if (!prev) return;
   ZVCharacterFrame* shown = asCharacter(getFrameFromTimeline(pos));
   if (!shown || !(shown->flags & flag_computed)) return;
-  double t = static_cast<double>(timeline[pos]) / tweenScale;
+  double t = tweenParameter(timeline[pos]);
   ZVCharacterFrame* key = new ZVCharacterFrame(id, shown);
   key->copyCurveBoneRelation(prev);
   if (!addKeyFrame(key)) {

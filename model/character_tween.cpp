@@ -64,35 +64,15 @@ void ZVCharacterObject::resetInterp() {
   blendValid = false;
 }
 
-ZVBaseFrame* ZVCharacterObject::getFrameFromTimeline(int pos) {
-  if (pos < 0 || pos >= getLength()) return nullptr;
-  int entry = timeline[pos];
-  if (entry >= keyBase) return getKeyFrame(entry - keyBase);
-  ZVCharacterFrame* a = keyAt(pos);
-  ZVCharacterFrame* b = keyAfter(pos);
-  if (!a || !b) {
-    std::printf("BAD ERROR DBG0003\n");
-    return nullptr;
-  }
-  // No division by a tween scale of 0 or less (damaged file): NaN, which
-  // interpFrames refuses.
-  double t = tweenScale > 0 ? static_cast<double>(entry) / tweenScale : std::nan("");
-  if (!interpFrames(a, b, t)) {
-    std::printf("Error in ZVObject::interpFrames() \n");
-    return nullptr;
-  }
-  return interpFrame;
-}
-
 int ZVCharacterObject::interpFrames(ZVCharacterFrame* a, ZVCharacterFrame* b, double t) {
   if (!a || !b) return 0;
   // t = entry / tweenScale lies in [0, 1] for a sound timeline; NaN (a tween
   // scale of 0), t > 1 (a scale of 1) or t < 0 (a negative entry) from a
   // damaged file would make the curve blend and the path lookups extrapolate
   // or spread NaN.
-  if (!(t >= 0.0 && t <= 1.0)) return 0;
+  if (!isTweenParameter(t)) return 0;
   setupInterp(a, b);
-  if (interpMode != character_interp_plain && interpMode != character_interp_skeletal) return 0;
+  if (!isBlendMode(interpMode)) return 0;
   // The same in-between asked again (every element the drawing list looks up):
   // the frame already holds it. Edits that do not reset the level drop this
   // memo through forgetBlend.

@@ -3,16 +3,6 @@
 
 #include <cstdio>
 
-namespace {
-
-std::string numbered(const char* format, int id) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, id);
-  return text;
-}
-
-}  // namespace
-
 // ---- ZVPencilFrame ---------------------------------------------------------------
 
 ZVPencilFrame::ZVPencilFrame(int levelId) : ZVBaseFrame(levelId), brush(new ZVBrush) {
@@ -34,45 +24,16 @@ ZVBaseFrame* ZVPencilFrame::getCopy() { return new ZVPencilFrame(levelId, this);
 
 // ---- ZVPencilObject --------------------------------------------------------------
 
-void ZVPencilObject::setDefaults() {
-  kind = level_kind_pencil;
-  name = "RUFF";
-  fileName = numbered("ruff%03d.zvl", id);
-  flags = 0;
-}
-
-ZVPencilObject::ZVPencilObject(int id) : ZVBaseObject(id) {
-  setDefaults();
+ZVPencilObject::ZVPencilObject(int id) : ZVLevelKind(id) {
   addNewKeyAt(0);  // one empty key frame at position 0
 }
 
-ZVPencilObject::ZVPencilObject(int id, FILE* file) : ZVBaseObject(id) {
-  setDefaults();
-  if (!loadFptr(file)) std::printf("Error in loading file\n");
-}
+ZVPencilObject::ZVPencilObject(int id, FILE* file) : ZVLevelKind(id) { loadOnMaking(file); }
 
-ZVPencilObject::ZVPencilObject(int id, ZVPencilObject* source) : ZVBaseObject(id) {
+ZVPencilObject::ZVPencilObject(int id, ZVPencilObject* source) : ZVLevelKind(id) {
   // Defaults first, so that a refused source still leaves a sound pencil level.
-  setDefaults();
   copy(source);
 }
-
-ZVPencilObject::~ZVPencilObject() { clearAll(); }
-
-int ZVPencilObject::copy(ZVBaseObject* source) {
-  ZVPencilObject* pencil = dynamic_cast<ZVPencilObject*>(source);
-  if (!pencil) return 0;
-  if (pencil == this) return 1;  // clearing first would lose the source
-  clearAll();
-  copyBase(pencil);
-  name = "RUFF";
-  fileName = numbered("ruff%d.zvl", id);
-  return 1;
-}
-
-ZVBaseObject* ZVPencilObject::getCopy(int id) { return new ZVPencilObject(id, this); }
-
-ZVBaseFrame* ZVPencilObject::getNewFrame() { return new ZVPencilFrame(id); }
 
 int ZVPencilObject::loadFptr(FILE* file) { return loadTypePencil(file); }
 

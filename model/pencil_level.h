@@ -6,6 +6,7 @@
 
 #include "model/brush.h"
 #include "model/base_object.h"
+#include "model/level_kind.h"
 
 class ZVPencilFrame : public ZVBaseFrame {
 public:
@@ -20,22 +21,20 @@ public:
   ZVBaseFrame* getCopy() override;
 };
 
-class ZVPencilObject : public ZVBaseObject {
+class ZVPencilObject : public ZVLevelKind<ZVPencilObject, ZVPencilFrame> {
 public:
+  static constexpr ZVKindNames kind_names = {level_kind_pencil, "RUFF", "ruff%03d.zvl",
+                                             "ruff%d.zvl"};
+
   // Name "RUFF", file name "ruff<id, 3 digits>.zvl", one empty key frame at 0.
   explicit ZVPencilObject(int id);
   // The defaults without a key frame, then the level block read from the file
   // ("Error in loading file" when that fails; what was read is kept).
   ZVPencilObject(int id, FILE* file);
-  // A copy of the source under the given id.
+  // A copy of the source under the given id (copy: name "RUFF", file name
+  // "ruff<id>.zvl").
   ZVPencilObject(int id, ZVPencilObject* source);
-  ~ZVPencilObject() override;
 
-  // The source's flags, tween scale, key base, key frames and timeline; name
-  // "RUFF", file name "ruff<id>.zvl". 0 for null or another kind.
-  int copy(ZVBaseObject* source) override;
-  ZVBaseObject* getCopy(int id) override;
-  ZVBaseFrame* getNewFrame() override;
   int loadFptr(FILE* file) override;
   int saveFptr(FILE* file) override;
   // The key frame at or before pos; null outside or before the first key.
@@ -49,7 +48,4 @@ public:
   // The level block's body (pencil_level_file.cpp).
   int saveTypePencil(FILE* file);
   int loadTypePencil(FILE* file);
-
-private:
-  void setDefaults();
 };

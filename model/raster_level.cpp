@@ -6,16 +6,9 @@
 #include <string>
 
 #include "geometry/names.h"
-#include "model/linear_tween.h"
 #include "model/image_buffer.h"
 
 namespace {
-
-std::string numbered(const char* format, int id) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, id);
-  return text;
-}
 
 // A file exists for the sequence when it can be opened for reading.
 bool canRead(const std::string& path) {
@@ -105,74 +98,25 @@ void ZVRasterFrame::transform(double x0, double y0, double a, double b, unsigned
 
 // ---- ZVRasterObject --------------------------------------------------------------
 
-void ZVRasterObject::setDefaults() {
-  kind = level_kind_image;
-  name = "BACKGROUND";
-  fileName = numbered("bg_layer%03d.zvl", id);
-  flags = 0;
-  if (!interpFrame) interpFrame = new ZVRasterFrame(id);
-  interpFrame->flags = 0;
-  interpMode = raster_interp_image_a;
-  keyA = keyB = nullptr;
+ZVRasterObject::ZVRasterObject(int id) : ZVTweenedObject(id, raster_interp_image_a) {}
+
+ZVRasterObject::ZVRasterObject(int id, FILE* file) : ZVTweenedObject(id, raster_interp_image_a) {
+  loadOnMaking(file);
 }
 
-ZVRasterObject::ZVRasterObject(int id) : ZVBaseObject(id) { setDefaults(); }
-
-ZVRasterObject::ZVRasterObject(int id, FILE* file) : ZVBaseObject(id) {
-  setDefaults();
-  if (!loadFptr(file)) std::printf("Error in loading file\n");
-}
-
-ZVRasterObject::ZVRasterObject(int id, ZVRasterObject* source) : ZVBaseObject(id) {
+ZVRasterObject::ZVRasterObject(int id, ZVRasterObject* source)
+    : ZVTweenedObject(id, raster_interp_image_a) {
   // Defaults first, so that a refused source still leaves a sound image level.
-  setDefaults();
   copy(source);
 }
-
-ZVRasterObject::~ZVRasterObject() { clearAll(); }
-
-int ZVRasterObject::copy(ZVBaseObject* source) {
-  ZVRasterObject* raster = dynamic_cast<ZVRasterObject*>(source);
-  if (!raster) return 0;
-  if (raster == this) return 1;  // clearing first would lose the source
-  clearAll();
-  copyBase(raster);
-  if (!interpFrame) interpFrame = new ZVRasterFrame(id);
-  interpFrame->flags = 0;
-  interpMode = raster->interpMode;
-  name = "BACKGROUND";
-  fileName = numbered("bg_layer_%d.zvl", id);
-  return 1;
-}
-
-ZVBaseObject* ZVRasterObject::getCopy(int id) { return new ZVRasterObject(id, this); }
-
-ZVBaseFrame* ZVRasterObject::getNewFrame() { return new ZVRasterFrame(id); }
 
 int ZVRasterObject::loadFptr(FILE* file) { return loadTypeRaster(file); }
 
 int ZVRasterObject::saveFptr(FILE* file) { return saveTypeRaster(file); }
 
-void ZVRasterObject::resetInterp() { keyA = keyB = nullptr; }
-
-ZVBaseFrame* ZVRasterObject::getFrameFromTimeline(int pos) {
-  return linearFrameFromTimeline<ZVRasterFrame>(this, pos);
-}
-
-void ZVRasterObject::clearAll() {
-  deleteKeyFrames();
-  delete interpFrame;
-  interpFrame = nullptr;
-  resetInterp();
-}
-
-void ZVRasterObject::setupInterp(ZVBaseFrame* a, ZVBaseFrame* b) {
-  linearSetupInterp<ZVRasterFrame>(this, a, b);
-}
-
 int ZVRasterObject::interpFrames(ZVRasterFrame* a, ZVRasterFrame* b, double t) {
   setupInterp(a, b);
-  if (interpMode == 1 || interpMode == 2) {
+  if (isBlendMode(interpMode)) {
     interpFrame->setImage(a->imageId);
   } else if (interpMode != raster_interp_keep_image) {
     return 0;

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "model/base_object.h"
+#include "model/level_kind.h"
 
 class GLImage;
 
@@ -48,46 +49,28 @@ public:
   void transform(double x0, double y0, double a, double b, unsigned word);
 };
 
-// Interpolation modes of an image level. Modes 1 and 2 show key A's picture,
-// 0 keeps the picture the in-between frame had; any other refuses to blend.
+// Interpolation modes of an image level: both blending modes show key A's
+// picture; 0 keeps the picture the in-between frame had.
 constexpr int raster_interp_keep_image = 0;
-constexpr int raster_interp_image_a = 1;
+constexpr int raster_interp_image_a = interp_plain;
 
-class ZVRasterObject : public ZVBaseObject {
+class ZVRasterObject : public ZVTweenedObject<ZVRasterObject, ZVRasterFrame> {
 public:
-  ZVRasterFrame* interpFrame = nullptr;  // owned; the cached in-between frame
-  ZVBaseFrame* keyA = nullptr;           // not owned; pair interpFrame is set up for
-  ZVBaseFrame* keyB = nullptr;           // not owned
-  int interpMode = raster_interp_image_a;
+  static constexpr ZVKindNames kind_names = {level_kind_image, "BACKGROUND", "bg_layer%03d.zvl",
+                                             "bg_layer_%d.zvl"};
 
   // Name "BACKGROUND", file name "bg_layer<id, 3 digits>.zvl", no key frames.
   explicit ZVRasterObject(int id);
   // The defaults, then the level block read from the file ("Error in loading
   // file" when that fails; what was read is kept).
   ZVRasterObject(int id, FILE* file);
-  // A copy of the source under the given id.
+  // A copy of the source under the given id (copy: name "BACKGROUND", file
+  // name "bg_layer_<id>.zvl", the source's interpolation mode).
   ZVRasterObject(int id, ZVRasterObject* source);
-  ~ZVRasterObject() override;
 
-  // The source's flags, tween scale, key base, interpolation mode, key frames and
-  // timeline; name "BACKGROUND", file name "bg_layer_<id>.zvl". 0 for null or
-  // another kind.
-  int copy(ZVBaseObject* source) override;
-  ZVBaseObject* getCopy(int id) override;
-  ZVBaseFrame* getNewFrame() override;
   int loadFptr(FILE* file) override;
   int saveFptr(FILE* file) override;
-  void resetInterp() override;
-  // Null outside; a key: its frame; an in-between: interpFrame blended between
-  // the keys around it ("Error in ZVObject::interpFrames() " when the mode
-  // refuses, "BAD ERROR DBG0003" when a key is missing; null for both).
-  ZVBaseFrame* getFrameFromTimeline(int pos) override;
 
-  // Deletes every key frame and interpFrame, empties the timeline, forgets the pair.
-  void clearAll();
-  // interpFrame (made when missing) is set up for the pair a, b: when the pair
-  // changes it gets flag_computed and a, b become the cached pair.
-  void setupInterp(ZVBaseFrame* a, ZVBaseFrame* b);
   // interpFrame = a + (b - a) t in placement, picture by interpMode; 1, or 0
   // when interpMode refuses to blend. pre: a, b not null.
   int interpFrames(ZVRasterFrame* a, ZVRasterFrame* b, double t);
@@ -107,7 +90,4 @@ public:
   // The level block's body (raster_level_file.cpp).
   int saveTypeRaster(FILE* file);
   int loadTypeRaster(FILE* file);
-
-private:
-  void setDefaults();
 };
