@@ -16,11 +16,11 @@
 
 #include "bspline.h"
 #include "solver.h"
+#include "tolerances.h"
 
 namespace {
 
 constexpr double scale_tolerance = 1e-7;   // view scales closer than this count as equal
-constexpr double weight_tolerance = 1e-7;  // |W(t)| below this is taken as 1 (no division by ~0)
 constexpr double segment_widen = 1e-7;     // the segment test widens its ends by this
 constexpr double handle_tolerance = 1e-7;  // shorter handle lines count as length 1
 constexpr double on_line_tolerance = 1e-7; // curve-to-line distance counted as lying on it
@@ -38,7 +38,6 @@ constexpr double line_point_tolerance = 1e-7;  // two line points closer than th
 //   the rounding error of its own computation, so it carries no information.
 constexpr double negligible_coefficient = 1e-12;
 constexpr double rounding_noise = 64.0 * DBL_EPSILON;
-constexpr double not_real_root = -999999999.0;
 constexpr int min_seg_pts = 4;
 
 // Coefficients p[0..3] of t^3, t^2, t, 1.
@@ -66,7 +65,7 @@ bool inRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 // point; the coordinates are then blended as they are.
 void elevatePoint(const double (&q)[15], const double* f, double* out) {
   double w = f[0] * q[3] + f[1] * q[8] + f[2] * q[13];
-  bool homogeneous = std::fabs(w) >= weight_tolerance;
+  bool homogeneous = std::fabs(w) >= min_weight_sum;
   for (int k = 0; k < 5; k++) {
     double sum = 0.0;
     for (int j = 0; j < 3; j++) {
@@ -243,7 +242,7 @@ void BezCurve::createSegPts() {
   for (int i = 1; i < n - 1; i++) {
     double t = i * step;
     double w = horner(power + 8, t);
-    if (std::fabs(w) < weight_tolerance) w = 1.0;  // a vanishing weight sum: no division by ~0
+    if (std::fabs(w) < min_weight_sum) w = 1.0;  // a vanishing weight sum: no division by ~0
     segPts[i] = SimplePoint3D{horner(power, t) / w, horner(power + 4, t) / w,
                               horner(power + 12, t)};
   }
@@ -279,7 +278,7 @@ void BezCurve::getXYFromT(double* x, double* y, double t) {
     return;
   }
   double w = horner(power + 8, t);
-  if (std::fabs(w) < weight_tolerance) w = 1.0;  // a vanishing weight sum: no division by ~0
+  if (std::fabs(w) < min_weight_sum) w = 1.0;  // a vanishing weight sum: no division by ~0
   *x = horner(power, t) / w;
   *y = horner(power + 4, t) / w;
 }

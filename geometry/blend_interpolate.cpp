@@ -12,10 +12,9 @@
 #include "blend.h"
 #include "flags.h"
 #include "skeleton.h"
+#include "tolerances.h"
 
 namespace {
-
-constexpr double min_bone_length = 1e-7;  // shorter bones take length 1 (no division by ~0)
 
 double mix(double s, double a, double t, double b) { return s * a + t * b; }
 

@@ -8,11 +8,12 @@
 #include <cmath>
 
 #include "blend.h"
+#include "tolerances.h"
 
 namespace {
 
 constexpr int length_chords = 100;
-constexpr double no_angle_sq = 1e-6;  // cross^2 + dot^2 below it: a vanishing direction
+constexpr double no_angle_sq = blend_no_angle_sq;  // cross^2 + dot^2 below it: a vanishing direction
 
 // B(t) = sum_k C(3, k) (1 - t)^(3 - k) t^k P_k from the raw x, y.
 void rawPoint(const BezCurve* seg, double t, double* x, double* y) {

@@ -13,39 +13,14 @@
 
 #include "bspline.h"
 #include "flags.h"
+#include "homogeneous.h"
 
 namespace {
 
-constexpr double zero_weight = 1e-12;  // below it a weight cannot be divided by
 constexpr double same_point = 1e-7;    // scene units: end points this close coincide
 constexpr double taper_offset = 1e-7;  // keeps a parameter at 0 off the first boundary
 constexpr double multiple_knot = 1e-7; // knot spans below it count as a multiple knot
 constexpr double warp_one_side = 0.75; // weight above which only the nearer point moves
-
-struct Hom {
-  double xw, yw, zw, w, width;
-};
-
-Hom toHom(const BSRatPoint& p) {
-  return {p.x * p.weight, p.y * p.weight, p.z * p.weight, p.weight, p.width};
-}
-
-// a A + (1 - a) B
-Hom mix(double a, const Hom& A, const Hom& B) {
-  double b = 1.0 - a;
-  return {a * A.xw + b * B.xw, a * A.yw + b * B.yw, a * A.zw + b * B.zw, a * A.w + b * B.w,
-          a * A.width + b * B.width};
-}
-
-// Back from homogeneous form; a vanishing weight is taken as 1 for the division.
-void storeHom(BSRatPoint& p, const Hom& h) {
-  double w = std::fabs(h.w) < zero_weight ? 1.0 : h.w;
-  p.x = h.xw / w;
-  p.y = h.yw / w;
-  p.z = h.zw / w;
-  p.weight = h.w;
-  p.width = h.width;
-}
 
 double greville(const double* knots, int i) { return (knots[i] + knots[i + 1] + knots[i + 2]) / 3.0; }
 
@@ -65,10 +40,10 @@ int BSpline::insertKnot(double k) {
   int i = 0;
   while (knots[i] < k) i++;
   if (i < 3 || i > n - 3) return -1;
-  Hom q[3];
+  HomPoint q[3];
   for (int j = i - 2; j <= i; j++) {
     double a = (k - knots[j - 1]) / (knots[j + 2] - knots[j - 1]);
-    q[j - (i - 2)] = mix(a, toHom(points[j]), toHom(points[j - 1]));
+    q[j - (i - 2)] = mixHom(a, toHom(points[j]), toHom(points[j - 1]));
   }
   setNumKnots(n + 1);
   for (int j = n; j > i; j--) knots[j] = knots[j - 1];

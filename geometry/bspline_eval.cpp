@@ -1,7 +1,7 @@
 // B-spline stroke: evaluation and the caches behind `dirty`.
 //
 // - Span i (knots[i + 2] .. knots[i + 3]) is converted to a rational Bezier
-//   segment by blossoming in homogeneous form (x w, y w, w); the width is
+//   segment by blossoming in homogeneous form (x w, y w, z w, w); the width is
 //   blended by the same factors but not weighted (de Boor, Boehm).
 // - The regular segments form bezList; their polylines joined give the curve's
 //   polyline, their boxes answer the box tests.
@@ -12,43 +12,7 @@
 
 #include "bspline.h"
 #include "flags.h"
-
-namespace {
-
-constexpr double zero_weight = 1e-12;  // below it a weight cannot be divided by
-// |W(t)| below this is taken as 1 when a point is evaluated (no division by ~0),
-// as a segment does in BezCurve::getXYFromT.
-constexpr double weight_sum_tolerance = 1e-7;
-
-// A control point in homogeneous form; the width is carried unweighted.
-struct Hom {
-  double xw = 0.0, yw = 0.0, w = 1.0, width = 1.0;
-};
-
-Hom toHom(const BSRatPoint& p) { return {p.x * p.weight, p.y * p.weight, p.weight, p.width}; }
-
-// (a A + b B) / (a + b); pre: a + b != 0.
-Hom blend(double a, const Hom& A, double b, const Hom& B) {
-  double s = a + b;
-  return {(a * A.xw + b * B.xw) / s, (a * A.yw + b * B.yw) / s, (a * A.w + b * B.w) / s,
-          (a * A.width + b * B.width) / s};
-}
-
-// Back from homogeneous form: x = xw / w, with a vanishing w taken as 1.
-void storeHom(BezPoint& p, const Hom& h) {
-  double w = std::fabs(h.w) < zero_weight ? 1.0 : h.w;
-  p.x = h.xw / w;
-  p.y = h.yw / w;
-  p.z = 0.0;
-  p.weight = h.w;
-  p.width = h.width;
-}
-
-unsigned applyWord(unsigned flags, unsigned word) {
-  return (word & word_toggle) ? (flags ^ word) : (flags | word);
-}
-
-}  // namespace
+#include "homogeneous.h"
 
 void BSpline::calcBBox() {
   int count = numKnots - 2;
@@ -119,22 +83,22 @@ namespace {
 // pre: 0 <= i <= numKnots - 6.
 int spanPoints(const double* knots, const BSRatPoint* points, int i, BezPoint* out) {
   const double* k = knots + i;
-  Hom d0 = toHom(points[i]), d1 = toHom(points[i + 1]);
-  Hom d2 = toHom(points[i + 2]), d3 = toHom(points[i + 3]);
-  Hom p[4];
+  HomPoint d0 = toHom(points[i]), d1 = toHom(points[i + 1]);
+  HomPoint d2 = toHom(points[i + 2]), d3 = toHom(points[i + 3]);
+  HomPoint p[4];
   bool formed[4] = {false, false, false, false};
   if (k[4] != k[1]) {
-    p[1] = blend(k[2] - k[1], d2, k[4] - k[2], d1);
-    p[2] = blend(k[3] - k[1], d2, k[4] - k[3], d1);
+    p[1] = blendHom(k[2] - k[1], d2, k[4] - k[2], d1);
+    p[2] = blendHom(k[3] - k[1], d2, k[4] - k[3], d1);
     formed[1] = formed[2] = true;
     if (k[3] != k[0] && k[3] != k[1]) {
-      Hom left = blend(k[3] - k[2], d0, k[2] - k[0], d1);
-      p[0] = blend(k[3] - k[2], left, k[2] - k[1], p[1]);
+      HomPoint left = blendHom(k[3] - k[2], d0, k[2] - k[0], d1);
+      p[0] = blendHom(k[3] - k[2], left, k[2] - k[1], p[1]);
       formed[0] = true;
     }
     if (k[5] != k[2] && k[4] != k[2]) {
-      Hom right = blend(k[5] - k[3], d2, k[3] - k[2], d3);
-      p[3] = blend(k[3] - k[2], right, k[4] - k[3], p[2]);
+      HomPoint right = blendHom(k[5] - k[3], d2, k[3] - k[2], d3);
+      p[3] = blendHom(k[3] - k[2], right, k[4] - k[3], p[2]);
       formed[3] = true;
     }
   }
@@ -163,7 +127,7 @@ double horner(const double* c, double t) { return ((c[0] * t + c[1]) * t + c[2])
 
 // The point at t of the rational cubic with control points p, evaluated as a
 // segment evaluates itself: power basis of x w, y w and w, Horner's scheme, and
-// a weight sum W(t) below weight_sum_tolerance taken as 1.
+// a weight sum W(t) below min_weight_sum taken as 1.
 void rationalPoint(const BezPoint* p, double t, double* x, double* y) {
   double cx[4], cy[4], cw[4];
   toPowerBasis(p[0].x * p[0].weight, p[1].x * p[1].weight, p[2].x * p[2].weight,
@@ -172,7 +136,7 @@ void rationalPoint(const BezPoint* p, double t, double* x, double* y) {
                p[3].y * p[3].weight, cy);
   toPowerBasis(p[0].weight, p[1].weight, p[2].weight, p[3].weight, cw);
   double w = horner(cw, t);
-  if (std::fabs(w) < weight_sum_tolerance) w = 1.0;
+  if (std::fabs(w) < min_weight_sum) w = 1.0;
   *x = horner(cx, t) / w;
   *y = horner(cy, t) / w;
 }
@@ -277,7 +241,7 @@ int BSpline::boxSelect(double x0, double y0, double x1, double y1, unsigned word
     for (int i = 0; i < numKnots - 2; i++) {
       BSRatPoint& p = points[i];
       if (!(x0 < p.x && p.x < x1 && y0 < p.y && p.y < y1)) continue;
-      p.flags = applyWord(p.flags, word);
+      p.flags = applySelectWord(p.flags, word);
       if (index != nullptr) *index = i;
       result |= kind_points;
       if (word & word_first_hit) return result;
@@ -287,7 +251,7 @@ int BSpline::boxSelect(double x0, double y0, double x1, double y1, unsigned word
     updateBez(0);
     for (BezCurve* seg = bezList; seg != nullptr; seg = seg->next) {
       if (!seg->getBoxIntersect(x0, y0, x1, y1)) continue;
-      flags = applyWord(flags, word);
+      flags = applySelectWord(flags, word);
       if (index != nullptr) *index = id;
       return result | kind_curves;
     }

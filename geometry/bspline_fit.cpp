@@ -21,6 +21,7 @@
 
 #include "bezcurve.h"
 #include "bspline.h"
+#include "tolerances.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ double BSpline::findAngleDev(double x1, double y1, double x2, double y2, double 
   double bx = x3 - x2, by = y3 - y2;
   double cross = ax * by - ay * bx;
   double dot = ax * bx + ay * by;
-  if (cross * cross + dot * dot < 1e-11) return 0.0;  // a vanishing direction has no angle
+  if (cross * cross + dot * dot < fit_no_angle_sq) return 0.0;  // a vanishing direction has no angle
   return std::atan2(cross, dot);
 }
 

@@ -9,3 +9,4 @@
 #include "values.h"    // Color, PointList, geometry functions (values.cpp)
 #include "region.h"    // CurveSource, BSRegion                (region.cpp)
 #include "names.h"     // names, colours, PPM, raster masks    (names.cpp, colors.cpp, raster_mask.cpp)
+#include "tolerances.h" // named tolerances shared across files

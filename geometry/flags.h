@@ -12,6 +12,13 @@ constexpr unsigned kind_regions = 0x20;
 constexpr unsigned kind_bones = 0x40;
 constexpr unsigned kind_joints = 0x80;
 constexpr unsigned kind_paths = 0x100;  // motion paths of joints
+// Any element kind of a request word.
+constexpr unsigned kind_any = 0x1FF;
+// The kinds held inside a key frame, which a key frame's delete request reaches:
+// all but the level and the image frame (0x1fa).
+constexpr unsigned kind_frame_elements = kind_any & ~(kind_level | kind_image_frame);
+// The element kinds a layer node stands for: curves and regions (0x28).
+constexpr unsigned kind_layer_elements = kind_curves | kind_regions;
 
 // State bits of an element's flag word. In a request word flag_selected limits
 // the request to selected elements.
@@ -25,6 +32,12 @@ constexpr unsigned flag_computed = 0x80000;  // a computed in-between frame
 // Box selection: toggle instead of set, and stop at the first hit.
 constexpr unsigned word_toggle = 0x100000;
 constexpr unsigned word_first_hit = 0x200000;
+
+// A hit's flags after a box-select word: toggled by the word with word_toggle,
+// else the word ORed in.
+constexpr unsigned applySelectWord(unsigned flags, unsigned word) {
+  return (word & word_toggle) ? (flags ^ word) : (flags | word);
+}
 
 // Transform words, with four numbers (p1, p2, p3, p4): move by (p3 - p1, p4 - p2);
 // scale about (p1, p2) by p3 in x and p4 in y; rotate about (p1, p2) by p3 radians.

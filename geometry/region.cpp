@@ -160,7 +160,7 @@ int BSRegion::boxSelect(double x0, double y0, double x1, double y1, unsigned wor
   if (!polyIsMasked(raster.data(), width, height, mask_outline, mask_box, pixels.data(), count,
                     0, 0))
     return 0;
-  flags = (word & word_toggle) ? (flags ^ word) : (flags | word);
+  flags = applySelectWord(flags, word);
   if (index) *index = id;
   return static_cast<int>(kind_regions);
 }

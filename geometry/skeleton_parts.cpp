@@ -17,10 +17,6 @@ namespace {
 // on an edge, or crossing a corner, is caught despite rounding.
 constexpr double hit_tolerance = 1e-7;
 
-unsigned applyWord(unsigned flags, unsigned word) {
-  return (word & word_toggle) ? (flags ^ word) : (flags | word);
-}
-
 bool isWithin(double v, double lo, double hi) {
   return v >= lo - hit_tolerance && v <= hi + hit_tolerance;
 }
@@ -95,7 +91,7 @@ int SkRatPoint::boxSelect(double x1, double y1, double x2, double y2, unsigned w
                           int* outId) {
   bool inside = x1 < x && x < x2 && y1 < y && y < y2;
   if (!inside) return 0;
-  flags = applyWord(flags, word);
+  flags = applySelectWord(flags, word);
   if (path && (flags & flag_selected)) path->flags &= ~flag_hidden;
   if (outId) *outId = id;
   return kind_joints;
@@ -147,6 +143,6 @@ int Bone::boxSelect(double x1, double y1, double x2, double y2, unsigned word, i
   }
   if (!hit) return 0;
   if (outId) *outId = id;
-  flags = applyWord(flags, word);
+  flags = applySelectWord(flags, word);
   return kind_bones;
 }

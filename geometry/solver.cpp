@@ -35,7 +35,6 @@ constexpr double restart_relative_residual = 1e-5;
 constexpr int newton_max_iterations = 20;
 constexpr double newton_real_test = 1.4901161193847656e-8;  // 2^-26
 constexpr double reported_real_test = 1e-7;
-constexpr double not_real_marker = -999999999.0;
 
 DCOMPLEX operator+(DCOMPLEX a, DCOMPLEX b) { return {a.r + b.r, a.i + b.i}; }
 DCOMPLEX operator-(DCOMPLEX a, DCOMPLEX b) { return {a.r - b.r, a.i - b.i}; }
@@ -202,7 +201,7 @@ int Solver::solve(double* coeffs, int* degree, double* roots) {
   if (solve(coefPtr, workPtr, &n, rootPtr, &maxError, 0) != 0) return 1;
   *degree = n;
   for (int k = 0; k < n; ++k)
-    roots[k] = std::fabs(rootPtr[k].i) < reported_real_test ? rootPtr[k].r : not_real_marker;
+    roots[k] = std::fabs(rootPtr[k].i) < reported_real_test ? rootPtr[k].r : not_real_root;
   return 0;
 }
 

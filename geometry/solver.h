@@ -5,6 +5,9 @@
 
 constexpr int MAXCOEFF = 16;  // coefficients per array: degree at most 15
 
+// What Solver::solve writes in place of a root that is not real.
+constexpr double not_real_root = -999999999.0;
+
 struct DCOMPLEX {
   double r = 0.0, i = 0.0;
 };
@@ -20,7 +23,7 @@ public:
 
   // Real roots of c[0] + c[1] x + ... + c[n] x^n, n = *degree <= 15.
   // 0: *degree = true degree, roots[0 .. *degree - 1] filled (a root whose
-  // imaginary part is below 1e-7 as its real part, any other as -999999999).
+  // imaginary part is below 1e-7 as its real part, any other as not_real_root).
   // 1: negative degree, all zero, non-zero constant, or degree above 15; nothing written.
   int solve(double* coeffs, int* degree, double* roots);
   // The complex solver behind it: 0, or 1 (negative degree or degree above 15;

@@ -71,9 +71,7 @@ void ZVCharacterObject::transform(double x, double y, double a, double b, unsign
 }
 
 void ZVCharacterObject::deleteElements(unsigned word) {
-  // Curves, regions, bones, joints and paths; not levels, frames or lone points.
-  constexpr unsigned element_kinds = 0x1fa;
-  if (word & element_kinds) {
+  if (word & kind_frame_elements) {
     for (ZVBaseFrame* f : keyFrames)
       if (ZVCharacterFrame* frame = asCharacter(f)) frame->deleteElements(word);
   }

@@ -33,9 +33,6 @@
 constexpr int character_interp_plain = interp_plain;        // control points blended linearly
 constexpr int character_interp_skeletal = interp_skeletal;  // relative to the moved bones (default)
 
-// Bones shorter than this (squared length, scene units^2) give no bone coordinates.
-constexpr double min_bone_length_sq = 1e-7;
-
 class ZVCharacterObject : public ZVTweenedObject<ZVCharacterObject, ZVCharacterFrame> {
 public:
   static constexpr ZVKindNames kind_names = {level_kind_cleanup, "CLEAN_UP", "clean_up_%03d.zvl",

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr unsigned element_kinds = kind_curves | kind_regions;
-
 bool isGroup(const LayerNode* n) { return (n->flags & layer_group) != 0; }
 bool isCurveNode(const LayerNode* n) { return (n->flags & kind_curves) != 0; }
 bool isRegionNode(const LayerNode* n) { return (n->flags & kind_regions) != 0; }
@@ -57,9 +55,9 @@ LayerNode* chainParent(LayerNode* n) {
 
 // Curve and region nodes of n and its descendants (not its later siblings).
 int countLayersBelow(LayerNode* n) {
-  int count = (n->flags & element_kinds) ? 1 : 0;
+  int count = (n->flags & kind_layer_elements) ? 1 : 0;
   walkFrom(n->firstChild, [&](LayerNode* c) {
-    if (c->flags & element_kinds) ++count;
+    if (c->flags & kind_layer_elements) ++count;
     return true;
   });
   return count;
@@ -299,7 +297,7 @@ void LayerManager::setPointersRec() {
 int LayerManager::calcNumLayers() {
   int count = 0;
   walkFrom(root, [&](LayerNode* n) {
-    if (n->flags & element_kinds) ++count;
+    if (n->flags & kind_layer_elements) ++count;
     return true;
   });
   numLayers = count;
