@@ -1,28 +1,35 @@
 # The two set-up commands: `make run` and `make test`. `make bench` prints benchmark figures.
+# On a machine without make, ./scripts/install-deps.sh (as root) installs it with the rest.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
 XVFB  := xvfb-run -a -s "-screen 0 1920x1200x24"
 
-.PHONY: run test bench deps release clean
+.PHONY: run test bench deps release release-config clean
 
 deps:
 	./scripts/install-deps.sh
 
-release: deps
+release-config: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_TESTS=OFF
+
+# Everything of the Release build: the program and the benchmarks.
+release: release-config
 	cmake --build build-release -j $(JOBS)
 
-run: release
+run: release-config
+	cmake --build build-release -j $(JOBS) --target zv_program
 	@if [ -x build-release/app/zelvanor ]; then \
 	  exec build-release/app/zelvanor; \
 	else \
 	  echo "Zelvanor: the libraries are built, but the application is not built yet."; \
 	fi
 
+# build-asan/ builds and runs the headless tests under the sanitizers; build/
+# builds and runs only the tests that need the toolkit, OpenGL or a display.
 test: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_GUI=OFF -DZV_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_HEADLESS_TESTS=OFF -DZV_BENCH=OFF
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 	$(XVFB) ctest --test-dir build -LE headless --output-on-failure -j 4

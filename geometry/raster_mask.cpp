@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "names.h"
 
 namespace {
@@ -27,7 +29,8 @@ size_t pixelIndex(long long x, long long y, int width) {
 }
 
 // A walk that left the raster: the mask was made too small for the polygon.
-// The raster goes to a debug file in the temporary folder, never the user's.
+// The raster goes to a debug file of its own in the temporary folder, never the
+// user's: a name reserved there (mkstemps), so that runs at once never share it.
 void reportWalkError(bool xMajor, unsigned char* raster, int width, int height, long long x,
                      long long y) {
   if (xMajor)
@@ -39,7 +42,10 @@ void reportWalkError(bool xMajor, unsigned char* raster, int width, int height, 
   std::error_code error;
   std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   if (error) return;  // no temporary folder: no dump
-  std::string path = (folder / "delme_error_poly.ppm").string();
+  std::string path = (folder / "delme_error_poly_XXXXXX.ppm").string();
+  int reserved = mkstemps(path.data(), 4);  // 4: the ".ppm" after the Xs
+  if (reserved < 0) return;  // no name could be reserved: no dump
+  close(reserved);
   savePPM(raster, width, height, 5, path.c_str());
 }
 

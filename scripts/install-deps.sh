@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that Zelvanor, its tests and its benchmarks need.
+# Run it first on a fresh machine (as root, or as a user with sudo): it also installs make.
 # Idempotent: installs only what is missing, and refreshes the package index only then.
 set -euo pipefail
 
 packages=(
   # compiler tools
-  build-essential cmake ninja-build pkg-config ccache git
+  build-essential make cmake ninja-build pkg-config ccache git
   # toolkit, OpenGL and sound
   libwxgtk3.2-dev libglu1-mesa-dev libgl-dev libsdl1.2-dev libsdl-mixer1.2-dev
   # tests and benchmarks
@@ -29,6 +30,10 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+# A fresh machine has no package index yet: read one before asking for anything.
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' > /dev/null; then
+  $SUDO apt-get update
+fi
 # Try from the present index first; refresh it only when that fails.
 if ! $SUDO apt-get install -y --no-install-recommends "${missing[@]}"; then
   $SUDO apt-get update

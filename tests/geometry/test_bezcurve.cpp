@@ -12,6 +12,7 @@
 #include "geometry/bezcurve.h"
 #include "geometry/bspline.h"
 #include "support/bezier_reference.h"
+#include "support/curve_checks.h"
 
 namespace {
 
@@ -148,13 +149,7 @@ TEST(BezCurveSetters, FreshSegmentRefusesEverySetterWithItsMessage) {
     testing::internal::CaptureStdout();
     k.call(c);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), k.want);
-    for (const BezPoint& p : c.points) {
-      EXPECT_EQ(p.x, 0.0);
-      EXPECT_EQ(p.y, 0.0);
-      EXPECT_EQ(p.z, 0.0);
-      EXPECT_EQ(p.weight, 1.0);
-      EXPECT_EQ(p.width, 1.0);
-    }
+    for (const BezPoint& p : c.points) EXPECT_TRUE(samePoint(p, PointValues{}));
   }
 }
 
@@ -201,11 +196,7 @@ TEST(BezCurveSetters, SettersStoreTheirValuesAndRefreshTheCaches) {
     k.call(c);
     for (int i = 0; i < 4; i++) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(c.points[i].x, k.want[i].x);
-      EXPECT_EQ(c.points[i].y, k.want[i].y);
-      EXPECT_EQ(c.points[i].z, k.want[i].z);
-      EXPECT_EQ(c.points[i].weight, k.want[i].weight);
-      EXPECT_EQ(c.points[i].width, k.want[i].width);
+      EXPECT_TRUE(samePoint(c.points[i], k.want[i]));
     }
     EXPECT_EQ(c.dirty, 1);
     RefPoint p[4];
@@ -827,14 +818,11 @@ TEST(BezCurveMakeContinuous, MovesOrRefusesByProjectionAndLimit) {
       continue;
     }
     EXPECT_EQ(r, &j.b);
-    EXPECT_NEAR(j.a.points[3].x, k.wantJx, 1e-12);
-    EXPECT_NEAR(j.a.points[3].y, k.wantJy, 1e-12);
+    EXPECT_TRUE(nearXY(j.a.points[3], k.wantJx, k.wantJy, 1e-12));
     EXPECT_EQ(j.b.points[0].x, j.a.points[3].x);
     EXPECT_EQ(j.b.points[0].y, j.a.points[3].y);
-    EXPECT_NEAR(j.a.points[2].x, k.wantH1x, 1e-12);
-    EXPECT_NEAR(j.a.points[2].y, k.wantH1y, 1e-12);
-    EXPECT_NEAR(j.b.points[1].x, k.wantH2x, 1e-12);
-    EXPECT_NEAR(j.b.points[1].y, k.wantH2y, 1e-12);
+    EXPECT_TRUE(nearXY(j.a.points[2], k.wantH1x, k.wantH1y, 1e-12));
+    EXPECT_TRUE(nearXY(j.b.points[1], k.wantH2x, k.wantH2y, 1e-12));
     // Collinear joint and handles: cross(J - H1, H2 - H1) = 0.
     double cross = (j.a.points[3].x - j.a.points[2].x) * (j.b.points[1].y - j.a.points[2].y) -
                    (j.a.points[3].y - j.a.points[2].y) * (j.b.points[1].x - j.a.points[2].x);

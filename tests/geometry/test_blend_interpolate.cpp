@@ -9,6 +9,7 @@
 #include "geometry/curves.h"
 #include "geometry/skeleton.h"
 #include "support/bspline_reference.h"
+#include "support/curve_checks.h"
 
 namespace {
 
@@ -38,12 +39,7 @@ void expectSameCurve(const BSpline& got, const BSpline& want) {
   ASSERT_EQ(got.numKnots, want.numKnots);
   for (int i = 0; i < want.numKnots; i++) EXPECT_EQ(got.knots[i], want.knots[i]) << i;
   for (int i = 0; i < want.numKnots - 2; i++) {
-    const BSRatPoint &p = got.points[i], &q = want.points[i];
-    EXPECT_EQ(p.x, q.x) << i;
-    EXPECT_EQ(p.y, q.y) << i;
-    EXPECT_EQ(p.z, q.z) << i;
-    EXPECT_EQ(p.weight, q.weight) << i;
-    EXPECT_EQ(p.width, q.width) << i;
+    EXPECT_TRUE(samePoint(got.points[i], want.points[i])) << i;
   }
   EXPECT_EQ(got.fadeFactor, want.fadeFactor);
   EXPECT_EQ(got.fullWidth, want.fullWidth);

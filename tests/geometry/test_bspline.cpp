@@ -12,24 +12,14 @@
 #include "geometry/curves.h"
 #include "geometry/skeleton.h"
 #include "support/bspline_reference.h"
+#include "support/curve_checks.h"
 
 namespace {
-
-// A curve from its knots and (x, y) points; weights and widths 1.
-void makeCurve(BSpline& c, std::initializer_list<double> knots,
-               std::initializer_list<std::pair<double, double>> pts) {
-  c.setNumKnots(static_cast<int>(knots.size()));
-  int i = 0;
-  for (double k : knots) c.knots[i++] = k;
-  i = 0;
-  for (auto& p : pts) c.setPoint(i++, p.first, p.second, 0.0, 1.0, 1.0);
-}
 
 // Three spans, clamped: knots 0, 0, 0, 1, 2, 3, 3, 3.
 void makeThreeSpanCurve(BSpline& c) {
   makeCurve(c, {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {10, 30}, {30, 40}, {50, 0}, {70, -20}, {90, 10}});
 }
-
 
 }  // namespace
 
@@ -112,12 +102,7 @@ TEST(BSplineSetPoint, TwoValueFormSetsOnlyThePosition) {
   c.makeLine(0, 0, 3, 0);
   c.setPoint(1, 5, 6, 7, 2, 3);
   c.setPoint(1, 8, 9);
-  const BSRatPoint& p = c.points[1];
-  EXPECT_EQ(p.x, 8);
-  EXPECT_EQ(p.y, 9);
-  EXPECT_EQ(p.z, 7);
-  EXPECT_EQ(p.weight, 2);
-  EXPECT_EQ(p.width, 3);
+  EXPECT_TRUE(samePoint(c.points[1], PointValues{8, 9, 7, 2, 3}));
 }
 
 TEST(BSplineCopy, CopiesShapeAndLookButNotIdentityOrPointFlags) {

@@ -13,30 +13,17 @@
 
 #include "geometry/curves.h"
 #include "support/bspline_reference.h"
+#include "support/curve_checks.h"
 
 namespace {
 
 constexpr double shape_tolerance = 1e-9;
 constexpr int samples_per_curve = 201;
 
-void makeCurve(BSpline& c, std::initializer_list<double> knots,
-               std::initializer_list<std::pair<double, double>> pts) {
-  c.setNumKnots(static_cast<int>(knots.size()));
-  int i = 0;
-  for (double k : knots) c.knots[i++] = k;
-  i = 0;
-  for (auto& p : pts) c.setPoint(i++, p.first, p.second, 0.0, 1.0, 1.0);
-}
-
 void expectSameCurve(const bsref::Curve& a, const bsref::Curve& b) {
   EXPECT_EQ(a.knots, b.knots);
   ASSERT_EQ(a.points.size(), b.points.size());
-  for (size_t i = 0; i < a.points.size(); i++) {
-    EXPECT_EQ(a.points[i].x, b.points[i].x) << i;
-    EXPECT_EQ(a.points[i].y, b.points[i].y) << i;
-    EXPECT_EQ(a.points[i].weight, b.points[i].weight) << i;
-    EXPECT_EQ(a.points[i].width, b.points[i].width) << i;
-  }
+  for (size_t i = 0; i < a.points.size(); i++) EXPECT_TRUE(samePoint(a.points[i], b.points[i])) << i;
 }
 
 double identity(double t) { return t; }
@@ -210,8 +197,8 @@ TEST(BSplineSubdivide, HalvesJoinedReproduceRandomCurves) {
               shape_tolerance);
     // The split point is an end control point of both halves.
     bsref::Sample at = bsref::evaluate(whole, k);
-    EXPECT_NEAR(c.points[c.numKnots - 3].x, at.x, shape_tolerance);
-    EXPECT_NEAR(second.points[0].y, at.y, shape_tolerance);
+    EXPECT_TRUE(nearXY(c.points[c.numKnots - 3], at.x, at.y, shape_tolerance));
+    EXPECT_TRUE(nearXY(second.points[0], at.x, at.y, shape_tolerance));
   }
 }
 
@@ -224,10 +211,8 @@ TEST(BSplineSubdivide, StraightLineSplitsIntoTwoStraightHalves) {
   EXPECT_EQ(std::vector<double>(second.knots, second.knots + second.numKnots), halfKnots);
   for (int i = 0; i < 4; i++) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(c.points[i].x, 0.5 * i, 1e-12);
-    EXPECT_NEAR(c.points[i].y, 0.5 * i, 1e-12);
-    EXPECT_NEAR(second.points[i].x, 1.5 + 0.5 * i, 1e-12);
-    EXPECT_NEAR(second.points[i].y, 1.5 + 0.5 * i, 1e-12);
+    EXPECT_TRUE(nearXY(c.points[i], 0.5 * i, 0.5 * i, 1e-12));
+    EXPECT_TRUE(nearXY(second.points[i], 1.5 + 0.5 * i, 1.5 + 0.5 * i, 1e-12));
   }
 }
 
@@ -361,13 +346,10 @@ TEST(BSplineStretch, EndsMoveInnerPointsFollowTheChord) {
     c.stretch(k.ax, k.ay, k.bx, k.by);
     ASSERT_EQ(c.numKnots, k.wantKnots);
     int last = c.numKnots - 3;
-    EXPECT_NEAR(c.points[0].x, k.ax, 1e-12);
-    EXPECT_NEAR(c.points[0].y, k.ay, 1e-12);
-    EXPECT_NEAR(c.points[last].x, k.bx, 1e-12);
-    EXPECT_NEAR(c.points[last].y, k.by, 1e-12);
+    EXPECT_TRUE(nearXY(c.points[0], k.ax, k.ay, 1e-12));
+    EXPECT_TRUE(nearXY(c.points[last], k.bx, k.by, 1e-12));
     if (k.wantKnots == 7) {
-      EXPECT_NEAR(c.points[2].x, k.wantMidX, 1e-12);
-      EXPECT_NEAR(c.points[2].y, k.wantMidY, 1e-12);
+      EXPECT_TRUE(nearXY(c.points[2], k.wantMidX, k.wantMidY, 1e-12));
     }
   }
 }
@@ -410,10 +392,8 @@ TEST(BSplineTransform, MoveRotateScaleBySelection) {
     c.flags = k.curveFlags;
     c.dirty = 0;
     c.transform(k.a, k.b, k.c, k.d, k.word);
-    EXPECT_NEAR(c.points[0].x, k.want[0][0], 1e-12);
-    EXPECT_NEAR(c.points[0].y, k.want[0][1], 1e-12);
-    EXPECT_NEAR(c.points[3].x, k.want[1][0], 1e-12);
-    EXPECT_NEAR(c.points[3].y, k.want[1][1], 1e-12);
+    EXPECT_TRUE(nearXY(c.points[0], k.want[0][0], k.want[0][1], 1e-12));
+    EXPECT_TRUE(nearXY(c.points[3], k.want[1][0], k.want[1][1], 1e-12));
     EXPECT_EQ(c.dirty, k.wantDirty);
   }
 }
@@ -547,9 +527,8 @@ TEST(BSplineWarp, SharesTheDragAndKeepsWidthsNonNegative) {
     c.warp(k.i1, k.i2, k.w, k.dx, k.dy, k.widthMode);
     for (int i = 0; i < 3; i++) {
       SCOPED_TRACE(i + 1);
-      EXPECT_NEAR(c.points[i + 1].x, k.want[i][0], 1e-12);
-      EXPECT_NEAR(c.points[i + 1].y, k.want[i][1], 1e-12);
-      EXPECT_NEAR(c.points[i + 1].width, k.want[i][2], 1e-12);
+      EXPECT_TRUE(nearXY(c.points[i + 1], k.want[i][0], k.want[i][1], 1e-12));
+      EXPECT_TRUE(isNear(c.points[i + 1].width, k.want[i][2], 1e-12));
     }
     EXPECT_EQ(c.dirty, 1);
   }

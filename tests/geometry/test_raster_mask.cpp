@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "geometry/names.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -30,6 +33,37 @@ struct GuardedRaster {
   int countOf(unsigned char v) {
     return static_cast<int>(std::count(data(), data() + static_cast<size_t>(width) * height, v));
   }
+};
+
+// TMPDIR points at a fresh folder while the object lives, so debug dumps made
+// meanwhile land there and are removed with it.
+class TemporaryFolderScope {
+public:
+  TemporaryFolderScope() {
+    const char* old = std::getenv("TMPDIR");
+    if (old) saved_ = old;
+    hadOld_ = old != nullptr;
+    setenv("TMPDIR", folder_.path().c_str(), 1);
+  }
+  ~TemporaryFolderScope() {
+    if (hadOld_)
+      setenv("TMPDIR", saved_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+  const std::string& path() const { return folder_.path(); }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder_.path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+private:
+  TempFolder folder_;
+  std::string saved_;
+  bool hadOld_ = false;
 };
 
 TEST(DrawFilledBox, InclusiveAndClipped) {
@@ -104,6 +138,7 @@ TEST(DrawLineCheckMask, LeavingTheRasterIsAnErrorWithoutWritingOutside) {
        "ERROR 01 in drawLineCheckMask(). The mask does not cover the entire polygon. w: 10 h: "
        "10.  pt: (10, 0)\n"},
   };
+  TemporaryFolderScope temporary;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GuardedRaster r(10, 10);
@@ -116,6 +151,32 @@ TEST(DrawLineCheckMask, LeavingTheRasterIsAnErrorWithoutWritingOutside) {
     EXPECT_FALSE(std::filesystem::exists("delme_error_poly.ppm"));
     EXPECT_TRUE(r.guardsIntact());
   }
+}
+
+TEST(DrawLineCheckMask, EveryErrorDumpGetsAFileOfItsOwn) {
+  // Two failing walks, as two programs at once would make: neither dump may
+  // overwrite the other, and each is a readable type-5 picture of the raster.
+  TemporaryFolderScope temporary;
+  ASSERT_FALSE(temporary.path().empty());
+  GuardedRaster first(10, 10, 7), second(6, 4, 9);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(drawLineCheckMask(first.data(), 10, 10, 128, 255, 2, 2, 30, 3), 0);
+  EXPECT_EQ(drawLineCheckMask(second.data(), 6, 4, 128, 255, 1, 1, 1, 40), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::vector<std::string> files = temporary.files();
+  ASSERT_EQ(files.size(), 2u) << out;
+  for (const std::string& name : files) {
+    EXPECT_EQ(name.rfind("delme_error_poly", 0), 0u) << name;
+    EXPECT_NE(out.find("saving " + temporary.path() + "/" + name + "."), std::string::npos) << out;
+  }
+  std::vector<std::uintmax_t> sizes;
+  for (const std::string& name : files)
+    sizes.push_back(std::filesystem::file_size(temporary.path() + "/" + name));
+  std::sort(sizes.begin(), sizes.end());
+  // A PGM header, then one byte a pixel: 6 x 4 and 10 x 10.
+  EXPECT_GT(sizes[0], 24u);
+  EXPECT_LT(sizes[0], sizes[1]);
+  EXPECT_GT(sizes[1], 100u);
 }
 
 TEST(FloodFill, OnlyTheFillValueStopsIt) {

@@ -23,6 +23,7 @@ public:
   TempFolder& operator=(const TempFolder&) = delete;
 
   bool ok() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
   // The path of a file in the folder.
   std::string file(const std::string& name) const { return path_ + "/" + name; }
 
