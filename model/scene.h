@@ -60,7 +60,7 @@ class Scene {
 public:
   std::vector<ZVBaseObject*> levels;       // owned; stacking order, front first
   std::vector<ZVCopyElement> clipboard;    // copied curves, by reference
-  SelectionBox* selectionBox = nullptr;    // the transform box of the selection; none yet
+  SelectionBox* selectionBox = nullptr;    // owned; the transform box of the selection; null without one
   int width = default_scene_width;         // drawing area, scene units (pixels)
   int height = default_scene_height;
   std::string fileName = default_scene_file_name;
@@ -197,7 +197,8 @@ public:
   // that the scene is no longer saved.
   void pushActionCurr();
   // Undo resp. redo of the current level, then the interaction ends and the
-  // selection state is re-read.
+  // selection state is re-read. A step that changed the level tells the hub
+  // that the scene is no longer saved.
   void undoActionCurr();
   void redoActionCurr();
 
@@ -238,6 +239,8 @@ private:
   int largestLevelId() const;
   // Appends a level, makes it current with an undo ring and updates the length.
   void takeNewLevel(ZVBaseObject* level);
+  // What follows an undo or redo step; changed: it restored a state.
+  void afterUndoStep(int changed);
   // Whether the selection box finds a selection (none without a box).
   bool setupSelectionBox();
   // Unloads picture i: pixels freed, path kept, flagged image_unloaded.

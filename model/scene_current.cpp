@@ -148,18 +148,21 @@ void Scene::pushActionCurr() {
 
 void Scene::undoActionCurr() {
   if (!currObject) return;
-  currObject->undoAction();
-  elementsDirty = true;
-  modelHost().reset();
-  modelHost().setSelectionBoxActive(setupSelectionBox());
+  afterUndoStep(currObject->undoAction());
 }
 
 void Scene::redoActionCurr() {
   if (!currObject) return;
-  currObject->redoAction();
+  afterUndoStep(currObject->redoAction());
+}
+
+void Scene::afterUndoStep(int changed) {
+  ModelHost& host = modelHost();
+  // A saved scene that is undone or redone no longer matches its file.
+  if (changed) host.sceneModified();
   elementsDirty = true;
-  modelHost().reset();
-  modelHost().setSelectionBoxActive(setupSelectionBox());
+  host.reset();
+  host.setSelectionBoxActive(setupSelectionBox());
 }
 
 bool Scene::setupSelectionBox() {

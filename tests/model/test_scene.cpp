@@ -436,13 +436,21 @@ TEST_F(SceneTest, EveryUndoableEditMarksTheSceneModified) {
   s.pushActionCurr();
   EXPECT_EQ(host.count("sceneModified"), 1);
   pencil->addNewKeyAt(3);
+  // Saved here: undo and redo take the scene away from its file again.
+  host.clearCalls();
   s.undoActionCurr();
   EXPECT_EQ(pencil->getLength(), 1);
+  EXPECT_EQ(host.count("sceneModified"), 1);
   EXPECT_EQ(host.count("reset"), 1);
   EXPECT_EQ(host.count("setSelectionBoxActive"), 1);
   s.redoActionCurr();
   EXPECT_EQ(pencil->getLength(), 4);
+  EXPECT_EQ(host.count("sceneModified"), 2);
   EXPECT_EQ(host.count("reset"), 2);
+  // Nothing left to redo: nothing changed, still the interaction ends.
+  s.redoActionCurr();
+  EXPECT_EQ(host.count("sceneModified"), 2);
+  EXPECT_EQ(host.count("reset"), 3);
   // Without a current level nothing is edited, so nothing is marked.
   s.currObject = nullptr;
   host.clearCalls();
