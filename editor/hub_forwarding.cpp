@@ -1,0 +1,139 @@
+// Requests the hub forwards to the windows, the main window's creation and the
+// welcome text. Without the main window (or the window named) each does nothing.
+#include <cstdio>
+
+#include "editor/hub.h"
+
+namespace {
+
+constexpr int no_canvas_size = 10;  // canvas size reported without a canvas, pixels
+constexpr const char* welcome_text = "Welcome to Zelvanor!";
+
+}  // namespace
+
+void UITracker::getCanvasSize(int* width, int* height) {
+  if (hasMainWindow() && windows->canvasSize(width, height)) return;
+  *width = no_canvas_size;
+  *height = no_canvas_size;
+}
+
+bool UITracker::layerWindowIsShown() { return hasMainWindow() && windows->isLayerWindowShown(); }
+
+void UITracker::updateEditWindow(int now) {
+  if (hasMainWindow()) windows->paintEditCanvas(now != 0);
+}
+
+void UITracker::drawPrompt(double t) {
+  if (hasMainWindow()) windows->drawPrompt(t);
+}
+
+void UITracker::setStatusText(const char* text) {
+  if (hasMainWindow() && text) windows->setStatusText(text);
+}
+
+void UITracker::updateLayerWindow() {
+  if (hasMainWindow()) windows->updateLayerWindow();
+}
+
+void UITracker::updateLevelPanel() {
+  if (hasMainWindow()) windows->updateLevelPanel();
+}
+
+void UITracker::updateTimingWindow(int erase) {
+  if (!hasMainWindow()) return;
+  windows->updateTimeline(erase != 0);
+  updateTweenWindow();
+}
+
+void UITracker::updateTimingWindowMinimal(int erase) {
+  if (hasMainWindow()) windows->repaintTimeline(erase != 0);
+}
+
+void UITracker::updateTimingSlider() {
+  if (hasMainWindow()) windows->updateTimingSlider();
+}
+
+void UITracker::updateTweenWindow() {
+  if (hasMainWindow()) windows->updateTweenWindow();
+}
+
+void UITracker::updateToolWindow() {
+  if (hasMainWindow()) windows->updateToolWindow();
+}
+
+void UITracker::updateOptionWindow() {
+  if (hasMainWindow()) windows->repaintOptionPanel();
+}
+
+void UITracker::showFloating(FloatingWindow window) {
+  if (hasMainWindow()) windows->showWindow(window);
+}
+
+void UITracker::showPlayerWindow() { showFloating(FloatingWindow::player); }
+void UITracker::showPromptWindow() { showFloating(FloatingWindow::recorder); }
+void UITracker::showLayerWindow() { showFloating(FloatingWindow::layers); }
+void UITracker::showBrushPicker() { showFloating(FloatingWindow::inkPicker); }
+void UITracker::showPencilPicker() { showFloating(FloatingWindow::pencilPicker); }
+void UITracker::showTweenWindow() { showFloating(FloatingWindow::tween); }
+
+void UITracker::progDlgStart(const char* title, const char* message, int maximum) {
+  if (hasMainWindow()) windows->progressStart(title ? title : "", message ? message : "", maximum);
+}
+
+void UITracker::progDlgUpdate(int value, const char* message) {
+  if (hasMainWindow()) windows->progressUpdate(value, message ? message : "");
+}
+
+void UITracker::progDlgStop() {
+  if (hasMainWindow()) windows->progressStop();
+}
+
+void UITracker::resizeMainWindow() {
+  if (hasMainWindow()) windows->resizeMainWindow();
+}
+
+void UITracker::updateSceneWindows() {
+  updateEditWindow(0);
+  updateTimingWindow(0);
+  updateLayerWindow();
+  updateToolWindow();
+  updateTweenWindow();
+  updateOptionWindow();
+  updatePrompt();
+  updateTimingWindow(1);
+}
+
+void UITracker::popupColor(int x, int y, unsigned target) {
+  if (!hasMainWindow()) return;
+  int w = 0, h = 0;
+  if (!windows->colorPopupSize(&w, &h)) return;
+  FrameState main;
+  if (!windows->frameState(window_slot_main, &main)) return;
+  int px = 0, py = 0;
+  popupPlacement(x, y, w, h, main.x + main.width, main.y + main.height, &px, &py);
+  windows->runColorPopup(px, py, target);
+}
+
+void UITracker::createMainWindow() {
+  if (hasMainWindow() || !main_window_factory) return;
+  // Clamped like every other placement, so a stale slot cannot put the
+  // window off the display.
+  int x = 0, y = 0, width = 0, height = 0;
+  getWindowStats(window_slot_main, &x, &y, &width, &height);
+  HubWindows* made = main_window_factory(main_window_title, x, y, width, height);
+  if (!made) return;
+  windows = made;
+  mainWindow = made->mainFrame();
+  windows->showMainWindow(mainMaximized);
+  updateSceneWindows();
+  resetView();
+  showTweenWindow();
+  showPlayerWindow();
+  updatePromptPanel(true);
+  showWelcome();
+}
+
+void UITracker::showWelcome() {
+  setStatusText(welcome_text);
+  updateOptionWindow();
+}

@@ -1,0 +1,79 @@
+// What the interaction hub asks of the windows. The main window implements it
+// and reaches every other window through its own pointers; each request does
+// nothing for a window that does not exist (yet). The hub holds null until the
+// main window is made, so without a display every request is a no-op.
+#pragma once
+
+class MainWindow;
+
+// The floating windows the hub can show.
+enum class FloatingWindow {
+  player,       // player controls
+  recorder,     // line recorder
+  layers,
+  inkPicker,    // laid out by its size handler, then shown
+  pencilPicker, // laid out by its size handler, then shown
+  tween,        // laid out by its size handler, then shown
+};
+
+// A top-level frame's state as placement records need it, in screen pixels.
+struct FrameState {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool maximized = false;
+  bool iconized = false;
+};
+
+class HubWindows {
+public:
+  virtual ~HubWindows() = default;
+
+  // The main window itself.
+  virtual MainWindow* mainFrame() = 0;
+  // Maximizes or restores the main window by `maximized`, then shows it.
+  virtual void showMainWindow(bool maximized) = 0;
+  virtual void setArrowCursor() = 0;
+  // Runs the main window's size handler, then the edit window's.
+  virtual void resizeMainWindow() = 0;
+  virtual void updateViewMenu() = 0;
+
+  // Edit canvas. canvasSize: false without a canvas.
+  virtual bool canvasSize(int* width, int* height) = 0;
+  virtual void paintEditCanvas(bool now) = 0;  // now: at once, else a repaint request
+  virtual void drawPrompt(double t) = 0;
+
+  // Tool palette, tool options panel and width pickers.
+  virtual void setStatusText(const char* text) = 0;
+  virtual void updateToolWindow() = 0;  // palette buttons, repaint of palette and pickers
+  virtual void repaintOptionPanel() = 0;
+
+  // Timeline: slider, level buttons and repaint; repaint only; slider and ruler.
+  virtual void updateTimeline(bool erase) = 0;
+  virtual void repaintTimeline(bool erase) = 0;
+  virtual void updateTimingSlider() = 0;
+  virtual void updateLevelPanel() = 0;
+
+  virtual bool isLayerWindowShown() = 0;
+  virtual void updateLayerWindow() = 0;  // rebuilds and repaints the layers panel
+  virtual void updateTweenWindow() = 0;  // repaints the spacing panel when shown
+  virtual void showWindow(FloatingWindow window) = 0;
+
+  virtual void progressStart(const char* title, const char* message, int maximum) = 0;
+  virtual void progressUpdate(int value, const char* message) = 0;
+  virtual void progressStop() = 0;
+
+  // The frame of a placement slot; false when that window does not exist.
+  virtual bool frameState(int slot, FrameState* out) = 0;
+  // Height of the timeline canvas; false without one.
+  virtual bool timelineCanvasHeight(int* height) = 0;
+
+  // Colour picker popup. colorPopupSize: false without the popup.
+  virtual bool colorPopupSize(int* width, int* height) = 0;
+  // Stores the target word in the popup, moves it to (x, y), captures the mouse
+  // for it and shows it modally; returns when it closes.
+  virtual void runColorPopup(int x, int y, unsigned target) = 0;
+};
+
+// Builds the main window with the title and placement given and returns its
+// hub interface; installed by the application. Null: no main window can be made.
+using MainWindowFactory = HubWindows* (*)(const char* title, int x, int y, int width, int height);
+extern MainWindowFactory main_window_factory;

@@ -1,0 +1,47 @@
+// The hub as the document's host: levels read the user's settings through it.
+#include <gtest/gtest.h>
+
+#include "editor/hub.h"
+#include "model/levels.h"
+#include "support/test_level.h"
+
+namespace {
+
+// Installs the hub as the model's host for one test, then puts the old one back.
+class HubAsModelHost : public ::testing::Test {
+protected:
+  ModelHost* previous = model_host;
+  void SetUp() override {
+    uitracker.fullReset();
+    installHubModelHost();
+  }
+  void TearDown() override {
+    uitracker.fullReset();
+    model_host = previous;
+  }
+};
+
+TEST_F(HubAsModelHost, ReplacesTheBuiltInHost) {
+  EXPECT_EQ(&modelHost(), model_host);
+  EXPECT_NE(model_host, nullptr);
+}
+
+TEST_F(HubAsModelHost, UndoRingsTakeTheHubsUndoSetting) {
+  uitracker.maxUndos = 4;
+  TestLevel level(0);
+  level.addUndoStack();
+  ASSERT_NE(level.undo, nullptr);
+  EXPECT_EQ(level.undo->size, 4);
+}
+
+TEST_F(HubAsModelHost, PencilSettingsFollowTheHub) {
+  uitracker.pencilColor.setValues(1, 2, 3, 4);
+  uitracker.pencilWidthSmall = 0.5;
+  uitracker.pencilWidthLarge = 9.0;
+  ModelHost& host = modelHost();
+  EXPECT_EQ(host.pencilColor().blue, 3);
+  EXPECT_EQ(host.pencilWidthSmall(), 0.5);
+  EXPECT_EQ(host.pencilWidthLarge(), 9.0);
+}
+
+}  // namespace
