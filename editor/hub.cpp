@@ -59,6 +59,7 @@ void UITracker::fullReset() {
 }
 
 void UITracker::reset() {
+  if (scene) scene->elementsDirty = true;
   strokePoints.clear();
   dragLastX = 0.0;
   dragLastY = 0.0;
@@ -97,6 +98,12 @@ void UITracker::setTool(int tool) {
     removeDispFlags(tool_display[tool].removes);
     addDispFlags(tool_display[tool].adds);
     currTool = tool;
+  }
+  if (scene) {
+    // A new tool starts with nothing selected or highlighted, as a new position does.
+    scene->deFlag(position_change_clear_word);
+    scene->setDstPos(scene->dstPos);
+    selectionBoxActive = scene->setupSelectionBox();
   }
   updatePrompt();
   updateToolWindow();

@@ -9,6 +9,7 @@
 #include "editor/hub_settings.h"
 #include "editor/hub_windows.h"
 #include "geometry/values.h"
+#include "model/scene.h"
 
 class AnimThread;
 class BSRegion;
@@ -16,20 +17,13 @@ class BSpline;
 class MainWindow;
 class PromptThread;
 
-// Tools (currTool).
-constexpr int tool_pencil = 0;
-constexpr int tool_eraser = 1;
-constexpr int tool_ink = 2;
+// Tools (currTool); Pencil, Eraser, Ink and Edit are named with the scene.
 constexpr int tool_paint = 3;
-constexpr int tool_edit = 4;
 constexpr int tool_motion = 5;
 constexpr int tool_add_bones = 6;
 constexpr int tool_joints = 7;  // joint and motion-path editing
 constexpr int tool_other = 8;   // no palette button
 constexpr int tool_count = 9;
-
-// Bits a tool change clears on every level, frame and element of the scene.
-constexpr unsigned tool_change_deflag_word = 0x300071ff;
 
 constexpr const char* main_window_title = "Zelvanor";
 

@@ -134,6 +134,13 @@ void UITracker::createMainWindow() {
 }
 
 void UITracker::showWelcome() {
-  setStatusText(welcome_text);
+  if (scene) {
+    char text[hub_text_size + 64];
+    std::snprintf(text, sizeof text, "%s\nScene: \"%s\"\nsize: %d X %d pixels.", welcome_text,
+                  scene->fileName.c_str(), scene->width, scene->height);
+    setStatusText(text);
+  } else {
+    setStatusText(welcome_text);
+  }
   updateOptionWindow();
 }

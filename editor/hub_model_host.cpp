@@ -1,4 +1,6 @@
-// The hub as the model's host: the document reads the user's settings here.
+// The hub as the model's host: the document reads the user's settings here and
+// tells the hub what the windows must show. Questions about the open scene
+// keep the base's answers from the global scene.
 #include "editor/hub.h"
 #include "model/model_host.h"
 
@@ -10,11 +12,34 @@ public:
   Color pencilColor() override { return uitracker.pencilColor; }
   double pencilWidthSmall() override { return uitracker.pencilWidthSmall; }
   double pencilWidthLarge() override { return uitracker.pencilWidthLarge; }
+  int currTool() override { return uitracker.currTool; }
+  unsigned dispFlags() override { return uitracker.dispFlags; }
+  std::int64_t maxImageMemory() override { return uitracker.maxImageMemory; }
+  double lineTolerance() override { return uitracker.lineTolerance; }
+  void setLineTolerance(double pixels) override { uitracker.lineTolerance = pixels; }
+  double selectionTolerance() override { return uitracker.selectionTolerance; }
+  void setSelectionTolerance(double pixels) override { uitracker.selectionTolerance = pixels; }
+  int onionBehind() override { return uitracker.onionBehind; }
+  void setOnionBehind(int count) override { uitracker.onionBehind = count; }
+  int onionAhead() override { return uitracker.onionAhead; }
+  void setOnionAhead(int count) override { uitracker.onionAhead = count; }
+  void setSelectionBoxActive(bool active) override { uitracker.selectionBoxActive = active; }
 
-  bool hasScene() override { return false; }
-  int getMaxTimeLength() override { return no_scene_max_time_length; }
-  int width() override { return 0; }
-  int height() override { return 0; }
+  void reset() override { uitracker.reset(); }
+  void setTool(int tool) override { uitracker.setTool(tool); }
+  void updateEditWindow(int now) override { uitracker.updateEditWindow(now); }
+  void updateTimingWindow(int erase) override { uitracker.updateTimingWindow(erase); }
+  void updateLayerWindow() override { uitracker.updateLayerWindow(); }
+  void resizeMainWindow() override { uitracker.resizeMainWindow(); }
+  void setStatusText(const char* text) override { uitracker.setStatusText(text); }
+  void progDlgStart(const char* title, const char* message, int maximum) override {
+    uitracker.progDlgStart(title, message, maximum);
+  }
+  void progDlgUpdate(int value, const char* message) override {
+    uitracker.progDlgUpdate(value, message);
+  }
+  void progDlgStop() override { uitracker.progDlgStop(); }
+  void sceneModified() override { uitracker.sceneSaved = false; }
 };
 
 HubModelHost hub_model_host;

@@ -201,6 +201,9 @@ public:
   // that the scene is no longer saved.
   void undoActionCurr();
   void redoActionCurr();
+  // Whether the selection box finds a selection (none without a box); the hub
+  // re-reads it after a tool change.
+  bool setupSelectionBox();
 
   // ---- Export ----------------------------------------------------------------
   // Writes the scene as an SWF movie through the installed writer. 1 when
@@ -241,8 +244,6 @@ private:
   void takeNewLevel(ZVBaseObject* level);
   // What follows an undo or redo step; changed: it restored a state.
   void afterUndoStep(int changed);
-  // Whether the selection box finds a selection (none without a box).
-  bool setupSelectionBox();
   // Unloads picture i: pixels freed, path kept, flagged image_unloaded.
   void unloadImage(int i);
   // imageBytes = bytes of the loaded pictures.
