@@ -61,7 +61,9 @@ public:
   virtual void progressUpdate(int value, const char* message) = 0;
   virtual void progressStop() = 0;
 
-  // The frame of a placement slot; false when that window does not exist.
+  // The frame of a placement slot (0 main window, 1 layers, 2 line recorder,
+  // 3 player, 4 properties dialog, 5 ink width picker, 6 tween spacing);
+  // false when that window does not exist.
   virtual bool frameState(int slot, FrameState* out) = 0;
   // Height of the timeline canvas; false without one.
   virtual bool timelineCanvasHeight(int* height) = 0;
