@@ -2,14 +2,17 @@
 // pictures (1920 x 1080, 8.3 MB of pixels each; 5 GB if all were loaded) under
 // the default memory limit of 50 MB. The sequence is added as an image level
 // adds it (each picture read, then requested); the timed loop then plays it,
-// with 1 or 3 requests per frame (drawing asks several times for one picture).
+// with 1 or 3 requests per frame (drawing asks several times for one picture),
+// or holds one frame (every request finds its picture loaded: the cost of the
+// ranking walk over the 600 pictures alone).
 // Pictures come from an in-memory loader that allocates and fills the buffer
 // (no file decoding), so the time is the table's and the pixel buffers' own.
-// Counters: peak_image_MB, the largest byte count the scene saw (10^6 bytes);
-// heap_MB, heap in use after the run; max_rss_MB, the process's peak resident
-// size; loaded, pictures loaded at the end.
+// Counters: peak_held_MB, the most picture bytes held at once (10^6 bytes),
+// counted from the buffers themselves after every add and request of the
+// set-up and of one untimed replay of the sequence; max_rss_MB, the process's
+// peak resident size (the allocator keeps some freed memory); loaded,
+// pictures loaded at the end.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -38,10 +41,19 @@ int loadSyntheticPicture(GLImage* image, const char* path) {
 
 double megabytes(double bytes) { return bytes / 1e6; }
 
+// Bytes of the pixel buffers the scene holds now.
+std::int64_t heldBytes(const Scene& s) {
+  std::int64_t held = 0;
+  for (GLImage* image : s.images)
+    if (image->pixels) held += static_cast<std::int64_t>(image->byteCount());
+  return held;
+}
+
 }  // namespace
 
 static void BM_Scene_getImage(benchmark::State& state) {
   const int requestsPerFrame = static_cast<int>(state.range(0));
+  const int step = static_cast<int>(state.range(1));  // 1 play, 0 hold one frame
   FakeModelHost host;  // maxImageMemory: the default 50,000,000 bytes
   ModelHostGuard hostGuard(&host);
   ImageLoaderGuard loaderGuard(loadSyntheticPicture);
@@ -51,26 +63,34 @@ static void BM_Scene_getImage(benchmark::State& state) {
   std::int64_t peak = 0;
   for (int f = 0; f < frame_count; f++) {
     int id = s.addImage(("frame" + std::to_string(f) + ".png").c_str(), true);
+    peak = std::max(peak, heldBytes(s));
     s.getImage(id);
-    peak = std::max(peak, s.imageBytes);
+    peak = std::max(peak, heldBytes(s));
   }
 
   int frame = 0;
   for (auto _ : state) {
     for (int r = 0; r < requestsPerFrame; r++) benchmark::DoNotOptimize(s.getImage(frame));
-    peak = std::max(peak, s.imageBytes);
-    frame = (frame + 1) % frame_count;
+    frame = (frame + step) % frame_count;
   }
   state.SetItemsProcessed(state.iterations() * requestsPerFrame);
+
+  for (int f = 0; f < frame_count; f++) {
+    for (int r = 0; r < requestsPerFrame; r++) s.getImage(f * step);
+    peak = std::max(peak, heldBytes(s));
+  }
 
   int loaded = 0;
   for (GLImage* image : s.images) loaded += !(image->flags & image_unloaded);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  struct mallinfo2 heap = mallinfo2();
-  state.counters["peak_image_MB"] = megabytes(static_cast<double>(peak));
-  state.counters["heap_MB"] = megabytes(static_cast<double>(heap.uordblks + heap.hblkhd));
+  state.counters["peak_held_MB"] = megabytes(static_cast<double>(peak));
   state.counters["max_rss_MB"] = megabytes(usage.ru_maxrss * 1024.0);
   state.counters["loaded"] = loaded;
 }
-BENCHMARK(BM_Scene_getImage)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scene_getImage)
+    ->ArgNames({"requests", "play"})
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond);
