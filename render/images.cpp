@@ -1,9 +1,14 @@
 // wxImage-backed picture loading, pixmap conversion and saving for GLImage.
 // - A toolkit image is RGB, top row first, with an optional alpha plane or mask
 //   colour; source row y becomes buffer row h - 1 - y.
-// - Files are opened here, on the path's exact bytes, and handed to the toolkit
-//   as streams: a name that is not valid in the file-system encoding would be
+// - Files are opened here, on the path's exact bytes, and read whole into
+//   memory: a name that is not valid in the file-system encoding would be
 //   converted, and the toolkit would then read or write a different file.
+// - Pictures are told apart by content. GIF and PNM go to readers of ours
+//   that check every field; the other formats go to the toolkit's decoders, in
+//   the order the toolkit itself tries them, each only after its header passed
+//   the checks of picture_header.h (sizes within the buffer limit, fields the
+//   decoder trusts).
 // - The toolkit's own messages during a load or pixmap conversion are
 //   silenced: a failure logs exactly one line of ours.
 #include "render/images.h"
@@ -17,8 +22,15 @@
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/string.h>
 #include <wx/wfstream.h>
+
+#include <vector>
+
+#include "render/gif_reader.h"
+#include "render/picture_header.h"
+#include "render/pnm_reader.h"
 
 namespace {
 
@@ -43,15 +55,63 @@ wxImageHandler* handlerForExtension(const std::string& path) {
   return wxImage::FindHandler(wxString(ext.c_str(), wxConvISO8859_1), wxBITMAP_TYPE_ANY);
 }
 
-// Reads the first picture of the file at path, format by content. Toolkit
-// messages are left to the caller's log setting.
-bool readPicture(const char* path, wxImage* out) {
+// Largest picture file read: twice the buffer limit leaves room for any
+// uncompressed layout of a picture that fits.
+constexpr std::uint64_t max_picture_file_bytes = 2 * max_image_bytes;
+
+// The whole file at path; false when it cannot be opened or read, or is larger
+// than a picture can be.
+bool readWholeFile(const char* path, std::vector<unsigned char>* out) {
   FILE* fp = std::fopen(path, "rb");
   if (!fp) return false;
-  wxFFile file;
-  file.Attach(fp, displayName(path));  // closes fp; the name is for messages
-  wxFFileInputStream in(file);
-  return in.IsOk() && out->LoadFile(in, wxBITMAP_TYPE_ANY, 0) && out->IsOk();
+  bool ok = true;
+  unsigned char chunk[65536];
+  size_t n;
+  while (ok && (n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) {
+    out->insert(out->end(), chunk, chunk + n);
+    ok = out->size() <= max_picture_file_bytes;
+  }
+  ok = ok && !std::ferror(fp);
+  std::fclose(fp);
+  return ok;
+}
+
+// The header check for the toolkit decoder of type; false for the decoders
+// this loader never hands a file to (GIF and PNM are read by our own code)
+// and for any it does not know.
+bool toolkitMayDecode(wxBitmapType type, const std::vector<unsigned char>& bytes) {
+  PictureFormat format;
+  switch (type) {
+    case wxBITMAP_TYPE_PNG: format = PictureFormat::png; break;
+    case wxBITMAP_TYPE_BMP: format = PictureFormat::bmp; break;
+    case wxBITMAP_TYPE_JPEG: format = PictureFormat::jpeg; break;
+    case wxBITMAP_TYPE_PCX: format = PictureFormat::pcx; break;
+    case wxBITMAP_TYPE_TGA: format = PictureFormat::tga; break;
+    case wxBITMAP_TYPE_TIFF: format = PictureFormat::tiff; break;
+    case wxBITMAP_TYPE_ICO: format = PictureFormat::ico; break;
+    case wxBITMAP_TYPE_CUR: format = PictureFormat::cur; break;
+    case wxBITMAP_TYPE_ANI: format = PictureFormat::ani; break;
+    case wxBITMAP_TYPE_IFF: format = PictureFormat::iff; break;
+    case wxBITMAP_TYPE_XPM: format = PictureFormat::xpm; break;
+    default: return false;
+  }
+  return headerAcceptable(format, bytes.data(), bytes.size());
+}
+
+// Decodes the first picture of the bytes through the toolkit: every decoder
+// that recognises the content and whose header check passes is tried in
+// turn, as the toolkit does for a format to be found. Toolkit messages are
+// left to the caller's log setting.
+bool decodeWithToolkit(const std::vector<unsigned char>& bytes, wxImage* out) {
+  wxMemoryInputStream in(bytes.data(), bytes.size());
+  for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
+       node = node->GetNext()) {
+    auto* handler = static_cast<wxImageHandler*>(node->GetData());
+    if (!handler->CanRead(in) || !toolkitMayDecode(handler->GetType(), bytes)) continue;
+    if (out->LoadFile(in, handler->GetType(), 0) && out->IsOk()) return true;
+    in.SeekI(0);
+  }
+  return false;
 }
 
 // Registers the standard handlers unless they are (registering twice only
@@ -93,19 +153,29 @@ int copyToBuffer(const wxImage& source, GLImage* image, bool useAlpha) {
   return 1;
 }
 
+// Reads the picture file at path into image; false when it cannot be read.
+bool readPicture(const char* path, GLImage* image) {
+  std::vector<unsigned char> bytes;
+  if (!readWholeFile(path, &bytes)) return false;
+  if (looksLikeGif(bytes.data(), bytes.size())) return readGif(bytes.data(), bytes.size(), image);
+  if (looksLikePnm(bytes.data(), bytes.size())) return readPnm(bytes.data(), bytes.size(), image);
+  std::vector<unsigned char> padded;
+  if (withFullBmpColourTable(bytes.data(), bytes.size(), &padded)) bytes.swap(padded);
+  wxImage source;
+  {
+    wxLogNull quiet;  // one failure, one message: the caller's
+    ensureHandlers();
+    if (!decodeWithToolkit(bytes, &source)) return false;
+  }
+  // A picture too large for a buffer takes the same road as an unreadable one.
+  return copyToBuffer(source, image, true);
+}
+
 }  // namespace
 
 int wxLoadImage(GLImage* image, const char* path) {
   if (!image) return 0;
-  wxImage source;
-  bool read = false;
-  if (path) {
-    wxLogNull quiet;  // one failure, one message: ours below
-    ensureHandlers();
-    read = readPicture(path, &source);
-  }
-  // A picture too large for a buffer takes the same road as an unreadable one.
-  if (!read || !copyToBuffer(source, image, true)) {
+  if (!path || !readPicture(path, image)) {
     wxString text = wxString::Format("Failure to load %s.\nImage format not supported.",
                                      displayName(path));
     wxLogError("%s", text);

@@ -9,6 +9,8 @@ packages=(
   build-essential make cmake ninja-build pkg-config ccache git
   # toolkit, OpenGL and sound
   libwxgtk3.2-dev libglu1-mesa-dev libgl-dev libsdl1.2-dev libsdl-mixer1.2-dev
+  # GIF decoding
+  libgif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils
