@@ -119,7 +119,9 @@ bool readGif(const unsigned char* data, size_t size, GLImage* image) {
     if (type == EXTENSION_RECORD_TYPE) {
       if (!readExtension(file.gif, &transparent)) return false;
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
-      return readImage(file.gif, transparent, image);
+      if (readImage(file.gif, transparent, image)) return true;
+      image->cleanAll();  // no half picture
+      return false;
     } else {
       return false;  // the end of the file, or a record of no known type
     }

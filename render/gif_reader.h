@@ -15,6 +15,6 @@
 
 // True when the bytes start with a GIF signature.
 bool looksLikeGif(const unsigned char* data, size_t size);
-// Decodes the bytes into image (bottom row first). false, with the image left
-// to the caller, when the picture is refused.
+// Decodes the bytes into image (bottom row first). false, with the image's
+// pixels freed, when the picture is refused.
 bool readGif(const unsigned char* data, size_t size, GLImage* image);

@@ -40,16 +40,12 @@ void skipSeparators(Cursor& c) {
   }
 }
 
-// Skips comment lines (with the white space around them) before the magic.
+// Skips whole comment lines before the magic.
 void skipLeadingComments(Cursor& c) {
-  for (;;) {
-    size_t start = c.at;
-    while (!c.atEnd() && isSpace(c.peek())) c.at++;
-    if (c.peek() != '#') {
-      c.at = start;
-      return;
-    }
+  while (c.peek() == '#') {
     skipLine(c);
+    if (c.peek() == '\r') c.at++;
+    if (c.peek() == '\n') c.at++;
   }
 }
 
@@ -208,12 +204,15 @@ bool readPnm(const unsigned char* data, size_t size, GLImage* image) {
   }
   if (need > c.left()) return false;
   if (!image->setSize(h.width, h.height)) return false;
+  bool read = false;
   switch (h.kind) {
-    case '1': return readTextBitmap(c, h, image);
-    case '2': return readTextSamples(c, h, 1, image);
-    case '3': return readTextSamples(c, h, 3, image);
-    case '4': return readBinaryBitmap(c, h, image);
-    case '5': return readBinarySamples(c, h, 1, image);
-    default: return readBinarySamples(c, h, 3, image);
+    case '1': read = readTextBitmap(c, h, image); break;
+    case '2': read = readTextSamples(c, h, 1, image); break;
+    case '3': read = readTextSamples(c, h, 3, image); break;
+    case '4': read = readBinaryBitmap(c, h, image); break;
+    case '5': read = readBinarySamples(c, h, 1, image); break;
+    default: read = readBinarySamples(c, h, 3, image); break;
   }
+  if (!read) image->cleanAll();  // no half picture
+  return read;
 }

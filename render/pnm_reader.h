@@ -23,5 +23,5 @@ constexpr long max_pnm_side = 1L << 20;
 // True when the bytes start as a PNM picture does (after comment lines).
 bool looksLikePnm(const unsigned char* data, size_t size);
 // Decodes the bytes into image (bottom row first, alpha 255). false, with the
-// image left to the caller, when the picture is refused or too large.
+// image's pixels freed, when the picture is refused or too large.
 bool readPnm(const unsigned char* data, size_t size, GLImage* image);
