@@ -13,9 +13,9 @@ packages=(
   libgif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth mesa-utils
   # memory checking of long fuzzing runs (scripts/fuzz.sh)
   valgrind
-  xvfb xauth mesa-utils
   # independent checkers of exported files
   ghostscript python3-pil netpbm imagemagick
 )
