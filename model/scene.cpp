@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/image_buffer.h"
+#include "model/selection_box.h"
 
 Scene* scene = nullptr;
 SceneWriter swf_scene_writer = nullptr;
@@ -37,9 +38,12 @@ ZVBaseObject* levelOfKindFromFile(int kind, int id, FILE* file) {
 
 }  // namespace
 
-Scene::Scene() { audioOut().open(); }
+Scene::Scene() : selectionBox(new SelectionBox(this)) { audioOut().open(); }
 
-Scene::~Scene() { clearAll(); }
+Scene::~Scene() {
+  clearAll();
+  delete selectionBox;
+}
 
 void Scene::newScene(int w, int h, int camW, int camH) {
   clearAll();

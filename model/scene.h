@@ -60,12 +60,16 @@ class Scene {
 public:
   std::vector<ZVBaseObject*> levels;       // owned; stacking order, front first
   std::vector<ZVCopyElement> clipboard;    // copied curves, by reference
-  SelectionBox* selectionBox = nullptr;    // owned; the transform box of the selection; null without one
+  SelectionBox* selectionBox = nullptr;    // owned; the transform box of the selection
   int width = default_scene_width;         // drawing area, scene units (pixels)
   int height = default_scene_height;
   std::string fileName = default_scene_file_name;
   double fps = default_scene_fps;
   std::vector<SceneElement> elements;      // the flattened element list
+  // Position and keyOnly of the last build of the element list: a request for
+  // another pair rebuilds it.
+  int elementsPos = -1;
+  int elementsKeyOnly = -1;
   AudioClip* sound = nullptr;              // owned (freed through the AudioOut); the sound track
   double cameraHeight = default_scene_height;  // camera frame, scene units
   double cameraWidth = default_scene_width;
@@ -205,6 +209,107 @@ public:
   // re-reads it after a tool change.
   bool setupSelectionBox();
 
+  // ---- Element list and lookups (scene_elements.cpp) -------------------------
+  // Entry i (front first; reversed: back first) of the element list for pos,
+  // rebuilt when dirty or built for another (pos, keyOnly). checkKeys: first
+  // the clean-up levels that are not hidden are asked whether the key shown
+  // at pos changed (pass it with the first entry of a walk). 1 when entry i
+  // exists, else 0 (the outputs untouched).
+  int getLayerElement(int* levelId, unsigned* kind, int* index, void** element, int pos, int i,
+                      int keyOnly, int checkKeys, bool reversed);
+  // Number of entries of the list for (pos, keyOnly), rebuilt as above.
+  int getNumLayerElements(int pos, int keyOnly);
+  // Rebuilds the list for pos: clean-up levels by their key frame's layer tree
+  // in pre-order, image and pencil levels one entry each, camera levels none.
+  void setupLayers(int pos, int keyOnly);
+  // Appends the entries of node, its descendants and its later siblings in
+  // pre-order, with elements from the frame shown at pos.
+  void setupLayersRec(int pos, LayerNode* node, int keyOnly);
+
+  // Frames of the first level with that id when it is of the named kind; the
+  // key frame at or before pos (keyOnly) or the frame shown at pos. Null
+  // otherwise.
+  ZVCharacterFrame* getCharacterFrame(int levelId, int pos, int keyOnly);
+  ZVPencilFrame* getPencilFrame(int levelId, int pos, int keyOnly);
+  ZVRasterFrame* getRasterFrame(int levelId, int pos, int keyOnly);
+  // The key frame keyId of that clean-up level (with the level's diagnostic
+  // when missing); null for another kind or no such level.
+  ZVCharacterFrame* getCharacterFrame(int levelId, int keyId);
+  int getImageIDFromTimeline(int levelId, int pos, int keyOnly);  // -1 without a frame
+  BSpline* getCurve(int levelId, int keyId, int i);
+  BSpline* getCurve(int levelId, int pos, int i, int keyOnly);
+  BSRegion* getRegion(int levelId, int pos, int i, int keyOnly);
+
+  // ---- Requests to all levels (scene_elements.cpp) ---------------------------
+  // With any element kind in word: the prompt is cancelled and every clean-up
+  // level deletes its selected elements of those kinds; then the selection
+  // box is refitted.
+  void deleteElements(unsigned word);
+  // Every clean-up and image level neither hidden nor locked transforms
+  // (transform words: geometry/flags.h).
+  void transform(double x, double y, double a, double b, unsigned word);
+  void matchCurvesToBones(unsigned word);
+  void cleanUpLayers();  // every clean-up level's cleanUpLayers(dstPos)
+  void fixAllPaths();
+  // Bounding box of the selected curves, regions and joints of the current
+  // clean-up key frame and of the selected picture of the current image key
+  // frame; 1 when anything was united in.
+  int getCurrSelBBox(double* minX, double* minY, double* maxX, double* maxY);
+  // Centre, rotation (degrees) and zoom of the first camera level's frame at
+  // pos; the scene centre, 0 and 1 when it has none or there is no camera.
+  void getCameraInfo(int pos, double* x, double* y, double* rotation, double* zoom);
+
+  // ---- Edits of the current clean-up level (scene_edits.cpp) -----------------
+  // Each does nothing (or returns 0) unless the current level is a clean-up
+  // level with the frame named.
+  int addNewCurveToCurr(BSpline* curve, bool numbered);  // to the frame at dstPos
+  int addRegionToCurr(BSRegion* region);  // then the regions spread to every key
+  void copyCurrRegionsToAllFrames();
+  void copyCurrLayersToAll();
+  void copyCurrSkeletonToAllFrames();
+  void copyCurrBoneCurveRelationToAllFrames();
+  void fitCurrSkeletonToAllFrames();
+
+  // ---- Clipboard (scene_edits.cpp) -------------------------------------------
+  // The selected curves of the current clean-up key frame become the
+  // clipboard; the position is re-applied (the selection ends).
+  void copySelected();
+  // The paste command: the clipboard into the current key frame (made first
+  // at an in-between or past the level's last key), with the status text.
+  void paste();
+  // Copies of the clipboard's curves into the current clean-up key frame, all
+  // selected: into the source's slot when pasted into another key of the same
+  // level, appended otherwise. The number of curves pasted.
+  int pasteCopied();
+
+  // ---- Line prompt and onion skin (scene_prompt.cpp) --------------------------
+  // The curve at promptId of the current clean-up level's key frame at or
+  // before srcPos; null when none.
+  BSpline* getLinePrompt();
+  BSpline* getSourceCurve();  // as getLinePrompt, from a clean-up key frame only
+  // dst gets the prompted curve's layer-node name, or "none". dst holds at
+  // least layer_name_size bytes.
+  void getPromptName(char* dst);
+  // *n = the source key frame's numbered lines still to draw at dstPos.
+  void getPromptLinesRemaining(int* n);
+  // Moves the prompt back (dir < 0), on (dir > 0) or to the first line of a
+  // newly chosen source (dir 0); 1 when a line to draw is prompted.
+  int advancePromptCurve(int dir);
+  // The prompted line is marked skipped in the current key frame (made first
+  // when none precedes dstPos) and the prompt moves on.
+  int skipPromptCurve();
+  // The current key frame grows its curve slots to the source's count.
+  void stopPromptCurve();
+  // The drawn curve goes into the prompted slot of the frame at dstPos; 1, or
+  // 0 (the curve is then the caller's) without such a frame.
+  int replaceCurrCurve(BSpline* curve);
+  // Chooses the source key frame for pos; 1 when one was found.
+  int setOnionSrcPos(int pos);
+  // The hub's onion counts from the dragged handle positions; 1 when the
+  // count changed.
+  int setOnionBehind(int pos);
+  int setOnionAhead(int pos);
+
   // ---- Export ----------------------------------------------------------------
   // Writes the scene as an SWF movie through the installed writer. 1 when
   // written; 0 when it failed or no writer is installed.
@@ -240,6 +345,9 @@ public:
 
 private:
   int largestLevelId() const;
+  // Appends the entries of a clean-up level's tree walk for a frame fetched once.
+  void appendTreeEntries(LayerNode* node, ZVCharacterFrame* frame);
+
   // Appends a level, makes it current with an undo ring and updates the length.
   void takeNewLevel(ZVBaseObject* level);
   // What follows an undo or redo step; changed: it restored a state.

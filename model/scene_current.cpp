@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "model/selection_box.h"
+
 namespace {
 
 // Display bit of the onion skin in the hub's dispFlags.
@@ -165,8 +167,4 @@ void Scene::afterUndoStep(int changed) {
   host.setSelectionBoxActive(setupSelectionBox());
 }
 
-bool Scene::setupSelectionBox() {
-  // The selection box is made by the selection code; without one nothing is
-  // selected.
-  return false;
-}
+bool Scene::setupSelectionBox() { return selectionBox && selectionBox->setup(); }
