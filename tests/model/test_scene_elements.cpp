@@ -240,6 +240,50 @@ TEST_F(SceneElementsTest, CameraInfoComesFromTheFirstCameraLevelOnly) {
   EXPECT_EQ(std::make_tuple(x, y, r, z), std::make_tuple(1024.0, 617.0, 0.0, 1.0));
 }
 
+// The current key's regions, layers, rig and curve-bone relation spread over
+// the level; a null entry of the key list is reported and skipped.
+TEST_F(SceneElementsTest, CurrentKeySpreadsItsRigAndLayersToEveryOtherKey) {
+  for (int i = 0; i < 3; i++) s.addNewCurveToCurr(line(0, 10.0 * i, 100, 10.0 * i), true);
+  addSecondKey();
+  for (int i = 0; i < 3; i++) keyFrame(1)->addCurve(line(0, 5.0 * i, 100, 5.0 * i), true);
+  ZVCharacterFrame* k0 = keyFrame(0);
+  k0->setSkeleton(charscenes::makeRig({{0, 0}, {100, 0}}, {{0, 1}}));
+  k0->getCurve(2)->boneIds.push_back(0);
+  s.copyCurrSkeletonToAllFrames();
+  ASSERT_NE(keyFrame(1)->skeleton, nullptr);
+  EXPECT_EQ(keyFrame(1)->skeleton->joints.size(), 2u);
+  EXPECT_EQ(keyFrame(1)->getCurve(2)->boneIds, std::vector<int>{0});
+
+  k0->layers.getRoot()->firstChild->flags |= flag_selected;
+  k0->layers.addGroup(k0->layers.getRoot()->firstChild);
+  cleanup()->keyFrames.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  s.copyCurrLayersToAll();
+  cleanup()->keyFrames.pop_back();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR in EditGLCanvas::copyLayersToAll(): Null frame found in object's key frame "
+            "list\n");
+  // Key 1 now has a group too, and its walk lists its own three curves.
+  EXPECT_EQ(walk(4, 1).size(), 3u);
+  EXPECT_EQ(keyFrame(1)->layers.calcNumLayers(), 3);
+  bool hasGroup = false;
+  for (LayerNode* n = keyFrame(1)->layers.getRoot()->firstChild; n; n = n->next)
+    hasGroup |= (n->flags & layer_group) != 0;
+  EXPECT_TRUE(hasGroup);
+}
+
+TEST_F(SceneElementsTest, DeletingSelectedElementsCancelsThePromptAndRebuildsTheList) {
+  s.addNewCurveToCurr(line(0, 0, 100, 0), true);
+  s.addNewCurveToCurr(line(0, 10, 100, 10), true);
+  s.promptId = 1;
+  ASSERT_EQ(walk(0, 1).size(), 3u);
+  keyFrame(0)->getCurve(0)->flags |= flag_selected;
+  s.deleteElements(flag_selected | kind_curves);
+  EXPECT_EQ(s.promptId, -1);
+  EXPECT_EQ(keyFrame(0)->getCurve(0), nullptr);
+  EXPECT_EQ(walk(0, 1).size(), 2u);
+}
+
 // ---- Clipboard ---------------------------------------------------------------
 
 class SceneClipboardTest : public SceneElementsTest {
