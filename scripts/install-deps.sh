@@ -17,7 +17,7 @@ packages=(
   # memory checking of long fuzzing runs (scripts/fuzz.sh)
   valgrind
   # independent checkers of exported files
-  ghostscript python3-pil netpbm imagemagick
+  ghostscript python3-pil netpbm imagemagick python3-yaswfp
 )
 
 missing=()
