@@ -16,7 +16,8 @@
 //   after a RECT, a MATRIX and a shape's end record.
 //
 // Files: swf_writer.cpp (bits, tags, header, polygons), swf_convert.cpp (curve
-// and region outlines, the size estimate, the conversion of a movie).
+// and region outlines, the size estimate, the conversion of a movie),
+// swf_scene.cpp (the movie of the open scene, and the scene's writer hook).
 #pragma once
 
 #include <cstddef>
@@ -84,6 +85,8 @@ public:
   virtual void showMessage(const std::string& /*title*/, const std::string& /*text*/) {}
 };
 
+class Scene;
+
 class SWFConvert : public SWFShapeSink {
 public:
   float sampling = swf_idle_sampling;  // view scale of the polylines
@@ -106,6 +109,9 @@ public:
   // more frames than swf_max_frame_count, or more shapes than
   // swf_max_character_id ids can name.
   bool convertMovie(SWFMovieSource* source);
+  // convertMovie of the scene's clean-up levels, frames 0 .. play length - 1
+  // (swf_scene.cpp). The scene is left on the last frame.
+  bool convertScene(Scene* scene);
   // Writes the finished movie to path ("wb") in one write. false, nothing
   // written, before a finished conversion; false when the file cannot be
   // opened or fully written.
@@ -187,3 +193,14 @@ private:
 // Twips of a scene coordinate, truncated toward zero and clamped to
 // +-swf_max_coordinate (NaN gives 0).
 std::int32_t swfTwips(double sceneUnits);
+
+// ---- The scene's movie (swf_scene.cpp) ---------------------------------------
+// Shows a message box; installed by the application. Null: messages go to
+// standard output only.
+using SWFMessageBox = void (*)(const char* title, const char* text);
+extern SWFMessageBox swf_message_box;
+
+// Converts the scene and writes path; 1 when the movie was written.
+int writeSceneSWF(Scene* scene, const char* path);
+// Makes writeSceneSWF the scene's SWF writer (Scene::saveSWF).
+void installSWFWriter();
