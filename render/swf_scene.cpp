@@ -1,15 +1,10 @@
 // The movie of the open scene: its clean-up levels, frame by frame.
-// - A frame's elements come back to front: levels from the back of the stack
-//   to the front; within a clean-up level the layer tree of its key frame at
-//   or before the position in reverse pre-order (a node, its children, then
-//   its next sibling, read backwards), which is the order of the scene's
-//   element list read from its end. The elements themselves come from the
-//   frame shown at the position (a computed in-between keeps the key's
-//   indices).
+// - A frame's elements are the scene's element list at the position read from
+//   its end (back to front), with the frames shown there (in-betweens
+//   computed); entries of other level kinds and of hidden levels are skipped.
 // - Progress goes to the host's progress dialog; errors to standard output
 //   and the installed message box.
 #include <cstdio>
-#include <vector>
 
 #include "model/levels.h"
 #include "model/scene.h"
@@ -18,21 +13,6 @@
 SWFMessageBox swf_message_box = nullptr;
 
 namespace {
-
-// Curve and region nodes of a layer tree in pre-order.
-std::vector<LayerNode*> elementNodes(LayerNode* root) {
-  std::vector<LayerNode*> out, stack;
-  if (root) stack.push_back(root);
-  while (!stack.empty()) {
-    LayerNode* n = stack.back();
-    stack.pop_back();
-    if (n->flags & (kind_curves | kind_regions)) out.push_back(n);
-    // The sibling is visited after the node's whole subtree.
-    if (n->next) stack.push_back(n->next);
-    if (n->firstChild) stack.push_back(n->firstChild);
-  }
-  return out;
-}
 
 class SceneMovie : public SWFMovieSource {
 public:
@@ -46,20 +26,17 @@ public:
 
   void walkFrame(int f, SWFShapeSink* sink) override {
     scene_->setDstPos(f);
-    for (auto it = scene_->levels.rbegin(); it != scene_->levels.rend(); ++it) {
-      ZVBaseObject* level = *it;
-      if (level == nullptr || level->kind != level_kind_cleanup || (level->flags & flag_hidden))
-        continue;
-      auto* key = dynamic_cast<ZVCharacterFrame*>(level->getKeyFrameFromTimeline(f));
-      auto* shown = dynamic_cast<ZVCharacterFrame*>(level->getFrameFromTimeline(f));
-      if (key == nullptr || shown == nullptr) continue;
-      const std::vector<LayerNode*> nodes = elementNodes(key->layers.getRoot());
-      for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
-        if ((*n)->flags & kind_curves)
-          sink->curve(shown->getCurve((*n)->index));
-        else
-          sink->region(shown->getRegion((*n)->index), shown);
-      }
+    int levelId = -1, index = -1;
+    unsigned kind = 0;
+    void* element = nullptr;
+    for (int i = 0; scene_->getLayerElement(&levelId, &kind, &index, &element, f, i, 0, i == 0, true);
+         i++) {
+      ZVCharacterObject* level = scene_->getCharacterObject(levelId);
+      if (level == nullptr || (level->flags & flag_hidden)) continue;
+      if (kind & kind_curves)
+        sink->curve(static_cast<BSpline*>(element));
+      else if (kind & kind_regions)
+        sink->region(static_cast<BSRegion*>(element), scene_->getCharacterFrame(levelId, f, 0));
     }
   }
 
