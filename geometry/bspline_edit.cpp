@@ -40,10 +40,10 @@ int BSpline::insertKnot(double k) {
   int i = 0;
   while (knots[i] < k) i++;
   if (i < 3 || i > n - 3) return -1;
-  HomPoint q[3];
+  HomPoint<3> q[3];
   for (int j = i - 2; j <= i; j++) {
     double a = (k - knots[j - 1]) / (knots[j + 2] - knots[j - 1]);
-    q[j - (i - 2)] = mixHom(a, toHom(points[j]), toHom(points[j - 1]));
+    q[j - (i - 2)] = mixHom(a, toHom<3>(points[j]), toHom<3>(points[j - 1]));
   }
   setNumKnots(n + 1);
   for (int j = n; j > i; j--) knots[j] = knots[j - 1];

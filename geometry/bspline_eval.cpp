@@ -1,7 +1,7 @@
 // B-spline stroke: evaluation and the caches behind `dirty`.
 //
 // - Span i (knots[i + 2] .. knots[i + 3]) is converted to a rational Bezier
-//   segment by blossoming in homogeneous form (x w, y w, z w, w); the width is
+//   segment by blossoming in homogeneous form (x w, y w, w); the width is
 //   blended by the same factors but not weighted (de Boor, Boehm).
 // - The regular segments form bezList; their polylines joined give the curve's
 //   polyline, their boxes answer the box tests.
@@ -83,21 +83,21 @@ namespace {
 // pre: 0 <= i <= numKnots - 6.
 int spanPoints(const double* knots, const BSRatPoint* points, int i, BezPoint* out) {
   const double* k = knots + i;
-  HomPoint d0 = toHom(points[i]), d1 = toHom(points[i + 1]);
-  HomPoint d2 = toHom(points[i + 2]), d3 = toHom(points[i + 3]);
-  HomPoint p[4];
+  HomPoint<2> d0 = toHom<2>(points[i]), d1 = toHom<2>(points[i + 1]);
+  HomPoint<2> d2 = toHom<2>(points[i + 2]), d3 = toHom<2>(points[i + 3]);
+  HomPoint<2> p[4];
   bool formed[4] = {false, false, false, false};
   if (k[4] != k[1]) {
     p[1] = blendHom(k[2] - k[1], d2, k[4] - k[2], d1);
     p[2] = blendHom(k[3] - k[1], d2, k[4] - k[3], d1);
     formed[1] = formed[2] = true;
     if (k[3] != k[0] && k[3] != k[1]) {
-      HomPoint left = blendHom(k[3] - k[2], d0, k[2] - k[0], d1);
+      HomPoint<2> left = blendHom(k[3] - k[2], d0, k[2] - k[0], d1);
       p[0] = blendHom(k[3] - k[2], left, k[2] - k[1], p[1]);
       formed[0] = true;
     }
     if (k[5] != k[2] && k[4] != k[2]) {
-      HomPoint right = blendHom(k[5] - k[3], d2, k[3] - k[2], d3);
+      HomPoint<2> right = blendHom(k[5] - k[3], d2, k[3] - k[2], d3);
       p[3] = blendHom(k[3] - k[2], right, k[4] - k[3], p[2]);
       formed[3] = true;
     }
