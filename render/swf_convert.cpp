@@ -53,7 +53,8 @@ void stepDirection(const SimplePoint3D& p, const SimplePoint3D& q, double* ux, d
 
 double halfWidth(double width) { return std::max(min_half_width, width / 2.0); }
 
-// Counts what the estimate charges for each curve element.
+// Counts what the estimate charges for each curve, whether an element of its
+// own or a region's border.
 class CurveSizeCounter : public SWFShapeSink {
 public:
   explicit CurveSizeCounter(float scale) : scale_(scale) {}
@@ -63,7 +64,10 @@ public:
     curve->getSegPts(scale_, &n);
     bytes += 23 * static_cast<std::size_t>(std::max(n, 0)) + 68;
   }
-  void region(BSRegion*, CurveSource*) override {}
+  void region(BSRegion* region, CurveSource* frame) override {
+    if (region == nullptr || frame == nullptr || (region->flags & flag_invalid)) return;
+    for (int id : region->curveIds) curve(frame->getCurve(id));
+  }
   std::size_t bytes = 0;
 
 private:

@@ -117,8 +117,9 @@ public:
   // opened or fully written.
   bool writeFile(const char* path);
   // The movie's size ahead of writing, a reserve hint: 2n + 37 + 22 plus
-  // 23 p + 68 for every curve element of every frame, p its polyline point
-  // count at the converting scale (regions are not counted).
+  // 23 p + 68 for every curve written in every frame (elements and region
+  // borders), p its polyline point count at the converting scale; region
+  // outlines are not counted.
   std::size_t estimateSize(SWFMovieSource* source);
 
   // Outline of the curve's variable width as one filled polygon in its line
