@@ -6,6 +6,11 @@ namespace {
 
 constexpr double byte_scale = 255.0;
 
+// Scene units: two line points closer than this give no line.
+constexpr double min_line_length = 1e-7;
+// |det| of two lines below this: parallel, no meeting point.
+constexpr double min_intersect_det = 1e-7;
+
 // |product| below 2^63 = 9223372036854775808 converts to a 64-bit integer
 // exactly (after truncation), so its low eight bits are defined.
 constexpr double int64_limit = 9223372036854775808.0;
@@ -119,13 +124,13 @@ double getCrossArea3D(ZVPoint a, ZVPoint b, ZVPoint* out) {
 double getDistP2L2D(double px, double py, double x1, double y1, double x2, double y2) {
   double length = std::hypot(x2 - x1, y2 - y1);
   // A line needs two distinct points; a degenerate one is its point P1.
-  if (length < 1e-7) return std::hypot(px - x1, py - y1);
+  if (length < min_line_length) return std::hypot(px - x1, py - y1);
   return ((y1 - y2) * px + (x2 - x1) * py + x1 * y2 - y1 * x2) / length;
 }
 
 double getDistP2LSeg2D(double px, double py, double x1, double y1, double x2, double y2) {
   double length = std::hypot(x2 - x1, y2 - y1);
-  if (length < 1e-7) return std::hypot(px - x1, py - y1);
+  if (length < min_line_length) return std::hypot(px - x1, py - y1);
   // h: position of P's foot along the segment, in scene units from P1.
   double h = ((px - x1) * (x2 - x1) + (py - y1) * (y2 - y1)) / length;
   if (h >= 0.0 && h <= length)
@@ -138,7 +143,7 @@ int lineLineIntersect(double x1, double y1, double x2, double y2, double x3, dou
   double a = x1 * y2 - y1 * x2;
   double b = x3 * y4 - y3 * x4;
   double det = (y1 - y2) * (x4 - x3) - (x2 - x1) * (y3 - y4);
-  if (det > -1e-7 && det < 1e-7) return 0;
+  if (det > -min_intersect_det && det < min_intersect_det) return 0;
   *x = ((x2 - x1) * b - a * (x4 - x3)) / det;
   *y = (a * (y3 - y4) - b * (y1 - y2)) / det;
   return 1;
