@@ -1,0 +1,140 @@
+// The OpenGL renderer: static state and functions only, on the context the
+// caller has made current (one wxGLContext for the whole run).
+//
+// Coordinates: every function that draws scene geometry works in pan-shifted
+// scene units. A scene point (x, y) is sent as (x - panX, y - panY); after
+// zvglResize(w, h, zoom) it shows (x - panX) zoom pixels right of and
+// (y - panY) zoom pixels above the window's bottom-left corner.
+//
+// Every function ends with glFlush and enables blending, smoothing, stipple
+// and texturing only around its own drawing.
+//
+// Files: gl_state.cpp (set-up, projection, primitives, icons, read-back, the
+// tessellator), draw_curves.cpp (ink curves, the line prompt, control points),
+// draw_regions.cpp (painted regions), draw_pencil.cpp, draw_image.cpp,
+// draw_skeleton.cpp (bones, joints, motion paths), draw_overlays.cpp (the
+// selection box and the camera frame).
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "geometry/curves.h"
+#include "geometry/skeleton.h"
+#include "model/levels.h"
+
+class GLImage;
+
+// Render flags. The hub's display word uses the same values.
+constexpr unsigned render_images = 0x4;
+constexpr unsigned render_curves = 0x8;
+constexpr unsigned render_control_points = 0x10;  // of selected curves
+constexpr unsigned render_regions = 0x20;
+constexpr unsigned render_skeleton = 0x40;
+constexpr unsigned render_paths = 0x100;  // motion paths of selected joints
+constexpr unsigned render_elevation = 0x1000;  // colour by depth index
+constexpr unsigned render_half_alpha = 0x2000;
+constexpr unsigned render_selection = 0x4000;
+constexpr unsigned render_highlight = 0x8000;
+constexpr unsigned render_hidden = 0x10000;  // show hidden elements
+constexpr unsigned render_onion = 0x1000000;
+constexpr unsigned render_pencil = 0x10000000;
+constexpr unsigned render_through_camera = 0x20000000;
+constexpr unsigned render_simplified = 0x40000000;
+
+// The interaction settings the renderer reads. The hub keeps them under the
+// same names and copies them into GLRender::settings before it draws or picks;
+// the values here are the hub's defaults.
+struct RenderSettings {
+  double handleSize = 8.0;  // selection-box and camera handles, pixels
+  double jointSize = 5.0;   // drawn and picked joint size, pixels
+  int onionAhead = 1;
+  int onionBehind = 1;
+  Color onionColor{150, 200, 255, 60};
+  double onionFallOff = 0.3;
+  double onionLineWidth = 1.0;
+  Color promptStartColor{255, 255, 0, 100};
+  Color promptEndColor{128, 0, 250, 100};
+  unsigned optionFlags = 0x58;  // 0x20: the prompt in every onion key frame
+  bool prompting = false;
+  // Element count of the scene's flattened list: the elevation colour of depth
+  // d is taken at d / (elementCount - 1) when there is more than one element.
+  int elementCount = 0;
+};
+
+class GLRender {
+public:
+  GLRender() = delete;
+
+  // ---- State (gl_state.cpp) -------------------------------------------------
+  static GLuint cam_tex_names[2];  // 0 the zoom-handle icon, 1 the rotate-handle icon
+  static GLuint bg_tex_name;       // the picture texture shared by every image level
+  static int bg_tex_width, bg_tex_height;  // 512, 512
+  static unsigned char* bg_tex_data;       // owned: 512 x 512 RGBA staging buffer
+  static RenderSettings settings;
+
+  // ---- Set-up, projection and primitives (gl_state.cpp) ---------------------
+  // One-time state; a second call reuses the tessellator and the staging buffer.
+  static void zvglInit();
+  // Viewport 0, 0, w, h; orthographic 0..w / zoom by 0..h / zoom; pixel zoom;
+  // model-view identity.
+  static void zvglResize(int w, int h, double zoom);
+  // White XOR rubber band through (x1, y1), (x1, y2), (x2, y2), (x2, y1):
+  // drawing it twice restores the pixels.
+  static void zvglDrawXORBox(double x1, double y1, double x2, double y2);
+  static void zvglDrawQuad(double x1, double y1, double x2, double y2, double x3, double y3,
+                           double x4, double y4);
+  static void zvglDrawFilledBox(double x, double y, double width, double height, double r,
+                                double g, double b, double a);
+  static void zvglDrawLine(double x1, double y1, double x2, double y2, double width,
+                           Color colour, int panX, int panY);
+  static void zvglDrawLine(double x1, double y1, double x2, double y2);
+  static void zvglSetColorD(double r, double g, double b, double a);
+  static void drawZoomIcon(float x1, float y1, float x2, float y2);
+  static void drawRotateIcon(float x1, float y1, float x2, float y2);
+  // New RGB buffer (top row first) of the colour buffer's rectangle at window
+  // pixel (x, y) from the bottom left; *w is floored to a multiple of 4.
+  // Null when *w < 4, *h < 1 or the allocation fails. The caller delete[]s it.
+  static unsigned char* zvglGetNewImage(int x, int y, int* w, int* h);
+  // The largest centred part of the w x h canvas with the camera's aspect
+  // ratio, scaled to camW x camH (the scene's camera size): a new RGB buffer
+  // with *w = camW, *h = camH; null on failure or a camera size below 1.
+  static unsigned char* zvglGetNewExportImage(int* w, int* h, double camW, double camH);
+
+  // ---- Elements (draw_*.cpp) ------------------------------------------------
+  static void zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flags, int panX,
+                              int panY, double zoom, Color colour);
+  static void zvglDrawGradBSpline(BSpline* curve, double widthFactor, int panX, int panY,
+                                  Color colourA, Color colourB, double zoom, double phase);
+  static void zvglDrawBSplineCntrl(BSpline* curve, unsigned flags, int panX, int panY);
+  static void zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterFrame* frame,
+                               unsigned flags, int panX, int panY, double zoom);
+  static void zvglDrawBSRegionCurves(BSRegion* region, double widthFactor,
+                                     ZVCharacterFrame* frame, unsigned flags, int panX,
+                                     int panY, double zoom);
+  static void zvglDrawPencil(ZVPencilFrame* frame, int panX, int panY, double alphaFactor,
+                             double zoom);
+  static void zvglDrawImage(ZVRasterObject* level, GLImage* image, double x, double y,
+                            double scaleX, double scaleY, double rotation, unsigned flags,
+                            int panX, int panY, int viewWidth, int viewHeight, double zoom);
+  static void zvglDrawSkeleton(Skeleton* skeleton, unsigned flags, int panX, int panY);
+  static void zvglDrawPathsOfSelectedJoints(Skeleton* skeleton, unsigned flags, int panX,
+                                            int panY, double zoom);
+  // The transform box centred (cx, cy), w x h, fitted at w0 x h0, turned by
+  // angle radians; handles of handleSize pixels.
+  static void drawSelectionBoxShape(double cx, double cy, double w, double h, double w0,
+                                    double h0, double angle, int panX, int panY, double zoom);
+  // The camera frame of a camW x camH camera centred (cx, cy), turned by
+  // rotationDeg, zoomed by cz.
+  static void drawCameraShape(double camW, double camH, double cx, double cy,
+                              double rotationDeg, double cz, int panX, int panY, double zoom,
+                              unsigned flags);
+};
+
+// Tessellator callbacks (gl_state.cpp).
+void beginCallback(GLenum type);
+void vertexCallback(GLvoid* vertex);
+void endCallback();
+void errorCallback(GLenum code);
+void combineCallback(GLdouble coords[3], GLdouble* neighbours[4], GLfloat weights[4],
+                     GLdouble** out);
