@@ -3,6 +3,8 @@
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
 XVFB  := xvfb-run -a -s "-screen 0 1920x1200x24"
+# The drawing benchmarks open a 2048 x 1234 canvas.
+XVFB_BENCH := xvfb-run -a -s "-screen 0 2560x1600x24"
 
 .PHONY: run test bench deps release release-config clean
 
@@ -36,7 +38,8 @@ test: deps
 
 bench: release
 	@set -e; for b in build-release/bench/bench_*; do \
-	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	  [ -x "$$b" ] || continue; echo "== $$b"; \
+	  case "$$b" in */bench_render*) $(XVFB_BENCH) "$$b" ;; *) "$$b" ;; esac; done
 
 clean:
 	rm -rf build build-asan build-release

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "render/draw_common.h"
+#include "render/scene_view.h"
 #include "render/tessellation.h"
 
 namespace {
@@ -85,9 +86,10 @@ void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterF
     setColour(gcolor_highlight, a);
   } else if (m & flag_selected) {
     setColour(gcolor_red, a);
-  } else if ((flags & render_elevation) && settings.elementCount > 1) {
+  } else if ((flags & render_elevation) && sceneview::elementCount(scene) > 1) {
     unsigned char r, g, b;
-    getElevationColor(static_cast<double>(region->depth) / (settings.elementCount - 1), &r, &g, &b);
+    int n = sceneview::elementCount(scene);
+    getElevationColor(static_cast<double>(region->depth) / (n - 1), &r, &g, &b);
     glColor4d(r / 255.0, g / 255.0, b / 255.0, a);
   } else {
     setColour(region->fillColor, region->fillColor.alphaD * a);

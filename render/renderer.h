@@ -13,7 +13,9 @@
 // tessellator), draw_curves.cpp (ink curves, the line prompt, control points),
 // draw_regions.cpp (painted regions), draw_pencil.cpp, draw_image.cpp,
 // draw_skeleton.cpp (bones, joints, motion paths), draw_overlays.cpp (the
-// selection box and the camera frame).
+// selection box and the camera frame), draw_onion.cpp (onion skin),
+// draw_scene.cpp (one frame), picking.cpp, scene_view.cpp (what they read of
+// the open scene).
 #pragma once
 
 #include <GL/gl.h>
@@ -42,6 +44,12 @@ constexpr unsigned render_pencil = 0x10000000;
 constexpr unsigned render_through_camera = 0x20000000;
 constexpr unsigned render_simplified = 0x40000000;
 
+// The transform box around the selection: centre, current size, size at the
+// last fit and angle in radians.
+struct SelectionBoxShape {
+  double cx = 0, cy = 0, w = 1, h = 1, w0 = 1, h0 = 1, angle = 0;
+};
+
 // The interaction settings the renderer reads. The hub keeps them under the
 // same names and copies them into GLRender::settings before it draws or picks;
 // the values here are the hub's defaults.
@@ -57,9 +65,10 @@ struct RenderSettings {
   Color promptEndColor{128, 0, 250, 100};
   unsigned optionFlags = 0x58;  // 0x20: the prompt in every onion key frame
   bool prompting = false;
-  // Element count of the scene's flattened list: the elevation colour of depth
-  // d is taken at d / (elementCount - 1) when there is more than one element.
-  int elementCount = 0;
+  bool playing = false;            // the playback and export loop is running
+  bool layerWindowShown = false;   // halos of layer-selected elements are drawn
+  bool selectionBoxActive = false; // the selection box holds a selection
+  SelectionBoxShape selectionBox;  // the scene's selection box, as last fitted
 };
 
 class GLRender {
@@ -100,6 +109,8 @@ public:
   // ratio, scaled to camW x camH (the scene's camera size): a new RGB buffer
   // with *w = camW, *h = camH; null on failure or a camera size below 1.
   static unsigned char* zvglGetNewExportImage(int* w, int* h, double camW, double camH);
+  // The same with the open scene's camera size; null without a scene.
+  static unsigned char* zvglGetNewExportImage(int* w, int* h);
 
   // ---- Elements (draw_*.cpp) ------------------------------------------------
   static void zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flags, int panX,
@@ -120,6 +131,12 @@ public:
   static void zvglDrawSkeleton(Skeleton* skeleton, unsigned flags, int panX, int panY);
   static void zvglDrawPathsOfSelectedJoints(Skeleton* skeleton, unsigned flags, int panX,
                                             int panY, double zoom);
+  // Onion skin of the current level at the scene's current position.
+  static void zvglDrawOnionSkin(unsigned flags, int panX, int panY, double zoom);
+  // The scene's selection box (settings.selectionBox); nothing without a scene.
+  static void zvglDrawSelectionBox(int panX, int panY, double zoom);
+  // The camera frame of the first camera level at position.
+  static void zvglDrawCamera(int position, int panX, int panY, double zoom, unsigned flags);
   // The transform box centred (cx, cy), w x h, fitted at w0 x h0, turned by
   // angle radians; handles of handleSize pixels.
   static void drawSelectionBoxShape(double cx, double cy, double w, double h, double w0,
@@ -129,6 +146,40 @@ public:
   static void drawCameraShape(double camW, double camH, double cx, double cy,
                               double rotationDeg, double cz, int panX, int panY, double zoom,
                               unsigned flags);
+
+  // ---- One frame (draw_scene.cpp) ------------------------------------------------
+  // Draws the open scene at position on a width x height canvas: the editor
+  // view, or through the camera with flag 0x20000000. keyOnly non-zero draws
+  // the key frames at or before position instead of computed in-betweens.
+  static void zvglDrawScene(int position, unsigned flags, int panX, int panY, int width,
+                            int height, double zoom, int keyOnly);
+
+  // ---- Picking (picking.cpp) -------------------------------------------------------
+  // (x, y) the mouse point in scene units, boxWidth x boxHeight the pick box in
+  // pixels. names receives the names hit, in hit order: *count holds its
+  // capacity on entry and the number copied on return.
+  // Elements of a clean-up frame, named index x 16 + kind (1 curve, 2 region,
+  // 3 candidate region, 4 joint path, 5 bone, 6 joint); returns the OR of
+  // 0x8, 0x20, 0x1000, 0x100, 0x40, 0x80 for the kinds hit. With
+  // curveParameter, the knot parameter of the curve or path under the point.
+  static unsigned zvglGetSelListFromCharacterFrame(double x, double y, double boxWidth,
+                                                   double boxHeight, ZVCharacterFrame* frame,
+                                                   unsigned flags, double panX, double panY,
+                                                   double zoom, unsigned* names,
+                                                   unsigned* count, double* curveParameter,
+                                                   BSRegion* candidate);
+  // The camera frame (name 8, 0x2000000), its zoom handle (9, 0x4000000) and
+  // rotate handle (10, 0x8000000), when flags ask for any of those bits.
+  static unsigned zvglGetSelListFromCameraFrame(double x, double y, double boxWidth,
+                                                double boxHeight, ZVCameraFrame* frame,
+                                                unsigned flags, double panX, double panY,
+                                                double zoom, unsigned* names, unsigned* count,
+                                                int canvasWidth, int canvasHeight);
+  // The first selection-box handle hit: 9 rotate, 10 side middles, 11 bottom
+  // middle, 12 corners, 13 centre; 0 for none.
+  static int zvglGetSelListFromSelectionBox(double x, double y, double boxWidth,
+                                            double boxHeight, double panX, double panY,
+                                            double zoom);
 };
 
 // Tessellator callbacks (gl_state.cpp).

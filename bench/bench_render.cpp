@@ -1,0 +1,146 @@
+// Drawing and picking speed on the software renderer (Mesa llvmpipe) at the
+// application's default canvas size, 2048 x 1234. Needs a display: `make
+// bench` runs the benchmarks under xvfb-run.
+// - A key frame of 1,000 variable-width curves, 400 of them bounding 100
+//   painted regions; the same at an in-between of two such keys.
+// - A pick with curve parameter on a frame of 200 curves.
+// Each drawn frame ends with glFinish, so the figure is the whole frame's cost.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "model/scene.h"
+#include "support/gl_window.h"
+#include "support/scene_elements.h"
+
+namespace {
+
+constexpr int canvas_w = 2048;
+constexpr int canvas_h = 1234;
+constexpr unsigned editor_flags = 0x1100002c;
+
+GLWindow& window() {
+  static GLWindow w(canvas_w, canvas_h);
+  return w;
+}
+
+// A wavy curve of 8 control points whose width swells and thins along it.
+BSpline* wavyCurve(std::mt19937& rng, double x, double y, double length) {
+  std::uniform_real_distribution<double> u(-1, 1);
+  auto* c = new BSpline(3, 10);
+  for (int i = 0; i < 10; i++) c->knots[i] = std::clamp(i - 2, 0, 5);
+  double angle = u(rng) * M_PI;
+  for (int i = 0; i < 8; i++) {
+    double s = length * i / 7;
+    double px = x + std::cos(angle) * s + u(rng) * 15;
+    double py = y + std::sin(angle) * s + u(rng) * 15;
+    c->setPoint(i, px, py, 0, 1, 1 + 5 * std::sin(M_PI * i / 7));
+  }
+  c->fullWidth = 6;
+  c->endWidth = 1;
+  c->fadeFactor = 0.5;
+  c->lineColor = Color(20, 20, 20, 255);
+  return c;
+}
+
+// A closed region of four straight curves around a box.
+void addRegion(ZVCharacterFrame* frame, std::mt19937& rng, double x, double y, double side) {
+  std::uniform_int_distribution<int> shade(60, 250);
+  const double p[5][2] = {{x, y}, {x + side, y + 10}, {x + side - 5, y + side}, {x + 8, y + side - 6}, {x, y}};
+  auto* region = new BSRegion(-1, 0, 0, shade(rng), shade(rng), shade(rng), 255);
+  for (int i = 0; i < 4; i++) {
+    auto* c = new BSpline();
+    c->makeLine(p[i][0], p[i][1], p[i + 1][0], p[i + 1][1]);
+    for (int k = 0; k < 4; k++) c->points[k].width = 2;
+    frame->addCurve(c, true);
+    region->addCurve(c->id);
+  }
+  frame->addRegion(region);
+}
+
+void fillKey(ZVCharacterFrame* frame, unsigned seed, int curves, int regions) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> ux(50, canvas_w - 250), uy(50, canvas_h - 250);
+  for (int r = 0; r < regions; r++) addRegion(frame, rng, ux(rng), uy(rng), 60);
+  for (int i = 0; i < curves - 4 * regions; i++) frame->addCurve(wavyCurve(rng, ux(rng), uy(rng), 200), true);
+}
+
+// The scene of the drawing benchmarks: one clean-up level, keys at 0 and 6
+// (the second the first moved by (30, 20)), in-betweens at 1..5.
+struct DrawScene {
+  Scene s;
+  ZVBaseObject* level = nullptr;
+  DrawScene() {
+    s.width = canvas_w;
+    s.height = canvas_h;
+    s.cameraWidth = canvas_w;
+    s.cameraHeight = canvas_h;
+    level = s.addObjectType(level_kind_cleanup);
+    fillKey(dynamic_cast<ZVCharacterFrame*>(level->getKeyFrameFromTimeline(0)), 5, 1000, 100);
+    ZVBaseFrame* second = level->getKeyFrameFromTimeline(0)->getCopy();
+    level->addKeyFrame(second);
+    level->insertKeyFrame(second->keyId, 6);
+    dynamic_cast<ZVCharacterFrame*>(second)->transform(0, 0, 30, 20, word_move | kind_curves);
+    s.update(1);
+    s.setCurrObject(level->id);
+  }
+};
+
+void drawFrames(benchmark::State& state, int pos) {
+  if (!window().ok()) {
+    state.SkipWithError("no OpenGL context (run under xvfb-run)");
+    return;
+  }
+  static DrawScene* drawScene = new DrawScene;
+  scene = &drawScene->s;
+  drawScene->s.setDstPos(pos);
+  sceneelements::fill(drawScene->s, pos);
+  window().makeCurrent();
+  for (auto _ : state) {
+    GLRender::zvglDrawScene(pos, editor_flags, 0, 0, canvas_w, canvas_h, 1.0, 0);
+    glFinish();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                             benchmark::Counter::kIsRate);
+  window().swap();
+}
+
+void BM_GLRender_zvglDrawScene_KeyFrame(benchmark::State& state) { drawFrames(state, 0); }
+void BM_GLRender_zvglDrawScene_InBetween(benchmark::State& state) { drawFrames(state, 3); }
+BENCHMARK(BM_GLRender_zvglDrawScene_KeyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GLRender_zvglDrawScene_InBetween)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GLRender_zvglGetSelListFromCharacterFrame(benchmark::State& state) {
+  if (!window().ok()) {
+    state.SkipWithError("no OpenGL context (run under xvfb-run)");
+    return;
+  }
+  static Scene* pickScene = nullptr;
+  static ZVCharacterFrame* frame = nullptr;
+  if (!pickScene) {
+    pickScene = new Scene;
+    pickScene->width = canvas_w;
+    pickScene->height = canvas_h;
+    ZVBaseObject* level = pickScene->addObjectType(level_kind_cleanup);
+    pickScene->update(1);
+    frame = dynamic_cast<ZVCharacterFrame*>(level->getKeyFrameFromTimeline(0));
+    fillKey(frame, 11, 200, 0);
+  }
+  scene = pickScene;
+  sceneelements::fill(*pickScene, 0, 1);
+  window().makeCurrent();
+  BSpline* target = frame->getCurve(100);
+  double x = target->points[3].x, y = target->points[3].y;
+  unsigned names[64];
+  double t = 0;
+  for (auto _ : state) {
+    unsigned count = 64;
+    benchmark::DoNotOptimize(GLRender::zvglGetSelListFromCharacterFrame(
+        x, y, 4, 4, frame, 0x28, 0, 0, 1, names, &count, &t, nullptr));
+  }
+}
+BENCHMARK(BM_GLRender_zvglGetSelListFromCharacterFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

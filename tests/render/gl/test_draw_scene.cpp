@@ -1,0 +1,236 @@
+// Whole frames of small scenes built in code: paper and background, drawing
+// order, hidden and simplified levels, the view through the camera, the
+// selection overlays and the onion skin.
+#include <memory>
+
+#include "gl_fixture.h"
+#include "model/scene.h"
+#include "render/scene_view.h"
+#include "support/scene_elements.h"
+
+namespace gltest {
+namespace {
+
+// A scene of one clean-up level (and a camera level behind it) whose first
+// key frame is at position 0; the global scene while it lives.
+class SceneDraw : public GLTest {
+protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    s_ = std::make_unique<Scene>();
+    scene = s_.get();
+    s_->width = 400;
+    s_->height = 300;
+    s_->cameraWidth = 400;
+    s_->cameraHeight = 300;
+    cleanUp_ = s_->addObjectType(level_kind_cleanup);
+    camera_ = s_->addObjectType(level_kind_camera);
+    s_->update(1);
+    s_->setCurrObject(cleanUp_->id);
+  }
+  void TearDown() override {
+    scene = nullptr;
+    s_.reset();
+    GLTest::TearDown();
+  }
+  ZVCharacterFrame* key(int pos) {
+    return dynamic_cast<ZVCharacterFrame*>(cleanUp_->getKeyFrameFromTimeline(pos));
+  }
+  // A filled square region of the frame bounded by four new curves.
+  BSRegion* addSquare(ZVCharacterFrame* frame, double x, double y, double side, Color fill) {
+    const double p[5][2] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
+    auto* region = new BSRegion(-1, 0, 0, fill.red, fill.green, fill.blue, fill.alpha);
+    for (int i = 0; i < 4; i++) {
+      auto* c = new BSpline();
+      c->makeLine(p[i][0], p[i][1], p[i + 1][0], p[i + 1][1]);
+      c->lineColor = fill;
+      frame->addCurve(c, true);
+      region->addCurve(c->id);
+    }
+    frame->addRegion(region);
+    return region;
+  }
+  BSpline* addLine(ZVCharacterFrame* frame, double x0, double y0, double x1, double y1,
+                   double width, Color colour) {
+    auto* c = new BSpline();
+    c->makeLine(x0, y0, x1, y1);
+    for (int i = 0; i < 4; i++) c->points[i].width = width;
+    c->fullWidth = c->endWidth = width;
+    c->lineColor = colour;
+    frame->addCurve(c, true);
+    return c;
+  }
+  void draw(unsigned flags, int panX = 0, int panY = 0, double zoom = 1.0, int pos = 0) {
+    sceneelements::fill(*s_, pos);
+    GLRender::zvglDrawScene(pos, flags, panX, panY, canvas_width, canvas_height, zoom, 0);
+  }
+
+  std::unique_ptr<Scene> s_;
+  ZVBaseObject* cleanUp_ = nullptr;
+  ZVBaseObject* camera_ = nullptr;
+};
+
+constexpr unsigned editor_flags = 0x1100002c;  // the hub's default display word
+constexpr int grey = 178;                      // the editing background, 0.7
+
+TEST_F(SceneDraw, PaperOnAGreyBackgroundAndAllWhiteWhilePlaying) {
+  draw(editor_flags, -100, -50);
+  std::vector<unsigned char> px = read();
+  EXPECT_TRUE(near(at(px, 101, 51), 255, 255, 255, 0));
+  EXPECT_TRUE(near(at(px, 498, 348), 255, 255, 255, 0));
+  EXPECT_TRUE(near(at(px, 98, 51), grey, grey, grey, 1));
+  EXPECT_TRUE(near(at(px, 300, 352), grey, grey, grey, 1));
+  GLRender::settings.playing = true;
+  draw(editor_flags, -100, -50);
+  EXPECT_EQ(countDrawn(read(), 0, 0, canvas_width, canvas_height, 0),
+            canvas_width * canvas_height);  // nothing of the background grey...
+  px = read();
+  EXPECT_TRUE(near(at(px, 10, 10), 255, 255, 255, 0));  // ...only white
+}
+
+TEST_F(SceneDraw, EarlierListEntryIsInFrontInOverlaps) {
+  addSquare(key(0), 50, 50, 100, Color(255, 0, 0, 255));
+  addSquare(key(0), 100, 100, 100, Color(0, 0, 255, 255));
+  sceneelements::fill(*s_, 0);
+  ASSERT_EQ(s_->elements.front().index, 0);  // the red region is the front entry
+  GLRender::zvglDrawScene(0, editor_flags, 0, 0, canvas_width, canvas_height, 1, 0);
+  screenshot("scene_order");
+  std::vector<unsigned char> px = read();
+  EXPECT_TRUE(near(at(px, 125, 125), 255, 0, 0, 2));  // overlap: the front region
+  EXPECT_TRUE(near(at(px, 175, 175), 0, 0, 255, 2));
+}
+
+TEST_F(SceneDraw, HiddenLevelDrawsNothingSimplifiedLevelOnlyBoundaries) {
+  BSRegion* region = addSquare(key(0), 50, 50, 100, Color(0, 160, 0, 255));
+  BSpline* line = addLine(key(0), 200, 200, 350, 200, 6, Color(0, 0, 0, 255));
+  line->flags = flag_selected;
+  unsigned flags = editor_flags | 0x4000 | 0x10;
+  cleanUp_->flags = flag_hidden;
+  draw(flags);
+  std::vector<unsigned char> px = read();
+  int marked = 0;  // pixels of the paper that are not white
+  for (int y = 0; y < 300; y++)
+    for (int x = 0; x < 400; x++)
+      if (!near(at(px, x, y), 255, 255, 255, 0)) marked++;
+  EXPECT_EQ(marked, 0) << "only paper expected";
+  (void)region;
+
+  cleanUp_->flags = flag_simplified;
+  draw(flags);
+  screenshot("scene_simplified");
+  px = read();
+  EXPECT_TRUE(near(at(px, 100, 100), 255, 255, 255, 0));  // no fill
+  EXPECT_FALSE(anyNear(px, 100, 50, 255, 255, 255, 20) &&  // its boundary
+               near(at(px, 100, 50), 255, 255, 255, 20));
+}
+
+TEST_F(SceneDraw, ThroughTheCameraTheViewIsCentredWithEqualBandsAndTurned) {
+  s_->width = 240;  // the paper is exactly the camera's view
+  s_->height = 360;
+  s_->cameraWidth = 240;
+  s_->cameraHeight = 360;
+  auto* cam = dynamic_cast<ZVCameraFrame*>(camera_->getKeyFrameFromTimeline(0));
+  cam->x = 120;
+  cam->y = 180;
+  // A red mark at the top of the paper.
+  addSquare(key(0), 100, 320, 40, Color(255, 0, 0, 255));
+  draw(editor_flags | 0x20000000);
+  screenshot("scene_through_camera");
+  std::vector<unsigned char> px = read();
+  // s = min(640 / 240, 480 / 360) = 4 / 3: the paper is 320 x 480, centred.
+  EXPECT_TRUE(near(at(px, 158, 240), grey, grey, grey, 1));
+  EXPECT_TRUE(near(at(px, 162, 240), 255, 255, 255, 0));
+  EXPECT_TRUE(near(at(px, 477, 240), 255, 255, 255, 0));
+  EXPECT_TRUE(near(at(px, 482, 240), grey, grey, grey, 1));
+  // The mark at scene y 320..360 is 4 / 3 x (140..180) above the centre.
+  EXPECT_TRUE(near(at(px, 320, 240 + 213), 255, 0, 0, 2));
+
+  cam->rotation = 90;  // the content turns by -90 degrees: the top goes right
+  draw(editor_flags | 0x20000000);
+  px = read();
+  EXPECT_TRUE(near(at(px, 320 + 213, 240), 255, 0, 0, 2));
+  EXPECT_TRUE(near(at(px, 320, 240 + 213), grey, grey, grey, 1));  // the paper now 320 high
+}
+
+TEST_F(SceneDraw, HalosOnlyWithTheLayersWindowSelectedCurvesAlways) {
+  BSpline* marked = addLine(key(0), 50, 100, 350, 100, 2, Color(0, 0, 255, 255));
+  BSpline* selected = addLine(key(0), 50, 200, 350, 200, 2, Color(0, 0, 255, 255));
+  selected->flags = flag_selected;
+  unsigned flags = editor_flags | 0x4000 | 0x10;
+  auto drawWithLayerSelection = [&]() {
+    sceneelements::fill(*s_, 0);
+    for (SceneElement& e : s_->elements)
+      if (e.element == marked) e.kind |= flag_selected;  // its layer node is selected
+    GLRender::zvglDrawScene(0, flags, 0, 0, canvas_width, canvas_height, 1, 0);
+  };
+  // A halo is max(2, 2 / zoom) = 2 times as wide: 4 pixels, faint blue.
+  auto haloRows = [&](const std::vector<unsigned char>& px, int y) {
+    int n = 0;
+    for (int dy = -4; dy <= 4; dy++)
+      if (!near(at(px, 200, y + dy), 255, 255, 255, 2)) n++;
+    return n;
+  };
+  drawWithLayerSelection();
+  std::vector<unsigned char> closed = read();
+  GLRender::settings.layerWindowShown = true;
+  drawWithLayerSelection();
+  std::vector<unsigned char> shown = read();
+  screenshot("scene_halos");
+  EXPECT_GT(haloRows(shown, 100), haloRows(closed, 100));
+  // The selected curve: yellow, with its control points, either way.
+  for (const auto* px : {&closed, &shown}) {
+    EXPECT_TRUE(near(at(*px, 200, 200), 255, 255, 0, 10));
+    EXPECT_TRUE(anyNear(*px, 150, 200, 255, 51, 51, 10));  // a control point at x = 150
+  }
+}
+
+TEST_F(SceneDraw, OnionSkinCountsKeysAndFadesPerFrameDrawn) {
+  // Keys at 0, 2, 4 and 6, each with a horizontal line at its own height.
+  for (int pos : {2, 4, 6}) cleanUp_->addNewKeyAt(pos);
+  s_->update(1);
+  const int heights[] = {50, 100, 150, 200};
+  for (int k = 0; k < 4; k++)
+    addLine(key(k * 2), 50, heights[k], 350, heights[k], 6, Color(0, 0, 0, 255));
+  s_->setCurrObject(cleanUp_->id);
+  s_->setDstPos(2);
+  RenderSettings& set = GLRender::settings;
+  set.onionColor = Color(255, 0, 0, 255);  // a0 = 1
+  set.onionFallOff = 0.5;
+  set.onionAhead = 2;
+  set.onionBehind = 1;
+  draw(editor_flags, 0, 0, 1, 2);
+  screenshot("scene_onion");
+  std::vector<unsigned char> px = read();
+  EXPECT_TRUE(near(at(px, 200, 100), 0, 0, 0, 2));      // the current key
+  EXPECT_TRUE(near(at(px, 200, 50), 255, 0, 0, 2));     // behind, at a0
+  EXPECT_TRUE(near(at(px, 200, 150), 255, 0, 0, 2));    // first ahead, at a0
+  EXPECT_TRUE(near(at(px, 200, 200), 255, 127, 127, 2));  // second ahead, at a0 x 0.5
+
+  // A key pinned for permanent onion display shows beyond the counts.
+  set.onionAhead = 1;
+  key(6)->flags |= flag_onion_pinned;
+  draw(editor_flags, 0, 0, 1, 2);
+  EXPECT_TRUE(near(at(read(), 200, 200), 255, 0, 0, 2));
+  draw(editor_flags & ~0x1000000u, 0, 0, 1, 2);  // onion skin off
+  EXPECT_TRUE(near(at(read(), 200, 200), 255, 255, 255, 0));
+}
+
+TEST_F(SceneDraw, CameraFrameAndSelectionBoxOnlyWhenEditing) {
+  s_->setCurrObject(camera_->id);
+  GLRender::settings.selectionBoxActive = true;
+  GLRender::settings.selectionBox = SelectionBoxShape{300, 200, 60, 60, 60, 60, 0};
+  draw(editor_flags);
+  std::vector<unsigned char> edited = read();
+  // The camera frame's diagonal passes through the paper's centre area.
+  EXPECT_FALSE(near(at(edited, 100, 75), 255, 255, 255, 2) &&
+               near(at(edited, 101, 76), 255, 255, 255, 2));
+  EXPECT_TRUE(anyNear(edited, 270, 170, 255, 255, 255, 0));  // the box's corner handle
+  GLRender::settings.playing = true;
+  draw(editor_flags);
+  std::vector<unsigned char> playing = read();
+  EXPECT_TRUE(near(at(playing, 100, 75), 255, 255, 255, 0));
+  EXPECT_EQ(countDrawn(playing, 0, 0, canvas_width, canvas_height, 0), canvas_width * canvas_height);
+}
+
+}  // namespace
+}  // namespace gltest
