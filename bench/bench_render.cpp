@@ -13,7 +13,6 @@
 
 #include "model/scene.h"
 #include "support/gl_window.h"
-#include "support/scene_elements.h"
 
 namespace {
 
@@ -96,7 +95,6 @@ void drawFrames(benchmark::State& state, int pos) {
   static DrawScene* drawScene = new DrawScene;
   scene = &drawScene->s;
   drawScene->s.setDstPos(pos);
-  sceneelements::fill(drawScene->s, pos);
   window().makeCurrent();
   for (auto _ : state) {
     GLRender::zvglDrawScene(pos, editor_flags, 0, 0, canvas_w, canvas_h, 1.0, 0);
@@ -129,7 +127,6 @@ void BM_GLRender_zvglGetSelListFromCharacterFrame(benchmark::State& state) {
     fillKey(frame, 11, 200, 0);
   }
   scene = pickScene;
-  sceneelements::fill(*pickScene, 0, 1);
   window().makeCurrent();
   BSpline* target = frame->getCurve(100);
   double x = target->points[3].x, y = target->points[3].y;

@@ -74,7 +74,7 @@ void GLRender::zvglDrawOnionSkin(unsigned flags, int panX, int panY, double zoom
 
   if ((f & render_pencil) && current->kind == level_kind_pencil) {
     auto drawPencilKey = [&](int p, double a) {
-      ZVPencilFrame* frame = sceneview::pencilFrame(s, current->id, p, 1);
+      ZVPencilFrame* frame = s->getPencilFrame(current->id, p, 1);
       if (frame) zvglDrawPencil(frame, panX, panY, a, zoom);
       return frame != nullptr;
     };
@@ -87,7 +87,7 @@ void GLRender::zvglDrawOnionSkin(unsigned flags, int panX, int panY, double zoom
     widthFactor = set.onionLineWidth;
     unsigned g = f | (current->flags & flag_simplified);
     auto drawCleanUpKey = [&](int p, double a) {
-      ZVCharacterFrame* frame = sceneview::characterFrame(s, current->id, p, 1);
+      ZVCharacterFrame* frame = s->getCharacterFrame(current->id, p, 1);
       if (frame)
         drawOnionCurves(frame, promptIndexFor(s, p, prompted), widthFactor, g, panX, panY, zoom,
                         a, 2 * a, a);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "model/image_buffer.h"
+#include "model/selection_box.h"
 #include "render/draw_common.h"
 #include "render/scene_view.h"
 
@@ -49,7 +50,7 @@ void drawCleanUpElement(Scene* s, ZVBaseObject* level, const SceneElement& e, BS
   } else if ((e.kind & kind_regions) && e.element) {
     auto* region = static_cast<BSRegion*>(e.element);
     if (region->flags & flag_invalid) return;
-    ZVCharacterFrame* frame = sceneview::characterFrame(s, level->id, pos, keyOnly);
+    ZVCharacterFrame* frame = s->getCharacterFrame(level->id, pos, keyOnly);
     if (!frame) return;
     if (simplified) {
       GLRender::zvglDrawBSRegionCurves(region, 1, frame, flags | simplified, panX, panY, zoom);
@@ -65,7 +66,7 @@ void drawOtherElement(Scene* s, ZVBaseObject* level, const SceneElement& e, int 
                       int keyOnly) {
   if ((e.kind & kind_image_frame) && (flags & render_images)) {
     GLImage* image = s->getImage(e.index);
-    ZVRasterFrame* frame = sceneview::rasterFrame(s, level->id, pos, keyOnly);
+    ZVRasterFrame* frame = s->getRasterFrame(level->id, pos, keyOnly);
     if (image && frame) {
       GLRender::zvglDrawImage(dynamic_cast<ZVRasterObject*>(level), image, frame->x, frame->y,
                               frame->scaleX, frame->scaleY, frame->rotation,
@@ -83,7 +84,7 @@ void drawSkeletonAndPaths(Scene* s, int pos, unsigned flags, int panX, int panY,
   if (!(flags & (render_skeleton | render_paths))) return;
   ZVBaseObject* level = s->getCurrBaseObject();
   if (!levelShown(level) || level->kind != level_kind_cleanup) return;
-  ZVCharacterFrame* frame = sceneview::characterFrame(s, level->id, pos, 1);
+  ZVCharacterFrame* frame = s->getCharacterFrame(level->id, pos, 1);
   if (!frame || !frame->skeleton) return;
   if (flags & render_skeleton) GLRender::zvglDrawSkeleton(frame->skeleton, flags, panX, panY);
   if (flags & render_paths) {
@@ -104,7 +105,7 @@ void drawLayerSelection(Scene* s, int pos, unsigned flags, int panX, int panY, d
   for (int i = 0; sceneview::elementFromBack(s, pos, i, keyOnly, &e); i++) {
     ZVBaseObject* level = s->getBaseObject(e.levelId);
     if (!levelShown(level) || !e.element) continue;
-    ZVCharacterFrame* frame = sceneview::characterFrame(s, level->id, pos, keyOnly);
+    ZVCharacterFrame* frame = s->getCharacterFrame(level->id, pos, keyOnly);
     if (!frame || (frame->flags & flag_hidden)) continue;
     if (e.kind & flags & render_curves) {
       auto* curve = static_cast<BSpline*>(e.element);
@@ -134,7 +135,7 @@ void drawCurrentSelection(Scene* s, int pos, unsigned flags, int panX, int panY,
                           int keyOnly) {
   ZVBaseObject* level = s->getCurrBaseObject();
   if (!levelShown(level) || level->kind != level_kind_cleanup) return;
-  ZVCharacterFrame* frame = sceneview::characterFrame(s, level->id, pos, keyOnly);
+  ZVCharacterFrame* frame = s->getCharacterFrame(level->id, pos, keyOnly);
   if (!frame) return;
   for (BSpline* curve : frame->curves) {
     if (!curve || (curve->flags & flag_invalid)) continue;
@@ -157,7 +158,7 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
   if (!s) return;
   const RenderSettings& set = settings;
   bool playing = set.playing;
-  BSpline* prompt = set.prompting ? sceneview::sourceCurve(s) : nullptr;
+  BSpline* prompt = set.prompting ? s->getSourceCurve() : nullptr;
 
   float grey = playing ? playing_clear : editing_clear;
   glClearColor(grey, grey, grey, 1.0f);
@@ -166,7 +167,7 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
   bool throughCamera = (flags & render_through_camera) != 0;
   if (throughCamera) {
     double cx, cy, rotation, cz;
-    sceneview::cameraInfo(s, position, &cx, &cy, &rotation, &cz);
+    s->getCameraInfo(position, &cx, &cy, &rotation, &cz);
     // A camera of no size or zoom shows nothing.
     if (!(s->cameraWidth > 0 && s->cameraHeight > 0 && cz > 0)) return;
     double scale = std::min(width / s->cameraWidth, height / s->cameraHeight);
@@ -222,13 +223,13 @@ void GLRender::zvglDrawCamera(int position, int panX, int panY, double zoom, uns
   Scene* s = scene;
   if (!s) return;
   double cx, cy, rotation, cz;
-  sceneview::cameraInfo(s, position, &cx, &cy, &rotation, &cz);
+  s->getCameraInfo(position, &cx, &cy, &rotation, &cz);
   drawCameraShape(s->cameraWidth, s->cameraHeight, cx, cy, rotation, cz, panX, panY, zoom, flags);
 }
 
 void GLRender::zvglDrawSelectionBox(int panX, int panY, double zoom) {
-  if (!scene) return;
-  const SelectionBoxShape& b = settings.selectionBox;
+  if (!scene || !scene->selectionBox) return;
+  const SelectionBox& b = *scene->selectionBox;
   drawSelectionBoxShape(b.cx, b.cy, b.w, b.h, b.w0, b.h0, b.angle, panX, panY, zoom);
 }
 

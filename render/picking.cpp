@@ -12,6 +12,7 @@
 //   a pick leaves the canvas's drawing state as it was.
 #include <algorithm>
 
+#include "model/selection_box.h"
 #include "render/draw_common.h"
 #include "render/scene_view.h"
 
@@ -319,8 +320,8 @@ unsigned GLRender::zvglGetSelListFromCameraFrame(double x, double y, double boxW
 int GLRender::zvglGetSelListFromSelectionBox(double x, double y, double boxWidth,
                                              double boxHeight, double panX, double panY,
                                              double zoom) {
-  if (!scene || !(zoom > 0)) return 0;
-  const SelectionBoxShape& b = settings.selectionBox;
+  if (!scene || !scene->selectionBox || !(zoom > 0)) return 0;
+  const SelectionBox& b = *scene->selectionBox;
   if (!(std::fabs(b.w0) > 1e-12 && std::fabs(b.h0) > 1e-12)) return 0;
   double sx = b.w / b.w0, sy = b.h / b.h0;
   if (!(std::fabs(sx) > 1e-12 && std::fabs(sy) > 1e-12)) return 0;

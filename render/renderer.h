@@ -44,12 +44,6 @@ constexpr unsigned render_pencil = 0x10000000;
 constexpr unsigned render_through_camera = 0x20000000;
 constexpr unsigned render_simplified = 0x40000000;
 
-// The transform box around the selection: centre, current size, size at the
-// last fit and angle in radians.
-struct SelectionBoxShape {
-  double cx = 0, cy = 0, w = 1, h = 1, w0 = 1, h0 = 1, angle = 0;
-};
-
 // The interaction settings the renderer reads. The hub keeps them under the
 // same names and copies them into GLRender::settings before it draws or picks;
 // the values here are the hub's defaults.
@@ -67,8 +61,7 @@ struct RenderSettings {
   bool prompting = false;
   bool playing = false;            // the playback and export loop is running
   bool layerWindowShown = false;   // halos of layer-selected elements are drawn
-  bool selectionBoxActive = false; // the selection box holds a selection
-  SelectionBoxShape selectionBox;  // the scene's selection box, as last fitted
+  bool selectionBoxActive = false; // the scene's selection box holds a selection
 };
 
 class GLRender {
@@ -133,7 +126,7 @@ public:
                                             int panY, double zoom);
   // Onion skin of the current level at the scene's current position.
   static void zvglDrawOnionSkin(unsigned flags, int panX, int panY, double zoom);
-  // The scene's selection box (settings.selectionBox); nothing without a scene.
+  // The scene's selection box; nothing without a scene or box.
   static void zvglDrawSelectionBox(int panX, int panY, double zoom);
   // The camera frame of the first camera level at position.
   static void zvglDrawCamera(int position, int panX, int panY, double zoom, unsigned flags);

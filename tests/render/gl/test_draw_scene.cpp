@@ -6,7 +6,7 @@
 #include "gl_fixture.h"
 #include "model/scene.h"
 #include "render/scene_view.h"
-#include "support/scene_elements.h"
+#include "model/selection_box.h"
 
 namespace gltest {
 namespace {
@@ -61,7 +61,7 @@ protected:
     return c;
   }
   void draw(unsigned flags, int panX = 0, int panY = 0, double zoom = 1.0, int pos = 0) {
-    sceneelements::fill(*s_, pos);
+    s_->elementsDirty = true;  // the test edits frames behind the scene's back
     GLRender::zvglDrawScene(pos, flags, panX, panY, canvas_width, canvas_height, zoom, 0);
   }
 
@@ -91,13 +91,27 @@ TEST_F(SceneDraw, PaperOnAGreyBackgroundAndAllWhiteWhilePlaying) {
 TEST_F(SceneDraw, EarlierListEntryIsInFrontInOverlaps) {
   addSquare(key(0), 50, 50, 100, Color(255, 0, 0, 255));
   addSquare(key(0), 100, 100, 100, Color(0, 0, 255, 255));
-  sceneelements::fill(*s_, 0);
-  ASSERT_EQ(s_->elements.front().index, 0);  // the red region is the front entry
-  GLRender::zvglDrawScene(0, editor_flags, 0, 0, canvas_width, canvas_height, 1, 0);
-  screenshot("scene_order");
-  std::vector<unsigned char> px = read();
-  EXPECT_TRUE(near(at(px, 125, 125), 255, 0, 0, 2));  // overlap: the front region
-  EXPECT_TRUE(near(at(px, 175, 175), 0, 0, 255, 2));
+  // Whichever region the list puts first is in front.
+  for (bool redFirst : {true, false}) {
+    SCOPED_TRACE(redFirst);
+    LayerManager& layers = key(0)->layers;
+    LayerNode* red = layers.findNode(kind_regions, 0, cleanUp_->id);
+    LayerNode* blue = layers.findNode(kind_regions, 1, cleanUp_->id);
+    ASSERT_TRUE(red && blue);
+    if (redFirst) layers.moveNode(red, blue);  // blue becomes red's next sibling
+    else layers.moveNode(blue, red);
+    draw(editor_flags);
+    int front = -1;
+    for (const SceneElement& e : s_->elements)
+      if ((e.kind & kind_regions) && front < 0) front = e.index;
+    ASSERT_EQ(front, redFirst ? 0 : 1);
+    screenshot(redFirst ? "scene_order_red_first" : "scene_order_blue_first");
+    std::vector<unsigned char> px = read();
+    if (redFirst) EXPECT_TRUE(near(at(px, 125, 125), 255, 0, 0, 2));  // the overlap
+    else EXPECT_TRUE(near(at(px, 125, 125), 0, 0, 255, 2));
+    EXPECT_TRUE(near(at(px, 75, 75), 255, 0, 0, 2));
+    EXPECT_TRUE(near(at(px, 175, 175), 0, 0, 255, 2));
+  }
 }
 
 TEST_F(SceneDraw, HiddenLevelDrawsNothingSimplifiedLevelOnlyBoundaries) {
@@ -157,12 +171,11 @@ TEST_F(SceneDraw, HalosOnlyWithTheLayersWindowSelectedCurvesAlways) {
   BSpline* selected = addLine(key(0), 50, 200, 350, 200, 2, Color(0, 0, 255, 255));
   selected->flags = flag_selected;
   unsigned flags = editor_flags | 0x4000 | 0x10;
-  auto drawWithLayerSelection = [&]() {
-    sceneelements::fill(*s_, 0);
-    for (SceneElement& e : s_->elements)
-      if (e.element == marked) e.kind |= flag_selected;  // its layer node is selected
-    GLRender::zvglDrawScene(0, flags, 0, 0, canvas_width, canvas_height, 1, 0);
-  };
+  // The marked curve's layer node is selected (in the layers window).
+  LayerNode* node = key(0)->layers.findNode(kind_curves, marked->id, cleanUp_->id);
+  ASSERT_TRUE(node);
+  node->flags |= flag_selected;
+  auto drawWithLayerSelection = [&]() { draw(flags); };
   // A halo is max(2, 2 / zoom) = 2 times as wide: 4 pixels, faint blue.
   auto haloRows = [&](const std::vector<unsigned char>& px, int y) {
     int n = 0;
@@ -218,7 +231,10 @@ TEST_F(SceneDraw, OnionSkinCountsKeysAndFadesPerFrameDrawn) {
 TEST_F(SceneDraw, CameraFrameAndSelectionBoxOnlyWhenEditing) {
   s_->setCurrObject(camera_->id);
   GLRender::settings.selectionBoxActive = true;
-  GLRender::settings.selectionBox = SelectionBoxShape{300, 200, 60, 60, 60, 60, 0};
+  SelectionBox& box = *s_->selectionBox;
+  box.cx = 300;
+  box.cy = 200;
+  box.w = box.h = box.w0 = box.h0 = 60;
   draw(editor_flags);
   std::vector<unsigned char> edited = read();
   // The camera frame's diagonal passes through the paper's centre area.

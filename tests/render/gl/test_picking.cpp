@@ -6,7 +6,7 @@
 
 #include "gl_fixture.h"
 #include "model/scene.h"
-#include "support/scene_elements.h"
+#include "model/selection_box.h"
 
 namespace gltest {
 namespace {
@@ -45,7 +45,6 @@ protected:
     path->makeLine(520, 300, 620, 300);
     rig->addPath(1, new Path(path));
     frame_->setSkeleton(rig);
-    sceneelements::fill(*s_, 0, 1);
   }
   void TearDown() override {
     scene = nullptr;
@@ -65,6 +64,7 @@ protected:
   };
   Pick pick(double x, double y, unsigned flags, double* parameter = nullptr,
             BSRegion* candidate = nullptr, unsigned capacity = 64) {
+    s_->elementsDirty = true;  // the tests edit frames behind the scene's back
     std::vector<unsigned> names(capacity + 1, 0xDEAD);
     unsigned count = capacity;
     unsigned result = GLRender::zvglGetSelListFromCharacterFrame(
@@ -156,7 +156,7 @@ TEST_F(Picking, CandidateRegionCapacityAndOverflow) {
     c->makeLine(350 + (i % 3) * 0.1, 350, 351, 350.5);
     frame_->addCurve(c, true);
   }
-  sceneelements::fill(*s_, 0, 1);
+  s_->elementsDirty = true;
   double t = 0;
   Pick many = pick(350.5, 350.2, 0x8, &t, nullptr, 100000);
   EXPECT_EQ(many.result, 0x8u);
@@ -209,7 +209,9 @@ TEST_F(Picking, CameraHandlesKeepTheirUndividedPickAreas) {
 
 TEST_F(Picking, SelectionBoxHandlesFirstRecordedWins) {
   GLRender::settings.handleSize = 10;
-  GLRender::settings.selectionBox = SelectionBoxShape{200, 200, 100, 100, 100, 100, 0};
+  SelectionBox& box = *s_->selectionBox;
+  box.cx = box.cy = 200;
+  box.w = box.h = box.w0 = box.h0 = 100;
   struct Case {
     const char* name;
     double x, y;
@@ -225,7 +227,7 @@ TEST_F(Picking, SelectionBoxHandlesFirstRecordedWins) {
   }
   // A box so small that the centre diamond covers the corners: the diamond is
   // recorded first.
-  GLRender::settings.selectionBox = SelectionBoxShape{200, 200, 8, 8, 8, 8, 0};
+  box.w = box.h = box.w0 = box.h0 = 8;
   EXPECT_EQ(GLRender::zvglGetSelListFromSelectionBox(204, 200, 2, 2, 0, 0, 1), 13);
 }
 
