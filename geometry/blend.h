@@ -16,7 +16,8 @@
 //
 // Files: blend_measure.cpp (segment measures), blend_correspondence.cpp (cutting,
 // work, dynamic program, merge), blend_interpolate.cpp (BSpline::interpolate).
-// None of it is re-entrant: the node arrays and weights are globals.
+// None of it is re-entrant: the node arrays (blendWorkspace) and the weights
+// (blendSettings) are globals.
 #pragma once
 
 #include <cstdint>
@@ -56,27 +57,52 @@ struct element {
 
 constexpr int blend_max_nodes = 1000;  // per curve, so at most 999 pieces
 
-// The nodes of the first and second curve of the current correspondence.
-extern curveseg sega[blend_max_nodes];
-extern curveseg segb[blend_max_nodes];
+// Weights and settings of the correspondence, with their defaults. Every
+// sameNumberKnots starts from the defaults: blendSettings = BlendSettings().
+struct BlendSettings {
+  double wl = 1.0;              // stretching weight
+  double wca = 4.0;             // bending weight along a piece
+  double wna = 5.0;             // bending weight at a node
+  double expAngleN = 2.0;       // exponent of the node-bending difference
+  double bandWidth = 100.0;     // percent of the grid searched around the diagonal
+  double max_seg_length = 0.5;  // factor of the maximum piece length
+  int nprev = 5;                // number of moves
+  int peeka[5] = {1, 0, 1, 2, 1};  // pieces of the first curve one move advances
+  int peekb[5] = {0, 1, 1, 1, 2};  // pieces of the second curve
+};
+extern BlendSettings blendSettings;
 
-// Weights and settings, reset by every sameNumberKnots.
-extern double wl;              // stretching weight (1.0)
-extern double wca;             // bending weight along a piece (4.0)
-extern double wna;             // bending weight at a node (5.0)
-extern double expAngleN;       // exponent of the node-bending difference (2.0)
-extern double bandWidth;       // percent of the grid searched around the diagonal (100.0)
-extern double max_seg_length;  // factor of the maximum piece length (0.5)
-extern int nprev;              // number of moves (5)
-extern int peeka[5];           // pieces of the first curve one move advances: 1 0 1 2 1
-extern int peekb[5];           // pieces of the second curve:                   0 1 1 1 2
+// The nodes of the first and second curve of the current correspondence: the
+// scratch the correspondence owns (about 128 KB, so cutting allocates nothing).
+struct BlendWorkspace {
+  curveseg sega[blend_max_nodes];
+  curveseg segb[blend_max_nodes];
+};
+extern BlendWorkspace blendWorkspace;
+
+// The settings and node arrays under their own names.
+extern double& wl;
+extern double& wca;
+extern double& wna;
+extern double& expAngleN;
+extern double& bandWidth;
+extern double& max_seg_length;
+extern int& nprev;
+extern int (&peeka)[5];
+extern int (&peekb)[5];
+extern curveseg (&sega)[blend_max_nodes];
+extern curveseg (&segb)[blend_max_nodes];
 
 // Segment measures (blend_measure.cpp). The cubic is evaluated from the raw
 // control points (weights ignored).
 // Sum of the 100 chords between the points at t0 + (i / 100)(t1 - t0), i = 0 .. 100.
 double bezLength(BezCurve* seg, double t0, double t1);
 // Signed turn (radians) of the tangent direction
-// T(t) = (P1 - P0)(1 - t)^2 + 2t(1 - t)(P2 - P1) + t^2 (P3 - P2) from t0 to t1.
+// T(t) = (P1 - P0)(1 - t)^2 + 2t(1 - t)(P2 - P1) + t^2 (P3 - P2) from t0 to t1:
+// the sum of findAngle over 4 equal sub-ranges (a turn beyond pi is measured
+// whole), with T in units of the control polygon's length (a direction vanishes
+// relative to the segment's size). 0 for a segment no longer than rounding
+// (a polygon below 1e-9 of its largest coordinate).
 double bezAng(BezCurve* seg, double t0, double t1);
 // Angle at P2 between P1 - P2 and P3 - P2: atan2(cross, dot); 0 when
 // cross^2 + dot^2 < 1e-6 (a vanishing direction has no angle).
@@ -92,13 +118,16 @@ double findBendingCostOnCurve3(double la, double lb, double aa, double ab);
 // wna |a - b|^expAngleN.
 double findPlasticBendingCostAtNode(double a, double b);
 
-// A common maximum piece length for two curves (scene units, always > 0):
-// max_seg_length x the largest x or y spread of both curves' control points,
-// never below a share of the longer arc length that keeps each curve within 999
-// pieces (one piece per span at least), nor below 1e-3.
-double maxPieceLength(BSpline* a, BSpline* b);
+// The maximum piece length of `curve` matched with `other` (scene units, always
+// > 0): max_seg_length x the largest x or y spread of both curves' control
+// points, times the curve's share of size (its control polygon's length over
+// the longer of the two), so that similar curves are cut alike; never below a
+// share of its arc length that keeps it within 999 pieces (one piece per span
+// at least), nor below 1e-3.
+double maxPieceLength(BSpline* curve, BSpline* other);
 // Cuts a curve into pieces of parameter-equal length, at most maxLength long per
-// span, into nodes[0 .. *count].
+// span (floor(S / maxLength) + 1 pieces, a quotient within 1e-9 below a whole
+// number counting as whole), into nodes[0 .. *count].
 // Returns 1; 0 when the curve has no span, maxLength is not a positive finite
 // length, or the curve would need more than blend_max_nodes - 1 pieces.
 int preProcessSegments(BSpline* curve, curveseg* nodes, int* count, double maxLength);
@@ -108,9 +137,11 @@ double findWorkBetweenTwoNodesOnGraph(curveseg* A, curveseg* B, int a0, int b0, 
                                       double* s, double* cb, double* nb);
 // pre: grid has nA + 1 rows of nB + 1 cells, 1 <= nA, nB < blend_max_nodes.
 // Fills the grid, then inserts knots along the cheapest path into curveA and
-// curveB. Returns the work of that path (in single precision), or -1 when a knot
-// insertion was refused or the path does not reach cell (0, 0); the curves may
-// then hold some inserted knots.
+// curveB. No path passes a cell pairing a joint inside one curve with an end of
+// the other (no knot could partner the joint); among paths of equal work
+// (within rounding) a cell keeps the diagonal move. Returns the work of the
+// path (in single precision), or -1 when a knot insertion was refused or no
+// path reaches cell (0, 0); the curves may then hold some inserted knots.
 double discreteArc3(curveseg* A, curveseg* B, int nA, int nB, element** grid, BSpline* curveA,
                     BSpline* curveB);
 // The steps of sameNumberKnots before its fallback: piece length, cutting into

@@ -1,13 +1,16 @@
 // Knot correspondence of two curves by least work (Sederberg and Greenwood 1992).
 //
 // - Cutting: every span becomes floor(S / L) + 1 pieces of equal parameter length
-//   (S its length, L common to both curves); spans shorter than 1e-4 in parameter
-//   after a joint are skipped into a double or triple knot.
+//   (S its length, L each curve's share of a length common to both, so that
+//   similar curves are cut alike); spans shorter than 1e-4 in parameter after a
+//   joint are skipped into a double or triple knot.
 // - Work of a step between node pairs: stretching wl (LA - LB)^2 / (LA + LB) plus
 //   bending along the pieces the step covers, walked together by relative arc
 //   position, plus bending at the nodes met.
 // - Grid cell (i, j) holds the cheapest path from (0, 0) over five moves
-//   (1, 0), (0, 1), (1, 1), (2, 1), (1, 2).
+//   (1, 0), (0, 1), (1, 1), (2, 1), (1, 2); ties within rounding go to (1, 1).
+//   A cell pairing a joint with the other curve's end is never reached: no knot
+//   could partner that joint.
 // - Backtrack: straight runs of the path that keep within one span map the joints
 //   of each curve linearly onto the other, where they are inserted as knots.
 // - Fallback: knots merged by nearest normalised value.
@@ -20,18 +23,20 @@
 
 #include "blend.h"
 
-curveseg sega[blend_max_nodes];
-curveseg segb[blend_max_nodes];
+BlendSettings blendSettings;
+BlendWorkspace blendWorkspace;
 
-double wl = 1.0;
-double wca = 4.0;
-double wna = 5.0;
-double expAngleN = 2.0;
-double bandWidth = 100.0;
-double max_seg_length = 0.5;
-int nprev = 5;
-int peeka[5] = {1, 0, 1, 2, 1};
-int peekb[5] = {0, 1, 1, 1, 2};
+double& wl = blendSettings.wl;
+double& wca = blendSettings.wca;
+double& wna = blendSettings.wna;
+double& expAngleN = blendSettings.expAngleN;
+double& bandWidth = blendSettings.bandWidth;
+double& max_seg_length = blendSettings.max_seg_length;
+int& nprev = blendSettings.nprev;
+int (&peeka)[5] = blendSettings.peeka;
+int (&peekb)[5] = blendSettings.peekb;
+curveseg (&sega)[blend_max_nodes] = blendWorkspace.sega;
+curveseg (&segb)[blend_max_nodes] = blendWorkspace.segb;
 
 namespace {
 
@@ -42,19 +47,8 @@ constexpr double empty_span = 1e-4;         // knot parameter: a shorter span af
 constexpr double node_offset = 0.001;       // relative position: nodes this close coincide
 constexpr double unreached_work = 1e11;     // a cell no finite path reaches
 constexpr double no_distance = 2.0;         // above any distance of normalised knots
-
-void resetSettings() {
-  const int moveA[5] = {1, 0, 1, 2, 1}, moveB[5] = {0, 1, 1, 1, 2};
-  wl = 1.0;
-  wca = 4.0;
-  wna = 5.0;
-  expAngleN = 2.0;
-  bandWidth = 100.0;
-  max_seg_length = 0.5;
-  nprev = 5;
-  std::copy(moveA, moveA + 5, peeka);
-  std::copy(moveB, moveB + 5, peekb);
-}
+constexpr double whole_quotient = 1e-9;    // span length / piece length: slack below a whole number
+constexpr double same_work = 1e-12;         // per unit of arc length: works this close are equal
 
 int spanCount(const BSpline* c) { return c->numKnots - 5; }
 
@@ -73,7 +67,8 @@ double arcLength(BSpline* c) {
   return total;
 }
 
-// Total of the spans' Bezier control polygon lengths: an upper bound of arcLength.
+// Total of the spans' Bezier control polygon lengths: an upper bound of
+// arcLength that scales exactly with the curve.
 double polygonLength(BSpline* c) {
   BezCurve seg;
   double total = 0.0;
@@ -96,6 +91,40 @@ void growSpread(const BSpline* c, double* spread) {
     y1 = std::max(y1, c->points[i].y);
   }
   *spread = std::max({*spread, x1 - x0, y1 - y0});
+}
+
+// A curve's piece length: its share of the common length, raised where the
+// curve would need more than 999 pieces (its polygon length given).
+double ownPieceLength(BSpline* c, double share, double polygon) {
+  double length = share;
+  // Each span takes floor(S / L) + 1 pieces, so L >= arc / (999 - spans) keeps
+  // the curve within 999 pieces; the factor absorbs rounding of the quotient.
+  int spans = spanCount(c);
+  if (spans >= 1 && spans < max_pieces) {
+    double room = (max_pieces - spans) / (1.0 + 1e-9);
+    // A span's chord sum is at most its control polygon's length, so when the
+    // polygons already fit, the 100-chord lengths cannot raise L.
+    if (polygon * (1.0 + 1e-12) / room > length)
+      length = std::max(length, arcLength(c) / (max_pieces - spans) * (1.0 + 1e-9));
+  }
+  if (!(length >= min_piece_length)) length = min_piece_length;  // also a NaN spread
+  return length;
+}
+
+// The piece lengths of a and b (see maxPieceLength). Each curve's share of the
+// common length follows its own size, so that a span and its scaled copy in
+// the other key are cut alike.
+void pieceLengths(BSpline* a, BSpline* b, double* lengthA, double* lengthB) {
+  double spread = 0.0;
+  growSpread(a, &spread);
+  growSpread(b, &spread);
+  double common = blendSettings.max_seg_length * spread;
+  double polygonA = polygonLength(a), polygonB = polygonLength(b);
+  double most = std::max(polygonA, polygonB);
+  double shareA = most > 0.0 ? common * polygonA / most : common;
+  double shareB = most > 0.0 ? common * polygonB / most : common;
+  *lengthA = ownPieceLength(a, shareA, polygonA);
+  *lengthB = ownPieceLength(b, shareB, polygonB);
 }
 
 // Node 0: the start of the first span, a joint of kind 1.
@@ -126,6 +155,17 @@ void addSpanPieces(BSpline* c, BezCurve* seg, int q, int m, double spanLength, c
   }
 }
 
+// Turn at corner point p[1] from p[1] - p[0] to p[2] - p[1] (findAngleDev), with
+// the handles in units of their summed length: a handle vanishes when it is
+// short against the other, whatever the size of the drawing.
+double cornerTurn(const BSRatPoint* p) {
+  double size = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) +
+                std::hypot(p[2].x - p[1].x, p[2].y - p[1].y);
+  if (!(size > 0.0)) return 0.0;  // three coincident points: no direction
+  return findAngleDev(0.0, 0.0, (p[1].x - p[0].x) / size, (p[1].y - p[0].y) / size,
+                      (p[2].x - p[0].x) / size, (p[2].y - p[0].y) / size);
+}
+
 // Marks the node ending span q as a joint; returns the next span to cut.
 int markJoint(BSpline* c, int q, curveseg* node) {
   const double* k = c->knots;
@@ -137,8 +177,7 @@ int markJoint(BSpline* c, int q, curveseg* node) {
     return q + 2;
   }
   node->kind = 3;
-  const BSRatPoint* p = c->points;
-  node->nodeAngle = findAngleDev(p[q].x, p[q].y, p[q + 1].x, p[q + 1].y, p[q + 2].x, p[q + 2].y);
+  node->nodeAngle = cornerTurn(c->points + q);
   return q + 3;
 }
 
@@ -181,27 +220,42 @@ double mapParam(double x, double x0, double x1, double y0, double y1) {
 }
 
 bool outsideBand(int i, int j, int nA, int nB) {
-  float limit = float(bandWidth / 100.0) * float(std::max(nA, nB)) + 1.0f;
+  float limit = float(blendSettings.bandWidth / 100.0) * float(std::max(nA, nB)) + 1.0f;
   float diagonal = float(j) * float(nA) / float(nB);
   return limit < std::fabs(float(i) - diagonal);
 }
 
+// Whether a step of `work` replaces the best so far (`best`, reached by the
+// diagonal move or not): strictly cheaper wins, the first of equals stays,
+// except that the diagonal move wins ties within rounding (`noise`). Pieces
+// of no length make paths of equal work, and of those only the diagonal keeps
+// joints paired with joints.
+bool replacesBest(double work, bool diagonal, double best, bool bestDiagonal, double noise) {
+  if (diagonal) return work <= best + noise;
+  if (bestDiagonal) return work < best - noise;
+  return work < best;
+}
+
 // Cheapest path to cell (i, j) over the possible moves; the first possible move
-// seeds the best, strictly cheaper ones replace it.
+// seeds the best, cheaper ones replace it (see replacesBest).
 void fillCell(curveseg* A, curveseg* B, element** grid, int i, int j) {
   element& cell = grid[i][j];
   cell = element();
-  bool found = false;
-  int moves = std::min(std::max(nprev, 0), 5);
+  bool found = false, bestDiagonal = false;
+  double noise = same_work * (A[i].arcLength + B[j].arcLength);
+  const BlendSettings& settings = blendSettings;
+  int moves = std::min(std::max(settings.nprev, 0), 5);
   for (int k = 0; k < moves; k++) {
-    int pi = i - peeka[k], pj = j - peekb[k];
+    int pi = i - settings.peeka[k], pj = j - settings.peekb[k];
     if (pi < 0 || pj < 0 || (pi == i && pj == j)) continue;
     double s = 0.0, cb = 0.0, nb = 0.0;
     const element& from = grid[pi][pj];
     double work = findWorkBetweenTwoNodesOnGraph(A, B, pi, pj, i, j, &s, &cb, &nb) + from.work;
     if (!std::isfinite(work)) work = unreached_work;  // a NaN would never compare
-    if (found && !(work < cell.work)) continue;
+    bool diagonal = i - pi == 1 && j - pj == 1;
+    if (found && !replacesBest(work, diagonal, cell.work, bestDiagonal, noise)) continue;
     found = true;
+    bestDiagonal = diagonal;
     cell.prevI = int16_t(pi);
     cell.prevJ = int16_t(pj);
     cell.work = work;
@@ -209,6 +263,16 @@ void fillCell(curveseg* A, curveseg* B, element** grid, int i, int j) {
     cell.curveBendWork = from.curveBendWork + cb;
     cell.nodeBendWork = from.nodeBendWork + nb;
   }
+}
+
+// Whether cell (i, j) pairs an end of one curve with a joint inside the other.
+// No knot can partner that joint (an end knot is full), so no path may pass
+// through the cell.
+bool pairsJointWithEnd(const curveseg* A, const curveseg* B, int i, int j, int nA, int nB) {
+  bool endA = i == 0 || i == nA, endB = j == 0 || j == nB;
+  bool jointA = i > 0 && i < nA && A[i].isJoint == 1 && A[i].kind > 0;
+  bool jointB = j > 0 && j < nB && B[j].isJoint == 1 && B[j].kind > 0;
+  return (endA && jointB) || (endB && jointA);
 }
 
 void fillGrid(curveseg* A, curveseg* B, int nA, int nB, element** grid) {
@@ -221,6 +285,10 @@ void fillGrid(curveseg* A, curveseg* B, int nA, int nB, element** grid) {
         grid[i][j] = element();
         grid[i][j].prevI = int16_t(i - 1);
         grid[i][j].prevJ = int16_t(j - 1);
+        continue;
+      }
+      if (pairsJointWithEnd(A, B, i, j, nA, nB)) {
+        grid[i][j] = element();  // unreached: no predecessor, work 1e11
         continue;
       }
       fillCell(A, B, grid, i, j);
@@ -304,7 +372,7 @@ bool insertRunKnots(curveseg* A, curveseg* B, int i1, int j1, int i, int j, BSpl
 double findStretchingCostArc3(double a, double b) {
   double sum = a + b;
   if (std::fabs(sum) < zero_length) return 0.0;  // nothing stretched
-  double cost = wl * (a - b) * (a - b) / sum;
+  double cost = blendSettings.wl * (a - b) * (a - b) / sum;
   if (cost < 0.0) fprintf(stderr, "cost<0:%lf %lf \n", a, b);
   return cost;
 }
@@ -312,33 +380,20 @@ double findStretchingCostArc3(double a, double b) {
 double findBendingCostOnCurve3(double la, double lb, double aa, double ab) {
   double sum = la + lb;
   if (std::fabs(sum) < zero_length) return 0.0;  // no length to bend over
-  double cost = wca * (aa - ab) * (aa - ab) / sum;
+  double cost = blendSettings.wca * (aa - ab) * (aa - ab) / sum;
   if (cost < 0.0) fprintf(stderr, "cost<0:%lf %lf %lf %lf\n", la, lb, aa, ab);
   return cost;
 }
 
 double findPlasticBendingCostAtNode(double a, double b) {
   double d = std::fabs(a - b);
-  return wna * (expAngleN == 2.0 ? d * d : std::pow(d, expAngleN));
+  double exponent = blendSettings.expAngleN;
+  return blendSettings.wna * (exponent == 2.0 ? d * d : std::pow(d, exponent));
 }
 
-double maxPieceLength(BSpline* a, BSpline* b) {
-  double spread = 0.0;
-  growSpread(a, &spread);
-  growSpread(b, &spread);
-  double length = max_seg_length * spread;
-  // Each span takes floor(S / L) + 1 pieces, so L >= arc / (999 - spans) keeps
-  // a curve within 999 pieces; the factor absorbs rounding of the quotient.
-  for (BSpline* c : {a, b}) {
-    int spans = spanCount(c);
-    if (spans < 1 || spans >= max_pieces) continue;
-    double room = (max_pieces - spans) / (1.0 + 1e-9);
-    // A span's chord sum is at most its control polygon's length, so when the
-    // polygons already fit, the 100-chord lengths cannot raise L: skip them.
-    if (polygonLength(c) * (1.0 + 1e-12) / room <= length) continue;
-    length = std::max(length, arcLength(c) / (max_pieces - spans) * (1.0 + 1e-9));
-  }
-  if (!(length >= min_piece_length)) length = min_piece_length;  // also a NaN spread
+double maxPieceLength(BSpline* curve, BSpline* other) {
+  double length = 0.0, unused = 0.0;
+  pieceLengths(curve, other, &length, &unused);
   return length;
 }
 
@@ -352,7 +407,9 @@ int preProcessSegments(BSpline* curve, curveseg* nodes, int* count, double maxLe
   for (int q = 2; q <= last;) {
     curve->getBezier(q - 2, &seg);
     double spanLength = bezLength(&seg, 0.0, 1.0);
-    double pieces = std::floor(spanLength / maxLength) + 1.0;
+    // A quotient a rounding below a whole number counts as whole, so that a span
+    // and its scaled copy, cut by lengths in the same proportion, agree.
+    double pieces = std::floor(spanLength / maxLength + whole_quotient) + 1.0;
     if (!(pieces <= max_pieces - *count)) return 0;  // too many pieces (or a NaN length)
     addSpanPieces(curve, &seg, q, int(pieces), spanLength, nodes, count);
     if (q == last) break;
@@ -422,7 +479,8 @@ double discreteArc3(curveseg* A, curveseg* B, int nA, int nB, element** grid, BS
                     BSpline* curveB) {
   if (nA < 1 || nB < 1 || nA >= blend_max_nodes || nB >= blend_max_nodes) return -1.0;
   fillGrid(A, B, nA, nB, grid);
-  if (!reachesOrigin(grid, nA, nB)) return -1.0;
+  // Only a path of finite work avoids every cell that no knots can realise.
+  if (!(grid[nA][nB].work < unreached_work) || !reachesOrigin(grid, nA, nB)) return -1.0;
   int i = nA, j = nB;
   while (i > 0 || j > 0) {
     int i1 = 0, j1 = 0;
@@ -436,9 +494,11 @@ double discreteArc3(curveseg* A, curveseg* B, int nA, int nB, element** grid, BS
 
 double correspondKnots(BSpline* a, BSpline* b) {
   if (a == nullptr || b == nullptr) return -1.0;
-  double length = maxPieceLength(a, b);
   int nA = 0, nB = 0;
-  if (!preProcessSegments(a, sega, &nA, length) || !preProcessSegments(b, segb, &nB, length))
+  double lengthA = 0.0, lengthB = 0.0;
+  pieceLengths(a, b, &lengthA, &lengthB);
+  if (!preProcessSegments(a, blendWorkspace.sega, &nA, lengthA) ||
+      !preProcessSegments(b, blendWorkspace.segb, &nB, lengthB))
     return -1.0;
   if (nA + 1 > blend_max_nodes || nB + 1 > blend_max_nodes) return -1.0;  // grid over 1000 x 1000
   size_t cells = size_t(nA + 1) * size_t(nB + 1);
@@ -449,7 +509,7 @@ double correspondKnots(BSpline* a, BSpline* b) {
     return -1.0;
   }
   for (int i = 0; i <= nA; i++) rows[i] = block.get() + size_t(i) * size_t(nB + 1);
-  return discreteArc3(sega, segb, nA, nB, rows.get(), a, b);
+  return discreteArc3(blendWorkspace.sega, blendWorkspace.segb, nA, nB, rows.get(), a, b);
 }
 
 void mergeBSplines(BSpline* a, BSpline* b) {
@@ -484,7 +544,7 @@ void mergeBSplines(BSpline* a, BSpline* b) {
 bool sameNumberKnots(BSpline* a, BSpline* b) {
   if (a == nullptr || b == nullptr) return false;
   BSpline keepA(a), keepB(b);
-  resetSettings();
+  blendSettings = BlendSettings();
   if (correspondKnots(a, b) < 0.0) {
     a->copy(&keepA);
     b->copy(&keepB);

@@ -1,10 +1,12 @@
 // Segment measures of the shape-blending correspondence.
 //
 // - bezLength: chord sum of 100 chords over a parameter range of the cubic.
-// - bezAng: signed turn of the tangent direction between two parameters.
+// - bezAng: signed turn of the tangent direction between two parameters, summed
+//   over short sub-ranges so that a turn of pi or more is measured whole.
 // - findAngle / findAngleDev: atan2(cross, dot) of two direction vectors.
 // The cubic is evaluated from the segment's raw control points, weights ignored
 // (every curve the system makes has weights 1).
+#include <algorithm>
 #include <cmath>
 
 #include "blend.h"
@@ -13,6 +15,12 @@
 namespace {
 
 constexpr int length_chords = 100;
+// Sub-ranges whose turns bezAng sums: one principal angle over a piece turning
+// by about pi flips sign under the least rotation of the piece.
+constexpr int turn_steps = 4;
+// A control polygon shorter than this share of its coordinates' magnitude is
+// rounding noise: its tangents point anywhere.
+constexpr double coordinate_noise = 1e-9;
 constexpr double no_angle_sq = blend_no_angle_sq;  // cross^2 + dot^2 below it: a vanishing direction
 
 // B(t) = sum_k C(3, k) (1 - t)^(3 - k) t^k P_k from the raw x, y.
@@ -31,6 +39,22 @@ void rawTangent(const BezCurve* seg, double t, double* x, double* y) {
   const BezPoint* p = seg->points;
   *x = b0 * (p[1].x - p[0].x) + b1 * (p[2].x - p[1].x) + b2 * (p[3].x - p[2].x);
   *y = b0 * (p[1].y - p[0].y) + b1 * (p[2].y - p[1].y) + b2 * (p[3].y - p[2].y);
+}
+
+// Length of the segment's control polygon (scene units).
+double polygonLength(const BezCurve* seg) {
+  const BezPoint* p = seg->points;
+  double total = 0.0;
+  for (int k = 0; k < 3; k++) total += std::hypot(p[k + 1].x - p[k].x, p[k + 1].y - p[k].y);
+  return total;
+}
+
+// Largest coordinate magnitude of the segment's control points.
+double coordinateMagnitude(const BezCurve* seg) {
+  double most = 0.0;
+  for (int k = 0; k < 4; k++)
+    most = std::max({most, std::fabs(seg->points[k].x), std::fabs(seg->points[k].y)});
+  return most;
 }
 
 // Signed angle from a to b.
@@ -60,10 +84,22 @@ double bezLength(BezCurve* seg, double t0, double t1) {
 
 double bezAng(BezCurve* seg, double t0, double t1) {
   if (seg == nullptr) return 0.0;
-  double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+  // Tangents in units of the polygon length: whether a direction vanishes then
+  // depends on the segment's shape, not on its size.
+  double size = polygonLength(seg);
+  // A point, or a segment no longer than rounding, has no tangent.
+  if (!(size > coordinate_noise * coordinateMagnitude(seg))) return 0.0;
+  double ax = 0.0, ay = 0.0;
   rawTangent(seg, t0, &ax, &ay);
-  rawTangent(seg, t1, &bx, &by);
-  return findAngle(ax, ay, 0.0, 0.0, bx, by);
+  double turn = 0.0;
+  for (int i = 1; i <= turn_steps; i++) {
+    double bx = 0.0, by = 0.0;
+    rawTangent(seg, t0 + (t1 - t0) * i / turn_steps, &bx, &by);
+    turn += findAngle(ax / size, ay / size, 0.0, 0.0, bx / size, by / size);
+    ax = bx;
+    ay = by;
+  }
+  return turn;
 }
 
 double findAngle(double x1, double y1, double x2, double y2, double x3, double y3) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/curves.h"
+#include "support/blend_fidelity.h"
 #include "support/blend_pairs.h"
 #include "support/bspline_reference.h"
 
@@ -56,9 +57,17 @@ bool outsideBand(int i, int j, int nA, int nB) {
   return limit < std::fabs(float(i) - float(j) * float(nA) / float(nB));
 }
 
+// Whether cell (i, j) matches a joint inside one curve with an end of the
+// other, where no knot can partner the joint.
+bool jointAtAnEnd(const curveseg* A, const curveseg* B, int i, int j, int nA, int nB) {
+  bool insideJointA = i > 0 && i < nA && A[i].kind > 0, insideJointB = j > 0 && j < nB && B[j].kind > 0;
+  return ((i == 0 || i == nA) && insideJointB) || ((j == 0 || j == nB) && insideJointA);
+}
+
 // Cheapest total work over every sequence of the five moves from (i, j) to
-// (nA, nB) that keeps inside the band, enumerated one sequence at a time (no
-// sharing of sub-results); *paths counts the sequences completed.
+// (nA, nB) that keeps inside the band and off cells matching a joint with an
+// end, enumerated one sequence at a time (no sharing of sub-results); *paths
+// counts the sequences completed.
 void enumeratePaths(curveseg* A, curveseg* B, int nA, int nB, int i, int j, double sum,
                     double* best, long* paths) {
   if (i == nA && j == nB) {
@@ -69,15 +78,16 @@ void enumeratePaths(curveseg* A, curveseg* B, int nA, int nB, int i, int j, doub
   for (int k = 0; k < 5; k++) {
     int ni = i + movesA[k], nj = j + movesB[k];
     if (ni > nA || nj > nB || outsideBand(ni, nj, nA, nB)) continue;
+    if (jointAtAnEnd(A, B, ni, nj, nA, nB)) continue;
     double s, cb, nb;
     double w = findWorkBetweenTwoNodesOnGraph(A, B, i, j, ni, nj, &s, &cb, &nb);
     enumeratePaths(A, B, nA, nB, ni, nj, sum + w, best, paths);
   }
 }
 
-// Restores the band width the other tests expect.
-struct BandWidthGuard {
-  ~BandWidthGuard() { bandWidth = 100.0; }
+// Restores the settings the other tests expect.
+struct SettingsGuard {
+  ~SettingsGuard() { blendSettings = BlendSettings(); }
 };
 
 }  // namespace
@@ -189,6 +199,34 @@ TEST(BlendMaxPieceLength, PositiveForEveryOrientationAndWithinTheNodeLimit) {
   EXPECT_TRUE(nodesFinite(sega, count));
 }
 
+// A fitted stroke and its copy scaled and turned (down to a hundredth and up to
+// a hundredfold) are cut into the same chain: same pieces, kinds and
+// parameters, the same angles, lengths in proportion.
+TEST(BlendPreProcessSegments, ScaledAndTurnedCopiesAreCutAlike) {
+  std::mt19937 rng(1060);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double factors[] = {0.01, 0.7, 1.3, 100.0};
+  for (int sample = 0; sample < 24; sample++) {
+    SCOPED_TRACE(sample);
+    BSpline a, b, scratch;
+    blendfid::similarCopy(rng, &a, &scratch, sample % 2 == 0, false);
+    double factor = factors[sample % 4], angle = (2.0 * unit(rng) - 1.0) * M_PI;
+    blendfid::similarTo(&a, &b, factor, angle, 30.0 * unit(rng), 30.0 * unit(rng));
+    int nA = 0, nB = 0;
+    ASSERT_EQ(preProcessSegments(&a, sega, &nA, maxPieceLength(&a, &b)), 1);
+    ASSERT_EQ(preProcessSegments(&b, segb, &nB, maxPieceLength(&b, &a)), 1);
+    ASSERT_EQ(nA, nB);
+    for (int k = 0; k <= nA; k++) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(sega[k].kind, segb[k].kind);
+      EXPECT_EQ(sega[k].t, segb[k].t);
+      EXPECT_NEAR(sega[k].pieceAngle, segb[k].pieceAngle, 1e-9);
+      EXPECT_NEAR(sega[k].nodeAngle, segb[k].nodeAngle, 1e-9);
+      EXPECT_NEAR(segb[k].arcLength, factor * sega[k].arcLength, 1e-9 * factor * sega[nA].arcLength);
+    }
+  }
+}
+
 TEST(BlendFindWork, IdenticalPiecesCostNothingAndZeroLengthsStayFinite) {
   BSpline c;
   std::vector<SimplePoint3D> pts = strokes::circle(200, 100.0, 0.8);
@@ -250,10 +288,7 @@ std::vector<curveseg> chain(const std::vector<Piece>& pieces) {
 // Every step starts at node 1 of both chains, whose piece and node carry angles
 // that no step from there may count.
 TEST(BlendFindWork, StepWorksMatchHandComputedValues) {
-  wl = 1.0;
-  wca = 4.0;
-  wna = 5.0;
-  expAngleN = 2.0;
+  blendSettings = BlendSettings();
   const Piece leadA{2.0, 0.7, 0.3}, leadB{5.0, -0.6, -0.2};
   struct Case {
     const char* name;
@@ -338,14 +373,15 @@ TEST(BlendFindWork, StepWorksMatchHandComputedValues) {
 // The dynamic program finds the cheapest of all paths: grids up to 5 x 5 with
 // inner nodes on both curves (pieces shorter than the spans), in the full band
 // and in the narrowest (bandWidth 0: cells within 1 of the diagonal), against
-// every move sequence enumerated. The path stored
-// in the predecessors must add up to that cheapest work, and the knot insertion
-// along it must succeed.
+// every move sequence enumerated. The path stored in the predecessors must add
+// up to that cheapest work, and the knot insertion along it must succeed with
+// equal counts; without any path that keeps joints off the other curve's ends
+// the program fails.
 TEST(BlendDiscreteArc3, TotalWorkEqualsBruteForce) {
-  BandWidthGuard restoreBand;
+  SettingsGuard restoreSettings;
   std::mt19937 rng(1106);
   std::uniform_real_distribution<double> piecesPerCurve(1.5, 5.5);
-  int withInnerNodes = 0, large = 0;
+  int withInnerNodes = 0, large = 0, noPath = 0;
   for (int sample = 0; sample < 80; sample++) {
     SCOPED_TRACE(sample);
     BSpline a, b;
@@ -375,11 +411,16 @@ TEST(BlendDiscreteArc3, TotalWorkEqualsBruteForce) {
       double want = INFINITY;
       long paths = 0;
       enumeratePaths(sega, segb, nA, nB, 0, 0, 0.0, &want, &paths);
-      ASSERT_GT(paths, 0);
       Grid grid(nA, nB);
       BSpline c(&a), d(&b);
       double got = discreteArc3(sega, segb, nA, nB, grid.rows.data(), &c, &d);
+      if (paths == 0) {  // every path pairs a joint with an end: a failure
+        noPath++;
+        EXPECT_EQ(got, -1.0);
+        continue;
+      }
       ASSERT_NE(got, -1.0);
+      EXPECT_EQ(c.numKnots, d.numKnots);
       const element& end = grid.rows[nA][nB];
       EXPECT_NEAR(end.work, want, 1e-9 * (1.0 + want));
       EXPECT_FLOAT_EQ(float(got), float(want));
@@ -406,6 +447,7 @@ TEST(BlendDiscreteArc3, TotalWorkEqualsBruteForce) {
   }
   EXPECT_GE(withInnerNodes, 10);
   EXPECT_GE(large, 10);
+  EXPECT_LT(noPath, 20);
 }
 
 // With no cell inside the band every cell points to its diagonal neighbour, a
@@ -421,9 +463,10 @@ TEST(BlendDiscreteArc3, PathMissingTheOriginFailsAndLeavesTheCurves) {
   ASSERT_NE(nA, nB);
   std::vector<double> knotsA = knotsOf(a), knotsB = knotsOf(b);
   Grid grid(nA, nB);
+  SettingsGuard restoreSettings;
   bandWidth = -100.0;
   double work = discreteArc3(sega, segb, nA, nB, grid.rows.data(), &a, &b);
-  bandWidth = 100.0;
+  blendSettings = BlendSettings();
   EXPECT_EQ(work, -1.0);
   EXPECT_EQ(knotsOf(a), knotsA);
   EXPECT_EQ(knotsOf(b), knotsB);
@@ -445,6 +488,54 @@ TEST(BlendSameNumberKnots, IdenticalCurvesKeepTheirKnotsAtZeroWork) {
     ASSERT_TRUE(sameNumberKnots(&a, &b));
     EXPECT_EQ(knotsOf(a), knots);
     EXPECT_EQ(knotsOf(b), knots);
+  }
+}
+
+// A corner followed by a span of no length (its four control points at the
+// corner): stepping over that piece on one curve and then advancing the other
+// alone costs exactly as much as the diagonal, where the first of equals would
+// leave the diagonal and pair the corner with nothing. Identical curves and a
+// scaled, turned copy keep their knots.
+TEST(BlendSameNumberKnots, PieceOfNoLengthAfterACornerKeepsTheDiagonal) {
+  BSpline a;
+  setCurve(&a, {0, 0, 0, 1, 1, 1, 1.5, 2.5, 3.5, 3.5, 3.5},
+           {{0, 0}, {30, 0}, {60, 0}, {90, 0}, {90, 0}, {90, 0}, {90, 0}, {90, 60}, {60, 90}});
+  std::vector<double> knots = knotsOf(a);
+  for (double factor : {1.0, 0.8}) {
+    SCOPED_TRACE(factor);
+    BSpline first(&a), second;
+    blendfid::similarTo(&a, &second, factor, factor == 1.0 ? 0.0 : 0.25, 10.0, 5.0);
+    double work = correspondKnots(&first, &second);
+    EXPECT_GE(work, 0.0);
+    if (factor == 1.0) {
+      EXPECT_EQ(work, 0.0);
+    }
+    EXPECT_EQ(knotsOf(first), knots);
+    EXPECT_EQ(knotsOf(second), knots);
+  }
+}
+
+// The second curve starts (or, reversed, ends) with a short straight span: the
+// cheapest path would match it with the first curve's end point, where its
+// joint could get no partner knot, and the counts would differ. The path must
+// keep the joint inside the first curve, and the program succeed.
+TEST(BlendSameNumberKnots, JointNearAnEndIsPairedInsideTheOtherCurve) {
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "at the end" : "at the start");
+    BSpline a, b;
+    setCurve(&a, {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {40, 30}, {90, 50}, {150, 50}, {200, 30}, {240, 0}});
+    setCurve(&b, {0, 0, 0, 0.05, 0.05, 1, 2, 3, 3, 3},
+             {{-2, -1.5}, {-1.2, -0.9}, {-0.4, -0.3}, {0.4, 0.3}, {40, 30}, {90, 50}, {150, 50}, {200, 30}});
+    if (reversed) {
+      a.swap();
+      b.swap();
+    }
+    bsref::Curve beforeA = bsref::snapshot(a), beforeB = bsref::snapshot(b);
+    double work = correspondKnots(&a, &b);
+    EXPECT_GE(work, 0.0);
+    EXPECT_EQ(a.numKnots, b.numKnots);
+    EXPECT_LT(shapeChange(beforeA, a), 1e-9);
+    EXPECT_LT(shapeChange(beforeB, b), 1e-9);
   }
 }
 
@@ -497,9 +588,8 @@ TEST(BlendSameNumberKnots, DegeneratePairsNeedNoFallback) {
     setCurve(&b, c.knotsB, c.pointsB);
     bsref::Curve beforeA = bsref::snapshot(a), beforeB = bsref::snapshot(b);
     int nA = 0, nB = 0;
-    double L = maxPieceLength(&a, &b);
-    ASSERT_EQ(preProcessSegments(&a, sega, &nA, L), 1);
-    ASSERT_EQ(preProcessSegments(&b, segb, &nB, L), 1);
+    ASSERT_EQ(preProcessSegments(&a, sega, &nA, maxPieceLength(&a, &b)), 1);
+    ASSERT_EQ(preProcessSegments(&b, segb, &nB, maxPieceLength(&b, &a)), 1);
     EXPECT_TRUE(nodesFinite(sega, nA) && nodesFinite(segb, nB));
     EXPECT_GE(nA, a.numKnots - 5 - 1) << "every span but a skipped empty one has pieces";
     EXPECT_GE(nB, b.numKnots - 5 - 1);

@@ -44,6 +44,34 @@ TEST(BlendBezAng, SignedTurnOfTheTangent) {
   EXPECT_EQ(bezAng(&point, 0.0, 1.0), 0.0) << "no tangent, no turn";
 }
 
+// A hook turning by pi + atan(10 / 110): one principal angle between its end
+// tangents would read about -175 degrees, and a tiny drawing's tangents would
+// count as vanishing. The turn must be whole, and the same at every size and
+// orientation, mirrored with the drawing.
+TEST(BlendBezAng, WholeTurnOfAHookAtEverySizeAndOrientation) {
+  const double want = M_PI + std::atan(10.0 / 110.0);
+  struct Case {
+    const char* name;
+    double scale, angle, mirror;
+  };
+  const Case cases[] = {{"as drawn", 1.0, 0.0, 1.0},     {"tiny", 1e-4, 0.0, 1.0},
+                        {"huge, turned", 1e4, 0.3, 1.0}, {"turned", 1.0, -2.0, 1.0},
+                        {"mirrored", 1.0, 0.0, -1.0},    {"tiny, mirrored, turned", 1e-3, 1.0, -1.0}};
+  const double hook[4][2] = {{0, 0}, {100, 0}, {100, 100}, {-10, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BezCurve seg;
+    seg.degree = 3;
+    for (int k = 0; k < 4; k++) {
+      double x = hook[k][0] * c.scale, y = hook[k][1] * c.scale * c.mirror;
+      seg.setPoint(k, x * std::cos(c.angle) - y * std::sin(c.angle) + 50.0,
+                   x * std::sin(c.angle) + y * std::cos(c.angle) - 20.0, 0, 1);
+    }
+    EXPECT_NEAR(bezAng(&seg, 0.0, 1.0), c.mirror * want, 1e-9);
+    EXPECT_NEAR(bezAng(&seg, 1.0, 0.0), -c.mirror * want, 1e-9);
+  }
+}
+
 TEST(BlendFindAngle, AngleAtTheMiddlePointAndTurnThere) {
   struct Case {
     const char* name;
