@@ -1,7 +1,10 @@
 // Picture transfer between files, the toolkit's images and GLImage buffers,
 // built on wxImage (every standard image handler).
 // - Files are read in any format a registered handler recognises by content;
-//   buffers come out bottom row first, RGBA.
+//   buffers come out bottom row first, RGBA. GIF and PNM are decoded by
+//   checking readers of our own (gif_reader.h, pnm_reader.h); every other
+//   file reaches a toolkit decoder only after its header passed the checks of
+//   picture_header.h. A damaged file of any format is refused, never a crash.
 // - Alpha: the file's alpha channel; else 0 for pixels of the mask colour and
 //   255 for the rest; else 255.
 // - Saving takes an RGB buffer, top row first, and picks the format from the

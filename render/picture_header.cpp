@@ -1,5 +1,6 @@
 // Header checks per format. Offsets are those of the published layouts:
-// - PNG: signature, then the IHDR chunk (width, height big-endian at 16, 20).
+// - PNG: signature, then the IHDR chunk (width, height big-endian at 16, 20);
+//   chunks of a length and a type each, up to IEND.
 // - BMP: "BM", the DIB header at 14 (12 bytes: 16-bit sizes; else 32-bit, a
 //   negative height meaning top row first). ICO and CUR hold a directory of
 //   pictures, each a DIB of doubled height or a PNG; ANI is a RIFF file of ICO
@@ -41,7 +42,16 @@ bool checkPng(const Bytes& b) {
     return false;
   std::uint32_t w = b.be32(16), h = b.be32(20);
   // The format allows at most 2^31 - 1 a side.
-  return w <= 0x7fffffffu && h <= 0x7fffffffu && sizeFitsBuffer(w, h);
+  if (w > 0x7fffffffu || h > 0x7fffffffu || !sizeFitsBuffer(w, h)) return false;
+  // Every chunk up to the end chunk lies in the file: a length past it (one
+  // damaged byte can declare a gigabyte) would be read or skipped for nothing.
+  for (size_t at = 8; b.has(at, 8);) {
+    std::uint32_t length = b.be32(at);
+    if (length > 0x7fffffffu || !b.has(at + 8, size_t(length) + 4)) return false;
+    if (b.matches(at + 4, "IEND")) return true;
+    at += 12 + size_t(length);
+  }
+  return false;
 }
 
 // A device-independent bitmap header at `at`; heightFactor 2 for the icon
@@ -60,7 +70,25 @@ bool checkDib(const Bytes& b, size_t at, int heightFactor) {
   return sizeFitsBuffer(w, h / heightFactor);
 }
 
-bool checkBmp(const Bytes& b) { return b.matches(0, "BM") && checkDib(b, 14, 1); }
+// Uncompressed rows must be in the file; the last may lack its padding, as
+// some writers leave it out. Run-length coded pictures may end early.
+bool checkBmp(const Bytes& b) {
+  if (!b.matches(0, "BM") || !checkDib(b, 14, 1)) return false;
+  bool core = b.le32(14) == 12;
+  std::uint64_t w = core ? b.le16(18) : b.le32(18);
+  std::int64_t signedH = core ? std::int64_t(b.le16(20))
+                              : std::int64_t(static_cast<std::int32_t>(b.le32(22)));
+  std::uint64_t h = static_cast<std::uint64_t>(signedH < 0 ? -signedH : signedH);
+  std::uint32_t bits = core ? b.le16(24) : b.le16(28);
+  std::uint32_t compression = core || !b.has(30, 4) ? 0 : b.le32(30);
+  bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+  if (!uncompressed) return true;
+  if (bits == 0 || bits > 32) return false;
+  std::uint64_t pixelsAt = b.le32(10);
+  if (pixelsAt > b.size) return false;
+  std::uint64_t stride = (w * bits + 31) / 32 * 4;
+  return stride * (h - 1) + (w * bits + 7) / 8 <= b.size - pixelsAt;
+}
 
 // Where the colour table of a BMP with a 40-byte or longer header starts, its
 // entry count and the count its pixels can index; false for other BMPs.
@@ -191,15 +219,27 @@ bool checkTga(const Bytes& b) {
                imageType == 10 || imageType == 11;
   if (!known || colourMapType > 1 || !sizeFitsBuffer(b.le16(12), b.le16(14))) return false;
   bool mapped = imageType == 1 || imageType == 9;
-  if (colourMapType == 0) return !mapped;
-  // A colour map, whatever the picture type, is read from entry 0 into a table
-  // of mapLength entries; mapped pixels are 8-bit indices into it.
-  bool entryBitsKnown = mapEntryBits == 15 || mapEntryBits == 16 || mapEntryBits == 24 ||
-                        mapEntryBits == 32;
-  if (mapFirst != 0 || mapLength == 0 || !entryBitsKnown) return false;
-  if (mapped && (mapLength > 256 || b.data[16] != 8)) return false;
-  size_t mapBytes = size_t(mapLength) * size_t((mapEntryBits + 7) / 8);
-  return b.has(18 + size_t(b.data[0]), mapBytes);
+  int depth = b.data[16];
+  if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32) return false;
+  size_t dataAt = 18 + size_t(b.data[0]);
+  if (colourMapType == 1) {
+    // A colour map, whatever the picture type, is read from entry 0 into a
+    // table of mapLength entries; mapped pixels are 8-bit indices into it.
+    bool entryBitsKnown = mapEntryBits == 15 || mapEntryBits == 16 || mapEntryBits == 24 ||
+                          mapEntryBits == 32;
+    if (mapFirst != 0 || mapLength == 0 || !entryBitsKnown) return false;
+    if (mapped && (mapLength > 256 || depth != 8)) return false;
+    dataAt += size_t(mapLength) * size_t((mapEntryBits + 7) / 8);
+  } else if (mapped) {
+    return false;
+  }
+  if (dataAt > b.size) return false;
+  // Uncompressed pixels must all be there; a run packet codes at most 128
+  // pixels in 1 + (bytes per pixel) bytes.
+  std::uint64_t pixels = std::uint64_t(b.le16(12)) * b.le16(14);
+  std::uint64_t pixelBytes = (depth + 7) / 8, left = b.size - dataAt;
+  if (imageType < 9) return pixels * pixelBytes <= left;
+  return pixels <= (left / (1 + pixelBytes) + 1) * 128;
 }
 
 // TIFF and BigTIFF: the first directory, every entry inside the file.

@@ -5,7 +5,9 @@
 // - Each check reads the header the way the decoder of that format does and
 //   refuses a header that is cut short.
 // - PCX: the coded data must decode to every line, so that the decoder never
-//   works on bytes it did not read.
+//   works on bytes it did not read. Uncompressed BMP and TGA pictures must
+//   have all their pixels in the file, run-length coded TGA no more pixels
+//   than its bytes can code.
 // - BMP: a colour table shorter than the pixels can index is padded with
 //   black, so that every index reads a colour of the file's own table.
 // - TIFF also bounds the work: uncompressed samples must all be in the file;

@@ -7,8 +7,9 @@
 //   overwritten with boundary values, header numbers in text replaced.
 // - One child loads a run of files; a signal ends it as a crash of the file in
 //   hand, a file that takes longer than the hang limit is a hang, and the next
-//   child goes on after it. Crashing and hanging files are kept in
-//   mutation_findings/ of the working folder.
+//   child goes on after it. Crashing and hanging files, and those that take
+//   over a tenth of the hang limit, are kept in mutation_findings/ of the
+//   working folder.
 // Environment: ZV_MUTATIONS (files per format, default 2000), ZV_MUTATION_SEED
 // (default 20261212), ZV_MUTATION_HANG_MS (default 5000),
 // ZV_MUTATION_FILES_PER_CHILD (default: all; 1 pins a fault on its file).
@@ -371,6 +372,7 @@ struct MutationRun {
   const std::vector<Bytes>* seeds;
   std::string folder;  // where the children write the files they load
   long filesPerChild;
+  long hangMillis;
 };
 
 std::string fileName(const MutationRun& run, int index) {
@@ -406,7 +408,9 @@ void keepFinding(const MutationRun& run, int index, const char* kind) {
     Outcome outcome = loadOne(path);
     if (shared.board->asserts.load() != assertsBefore) keepFinding(run, i, "assert");
     auto spent = std::chrono::steady_clock::now() - start;
-    shared.micros[i].store(std::chrono::duration_cast<std::chrono::microseconds>(spent).count());
+    long long micros = std::chrono::duration_cast<std::chrono::microseconds>(spent).count();
+    shared.micros[i].store(micros);
+    if (micros > run.hangMillis * 100) keepFinding(run, i, "slow");  // a tenth of a hang
     shared.board->outcome[i] = outcome;
     std::remove(path.c_str());
   }
@@ -512,9 +516,10 @@ TEST_P(DamagedPictures, NeverCrashOrHangAndKeepTheirPathWithThePlaceholder) {
 
   MutationRun run{static_cast<unsigned long>(envNumber("ZV_MUTATION_SEED", 20261212)), GetParam(),
                   static_cast<int>(envNumber("ZV_MUTATIONS", 2000)), &own, folder.file("loads"),
-                  envNumber("ZV_MUTATION_FILES_PER_CHILD", 1000000)};
+                  envNumber("ZV_MUTATION_FILES_PER_CHILD", 1000000),
+                  envNumber("ZV_MUTATION_HANG_MS", 5000)};
   ASSERT_TRUE(std::filesystem::create_directory(run.folder));
-  Tally t = loadAll(run, envNumber("ZV_MUTATION_HANG_MS", 5000));
+  Tally t = loadAll(run, run.hangMillis);
   std::printf("%-5s tried %5d  loaded %5d  refused %5d  wrong %3d  crashes %3d  hangs %3d  "
               "slowest %.3f s (file %d)\n",
               format.name, t.tried, t.loaded, t.refused, t.bad, t.crashes, t.hangs,

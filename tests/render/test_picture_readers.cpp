@@ -259,17 +259,31 @@ for name in ('interlaced', 'animated'):
 
 namespace {
 
-Bytes pngHeader(unsigned long w, unsigned long h) {
+void appendChunk(Bytes& b, const std::string& type, unsigned long length, const Bytes& data) {
+  appendBe32(b, length);
+  for (char c : type) b.push_back(static_cast<unsigned char>(c));
+  b.insert(b.end(), data.begin(), data.end());
+  appendBe32(b, 0);  // the CRC is not checked here
+}
+
+// PNG chunks IHDR (w x h, 8-bit RGB), an IDAT of 4 bytes that declares
+// `dataLength`, and IEND.
+Bytes pngFile(unsigned long w, unsigned long h, unsigned long dataLength) {
   Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  appendBe32(b, 13);
-  for (char c : std::string("IHDR")) b.push_back(static_cast<unsigned char>(c));
-  appendBe32(b, w);
-  appendBe32(b, h);
-  b.insert(b.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
+  Bytes header;
+  appendBe32(header, w);
+  appendBe32(header, h);
+  header.insert(header.end(), {8, 2, 0, 0, 0});
+  appendChunk(b, "IHDR", 13, header);
+  appendChunk(b, "IDAT", dataLength, {1, 2, 3, 4});
+  appendChunk(b, "IEND", 0, {});
   return b;
 }
 
-Bytes bmpHeader(long w, long h) {
+Bytes pngHeader(unsigned long w, unsigned long h) { return pngFile(w, h, 4); }
+
+// A 24-bit BMP of w x h with `pixelBytes` bytes of pixels after the header.
+Bytes bmpFile(long w, long h, size_t pixelBytes) {
   Bytes b = text("BM");
   appendLe32(b, 54);
   appendLe32(b, 0);
@@ -279,9 +293,11 @@ Bytes bmpHeader(long w, long h) {
   appendLe32(b, static_cast<unsigned long>(h));
   appendLe16(b, 1);
   appendLe16(b, 24);
-  b.resize(54, 0);
+  b.resize(54 + pixelBytes, 0);
   return b;
 }
+
+Bytes bmpHeader(long w, long h) { return bmpFile(w, h, 0); }
 
 // A JPEG start: an APP0 segment, then a baseline frame header of w x h.
 Bytes jpegHeader(unsigned w, unsigned h, bool frameFirst) {
@@ -352,6 +368,10 @@ TEST(HeaderAcceptable, RefusesSizesOverTheBufferLimitAndFieldsTheDecodersTrust) 
   xminPastXmax[4] = 5;
   Bytes png = pngHeader(1, 1);
   Bytes cutPng(png.begin(), png.begin() + 20);
+  Bytes tga = tgaHeader(0, 2, 0, 0, 32);  // 4 x 2 pixels of 4 bytes: all there
+  Bytes tgaCut(tga.begin(), tga.end() - 1);
+  Bytes tgaWide = tgaHeader(0, 10, 0, 0, 24);
+  tgaWide[13] = 0x10;  // 4100 x 2 pixels: 33 bytes code at most 9 runs of 128
   const struct {
     const char* name;
     PictureFormat format;
@@ -363,7 +383,11 @@ TEST(HeaderAcceptable, RefusesSizesOverTheBufferLimitAndFieldsTheDecodersTrust) 
       {"PNG 16385 x 16384", PictureFormat::png, pngHeader(16385, 16384), false},
       {"PNG width 0", PictureFormat::png, pngHeader(0, 7), false},
       {"PNG cut in the header", PictureFormat::png, cutPng, false},
-      {"BMP top row first", PictureFormat::bmp, bmpHeader(13, -7), true},
+      {"PNG chunk longer than the file", PictureFormat::png, pngFile(13, 7, 838860869), false},
+      // Rows of 13 pixels take 39 bytes and 1 of padding.
+      {"BMP top row first", PictureFormat::bmp, bmpFile(13, -7, 7 * 40), true},
+      {"BMP last row without padding", PictureFormat::bmp, bmpFile(13, 7, 7 * 40 - 1), true},
+      {"BMP pixels missing", PictureFormat::bmp, bmpFile(13, 7, 6 * 40), false},
       {"BMP negative width", PictureFormat::bmp, bmpHeader(-13, 7), false},
       {"BMP 100000 x 100000", PictureFormat::bmp, bmpHeader(100000, 100000), false},
       {"JPEG", PictureFormat::jpeg, jpegHeader(640, 480, true), true},
@@ -380,6 +404,9 @@ TEST(HeaderAcceptable, RefusesSizesOverTheBufferLimitAndFieldsTheDecodersTrust) 
       {"TGA map from entry 4", PictureFormat::tga, tgaHeader(1, 1, 4, 16, 8), false},
       {"TGA true colour with a map from entry 4", PictureFormat::tga, tgaHeader(1, 2, 4, 16, 24), false},
       {"TGA mapped without a map", PictureFormat::tga, tgaHeader(0, 1, 0, 0, 8), false},
+      {"TGA pixels missing", PictureFormat::tga, tgaCut, false},
+      {"TGA run-length coded", PictureFormat::tga, tgaHeader(0, 10, 0, 0, 24), true},
+      {"TGA more pixels than its runs code", PictureFormat::tga, tgaWide, false},
       {"TGA unknown type", PictureFormat::tga, tgaHeader(0, 204, 0, 0, 24), false},
       {"TIFF coded 2048 x 2048 in a few bytes", PictureFormat::tiff, tiffFile(2048, 2048, 5, 100), true},
       {"TIFF coded 16384 x 16384 in 66 KB", PictureFormat::tiff, tiffFile(16384, 16384, 5, 66000), false},
