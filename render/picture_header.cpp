@@ -102,6 +102,15 @@ bool bmpColourTable(const Bytes& b, size_t* start, std::uint32_t* used, std::uin
   return true;
 }
 
+// An icon's DIB with a colour table as long as its pixel bits can index: the
+// decoder reads the table by index without a check. (Icons are not padded as
+// BMP files are; a short table in an icon is rare.)
+bool fullIconColourTable(const Bytes& dib) {
+  if (!dib.has(0, 40) || dib.le32(0) < 40) return true;  // no table count to trust
+  std::uint32_t bits = dib.le16(14), used = dib.le32(32);
+  return bits > 8 || used == 0 || used >= (1u << bits);
+}
+
 // ICO and CUR: every directory entry must point at a picture in the file
 // whose own header fits.
 bool checkIcon(const Bytes& b) {
@@ -113,7 +122,9 @@ bool checkIcon(const Bytes& b) {
     std::uint32_t offset = b.le32(entry + 12);
     if (!b.has(offset, 8)) return false;
     Bytes picture{b.data + offset, b.size - offset};
-    bool fits = picture.data[0] == 0x89 ? checkPng(picture) : checkDib(b, offset, 2);
+    bool fits = picture.data[0] == 0x89
+                    ? checkPng(picture)
+                    : checkDib(b, offset, 2) && fullIconColourTable(picture);
     if (!fits) return false;
   }
   return true;
@@ -281,7 +292,13 @@ bool checkTiff(const Bytes& b) {
       if (at > b.size || !b.has(at, 2)) return false;
       value = at;
     }
-    std::uint64_t v = type == 3 ? u16(value) : type == 4 ? u32(value) : type == 16 && big ? u64(value) : 0;
+    std::uint64_t v = 0;  // a SHORT, a LONG or (BigTIFF only) a LONG8
+    if (type == 3)
+      v = u16(value);
+    else if (type == 4)
+      v = u32(value);
+    else if (type == 16 && big)
+      v = u64(value);
     switch (tag) {
       case 256: w = v; break;
       case 257: h = v; break;
@@ -307,7 +324,8 @@ bool checkIff(const Bytes& b) {
   if (!b.matches(0, "FORM") || !b.matches(8, "ILBM")) return false;
   for (size_t at = 12; b.has(at, 8);) {
     std::uint32_t length = b.be32(at + 4);
-    if (b.matches(at, "BMHD")) return b.has(at + 8, 20) && sizeFitsBuffer(b.be16(at + 8), b.be16(at + 10));
+    if (b.matches(at, "BMHD"))
+      return b.has(at + 8, 20) && sizeFitsBuffer(b.be16(at + 8), b.be16(at + 10));
     if (!b.has(at + 8, length)) return false;
     at += 8 + length + (length & 1);
   }

@@ -9,7 +9,8 @@
 //   have all their pixels in the file, run-length coded TGA no more pixels
 //   than its bytes can code.
 // - BMP: a colour table shorter than the pixels can index is padded with
-//   black, so that every index reads a colour of the file's own table.
+//   black, so that every index reads a colour of the file's own table; an
+//   icon with such a table is refused.
 // - TIFF also bounds the work: uncompressed samples must all be in the file;
 //   coded pictures may declare at most tiff_pixels_per_byte pixels for every
 //   byte of the file, and always tiff_free_pixels.

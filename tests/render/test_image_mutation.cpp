@@ -1,4 +1,5 @@
-// Damaged pictures of every format the program reads, loaded as a scene loads
+// Damaged pictures of every format the program reads (and icons, whose
+// pictures go through the BMP decoder), loaded as a scene loads
 // them (GLImage from a path) in child processes: no load may crash or hang,
 // and every refused picture keeps its path and the zero 4 x 4 placeholder.
 // - Seeds: small pictures made in the test (PIL writes most, PNM is written
@@ -113,6 +114,19 @@ save('c.tif', picture('RGBA'), 'TIFF', compression='tiff_adobe_deflate')
 save('d.tif', picture('P'), 'TIFF', compression='packbits')
 save('e.tif', picture('1', 21, 5), 'TIFF', compression='group4')
 save('f.tif', picture('RGB', 16, 16), 'TIFF', compression='jpeg')
+save('a.ico', picture('RGBA', 16, 16), 'ICO', sizes=[(16, 16)])
+save('b.ico', picture('RGB', 32, 32), 'ICO', sizes=[(32, 32), (16, 16)])
+import io, struct
+def dib_icon(name, im, bits):
+    buf = io.BytesIO(); im.save(buf, 'BMP'); bmp = bytearray(buf.getvalue())
+    dib = bmp[14:]
+    struct.pack_into('<i', dib, 8, im.size[1] * 2)
+    dib += bytes(((im.size[0] + 31) // 32 * 4) * im.size[1])
+    head = struct.pack('<HHH', 0, 1, 1) + struct.pack(
+        '<BBBBHHII', im.size[0], im.size[1], 0, 0, 1, bits, len(dib), 22)
+    open(os.path.join(out, name), 'wb').write(head + dib)
+dib_icon('c.ico', picture('P', 16, 16), 8)
+dib_icon('d.ico', picture('RGB', 16, 16), 24)
 save('a.gif', picture('P'), 'GIF', transparency=2)
 save('b.gif', picture('P', 20, 18), 'GIF', interlace=True)
 save('c.gif', picture('L', 20, 9), 'GIF')
@@ -156,7 +170,7 @@ struct Format {
 
 const Format formats[] = {
     {"PNG", "png"}, {"BMP", "bmp"}, {"JPEG", "jpg"}, {"PCX", "pcx"},
-    {"PNM", "pnm"}, {"TGA", "tga"}, {"TIFF", "tif"}, {"GIF", "gif"},
+    {"PNM", "pnm"}, {"TGA", "tga"}, {"TIFF", "tif"}, {"GIF", "gif"}, {"ICO", "ico"},
 };
 
 // The seeds of every format, made once per test program.
@@ -219,7 +233,9 @@ public:
   }
 
 private:
-  size_t below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+  size_t below(size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random_);
+  }
   unsigned char anyByte() { return static_cast<unsigned char>(below(256)); }
   // A position, half of the time in the first 64 bytes where headers are.
   size_t position(size_t size, bool atEnd = false) {
@@ -530,7 +546,7 @@ TEST_P(DamagedPictures, NeverCrashOrHangAndKeepTheirPathWithThePlaceholder) {
   EXPECT_EQ(t.bad, 0) << "pictures without the placeholder or their path";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFormat, DamagedPictures, testing::Range(0, 8),
+INSTANTIATE_TEST_SUITE_P(EveryFormat, DamagedPictures, testing::Range(0, 9),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(formats[info.param].name);
                          });

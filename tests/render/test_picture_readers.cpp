@@ -317,7 +317,8 @@ Bytes pcxFile(unsigned xmax, unsigned ymax, unsigned bytesPerLine, const Bytes& 
   b[8] = static_cast<unsigned char>(xmax), b[9] = static_cast<unsigned char>(xmax >> 8);
   b[10] = static_cast<unsigned char>(ymax), b[11] = static_cast<unsigned char>(ymax >> 8);
   b[65] = 3;
-  b[66] = static_cast<unsigned char>(bytesPerLine), b[67] = static_cast<unsigned char>(bytesPerLine >> 8);
+  b[66] = static_cast<unsigned char>(bytesPerLine);
+  b[67] = static_cast<unsigned char>(bytesPerLine >> 8);
   return b;
 }
 
