@@ -87,7 +87,7 @@ struct DrawScene {
   }
 };
 
-void drawFrames(benchmark::State& state, int pos) {
+void drawFrames(benchmark::State& state, int pos, unsigned flags) {
   if (!window().ok()) {
     state.SkipWithError("no OpenGL context (run under xvfb-run)");
     return;
@@ -97,7 +97,7 @@ void drawFrames(benchmark::State& state, int pos) {
   drawScene->s.setDstPos(pos);
   window().makeCurrent();
   for (auto _ : state) {
-    GLRender::zvglDrawScene(pos, editor_flags, 0, 0, canvas_w, canvas_h, 1.0, 0);
+    GLRender::zvglDrawScene(pos, flags, 0, 0, canvas_w, canvas_h, 1.0, 0);
     glFinish();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -105,10 +105,18 @@ void drawFrames(benchmark::State& state, int pos) {
   window().swap();
 }
 
-void BM_GLRender_zvglDrawScene_KeyFrame(benchmark::State& state) { drawFrames(state, 0); }
-void BM_GLRender_zvglDrawScene_InBetween(benchmark::State& state) { drawFrames(state, 3); }
+// The hub's default display word without the onion skin, which would draw
+// the neighbouring key's 1,000 curves as well (measured apart).
+constexpr unsigned frame_flags = editor_flags & ~0x1000000u;
+
+void BM_GLRender_zvglDrawScene_KeyFrame(benchmark::State& state) { drawFrames(state, 0, frame_flags); }
+void BM_GLRender_zvglDrawScene_InBetween(benchmark::State& state) { drawFrames(state, 3, frame_flags); }
+void BM_GLRender_zvglDrawScene_KeyFrameWithOnion(benchmark::State& state) {
+  drawFrames(state, 0, editor_flags);
+}
 BENCHMARK(BM_GLRender_zvglDrawScene_KeyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GLRender_zvglDrawScene_InBetween)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GLRender_zvglDrawScene_KeyFrameWithOnion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GLRender_zvglGetSelListFromCharacterFrame(benchmark::State& state) {
   if (!window().ok()) {

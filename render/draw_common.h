@@ -10,6 +10,19 @@
 
 #include "render/renderer.h"
 
+// glFlush, except inside a FrameBatch, which flushes once when it ends. On a
+// software renderer every flush hands the work so far to the rasterizer
+// threads, which then pass over the whole window: one flush per element cost
+// more than the drawing itself.
+void flushUnlessBatched();
+class FrameBatch {
+public:
+  FrameBatch();
+  ~FrameBatch();  // flushes when the outermost batch ends
+  FrameBatch(const FrameBatch&) = delete;
+  FrameBatch& operator=(const FrameBatch&) = delete;
+};
+
 const GLubyte* polyStippleMask1();
 const GLubyte* polyStippleMask2();
 

@@ -90,7 +90,7 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
     glDisable(GL_LINE_SMOOTH);
     if (selected) drawStartArrow(curve, panX, panY, zoom);
     glDisable(GL_BLEND);
-    glFlush();
+    flushUnlessBatched();
     return;
   }
 
@@ -139,7 +139,7 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
     drawStartArrow(curve, panX, panY, zoom);
   }
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
 }
 
 void GLRender::zvglDrawGradBSpline(BSpline* curve, double widthFactor, int panX, int panY,
@@ -202,7 +202,7 @@ void GLRender::zvglDrawGradBSpline(BSpline* curve, double widthFactor, int panX,
   edge_batch.draw(GL_LINE_STRIP);
   glDisable(GL_LINE_SMOOTH);
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
 }
 
 void GLRender::zvglDrawBSplineCntrl(BSpline* curve, unsigned flags, int panX, int panY) {
@@ -228,5 +228,5 @@ void GLRender::zvglDrawBSplineCntrl(BSpline* curve, unsigned flags, int panX, in
     glEnd();
   }
   glPointSize(1);
-  glFlush();
+  flushUnlessBatched();
 }

@@ -91,5 +91,5 @@ void GLRender::zvglDrawImage(ZVRasterObject* level, GLImage* image, double x, do
     glDisable(GL_TEXTURE_2D);
   }
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
 }

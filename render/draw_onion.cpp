@@ -114,5 +114,5 @@ void GLRender::zvglDrawOnionSkin(unsigned flags, int panX, int panY, double zoom
       }
     }
   }
-  glFlush();
+  flushUnlessBatched();
 }

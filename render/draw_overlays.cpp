@@ -72,7 +72,7 @@ void GLRender::drawSelectionBoxShape(double cx, double cy, double w, double h, d
   drawRotateIcon(static_cast<float>(-4 * v), static_cast<float>(t - 4 * u),
                  static_cast<float>(4 * v), static_cast<float>(t));
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
   glPopMatrix();
 }
 
@@ -109,6 +109,6 @@ void GLRender::drawCameraShape(double camW, double camH, double cx, double cy,
   drawRotateIcon(static_cast<float>(-m), static_cast<float>(H - m), static_cast<float>(m),
                  static_cast<float>(H));
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
   glPopMatrix();
 }

@@ -64,5 +64,5 @@ void GLRender::zvglDrawPencil(ZVPencilFrame* frame, int panX, int panY, double a
     stroke_batch.draw(GL_TRIANGLE_STRIP);
   }
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
 }

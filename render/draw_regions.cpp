@@ -113,7 +113,7 @@ void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterF
   glDisable(GL_POLYGON_STIPPLE);
   glDisable(GL_BLEND);
   glLineWidth(1);
-  glFlush();
+  flushUnlessBatched();
 }
 
 void GLRender::zvglDrawBSRegionCurves(BSRegion* region, double widthFactor,
@@ -138,5 +138,5 @@ void GLRender::zvglDrawBSRegionCurves(BSRegion* region, double widthFactor,
       zvglDrawBSplineCntrl(curve, flags, panX, panY);
   }
   glLineWidth(1);
-  glFlush();
+  flushUnlessBatched();
 }

@@ -156,6 +156,7 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
                              int height, double zoom, int keyOnly) {
   Scene* s = scene;
   if (!s) return;
+  FrameBatch batch;  // the whole frame ends with one flush
   const RenderSettings& set = settings;
   bool playing = set.playing;
   BSpline* prompt = set.prompting ? s->getSourceCurve() : nullptr;
@@ -216,7 +217,6 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
   }
 
   if (throughCamera) glPopMatrix();
-  glFlush();
 }
 
 void GLRender::zvglDrawCamera(int position, int panX, int panY, double zoom, unsigned flags) {

@@ -30,7 +30,7 @@ void GLRender::zvglDrawSkeleton(Skeleton* skeleton, unsigned flags, int panX, in
   glPointSize(1);
   glLineWidth(1);
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
 }
 
 void GLRender::zvglDrawPathsOfSelectedJoints(Skeleton* skeleton, unsigned flags, int panX,
@@ -48,5 +48,5 @@ void GLRender::zvglDrawPathsOfSelectedJoints(Skeleton* skeleton, unsigned flags,
     else colour.setValuesD(0.8, 0.2, 0.8, 1);
     zvglDrawBSpline(path->curve, factor, flags, panX, panY, zoom, colour);
   }
-  glFlush();
+  flushUnlessBatched();
 }

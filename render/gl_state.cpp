@@ -11,6 +11,7 @@
 
 #include "model/image_buffer.h"
 #include "render/images.h"
+#include "render/draw_common.h"
 #include "render/renderer.h"
 #include "render/tessellation.h"
 
@@ -114,6 +115,20 @@ void texturedRect(GLuint texture, float x1, float y1, float x2, float y2) {
 }
 
 }  // namespace
+
+namespace {
+int frame_batch_depth = 0;  // open FrameBatch scopes
+}  // namespace
+
+void flushUnlessBatched() {
+  if (frame_batch_depth == 0) glFlush();
+}
+
+FrameBatch::FrameBatch() { ++frame_batch_depth; }
+
+FrameBatch::~FrameBatch() {
+  if (--frame_batch_depth == 0) glFlush();
+}
 
 const GLubyte* polyStippleMask1() { return stipples().mask1; }
 const GLubyte* polyStippleMask2() { return stipples().mask2; }
@@ -231,7 +246,7 @@ void GLRender::zvglDrawXORBox(double x1, double y1, double x2, double y2) {
   glVertex2d(x2, y2);
   glVertex2d(x2, y1);
   glEnd();
-  glFlush();
+  flushUnlessBatched();
   glDisable(GL_COLOR_LOGIC_OP);
 }
 
@@ -245,7 +260,7 @@ void GLRender::zvglDrawQuad(double x1, double y1, double x2, double y2, double x
   glVertex2d(x4, y4);
   glEnd();
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
 }
 
 void GLRender::zvglDrawFilledBox(double x, double y, double width, double height, double r,
@@ -259,7 +274,7 @@ void GLRender::zvglDrawFilledBox(double x, double y, double width, double height
   glVertex2d(x, y + height);
   glEnd();
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
 }
 
 void GLRender::zvglDrawLine(double x1, double y1, double x2, double y2, double width,
@@ -270,7 +285,7 @@ void GLRender::zvglDrawLine(double x1, double y1, double x2, double y2, double w
   glVertex2d(x1 - panX, y1 - panY);
   glVertex2d(x2 - panX, y2 - panY);
   glEnd();
-  glFlush();
+  flushUnlessBatched();
   glLineWidth(1);
 }
 
@@ -281,7 +296,7 @@ void GLRender::zvglDrawLine(double x1, double y1, double x2, double y2) {
   glVertex2d(x2, y2);
   glEnd();
   glDisable(GL_BLEND);
-  glFlush();
+  flushUnlessBatched();
 }
 
 void GLRender::zvglSetColorD(double r, double g, double b, double a) { glColor4d(r, g, b, a); }
@@ -289,7 +304,7 @@ void GLRender::zvglSetColorD(double r, double g, double b, double a) { glColor4d
 void GLRender::drawZoomIcon(float x1, float y1, float x2, float y2) {
   glColor4d(1, 1, 1, 1);
   texturedRect(cam_tex_names[0], x1, y1, x2, y2);
-  glFlush();
+  flushUnlessBatched();
 }
 
 void GLRender::drawRotateIcon(float x1, float y1, float x2, float y2) {
@@ -301,7 +316,7 @@ void GLRender::drawRotateIcon(float x1, float y1, float x2, float y2) {
   glVertex2f(x2, y2);
   glVertex2f(x2, y1);
   glEnd();
-  glFlush();
+  flushUnlessBatched();
 }
 
 // ---- Read-back ---------------------------------------------------------------------
