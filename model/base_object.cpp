@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/names.h"
+#include "model/io/atomic_file.h"
 #include "model/levels.h"
 
 // ---- ZVBaseFrame -------------------------------------------------------------
@@ -96,15 +97,23 @@ void ZVBaseObject::setName(const char* text) {
 
 int ZVBaseObject::save(const char* path) {
   if (path) fileName = path;
-  FILE* file = std::fopen(fileName.c_str(), "w");
-  if (!file) {
+  // Written beside the old file and renamed over it only when complete: a
+  // failed save leaves the old file as it was.
+  AtomicFile target(fileName);
+  if (!target.file()) {
     std::printf("ERROR: Could not open file '%s'\n", fileName.c_str());
     return 0;
   }
-  // A block cut short (a null key frame) is not reported as saved.
-  int ok = saveFptr(file);
-  std::fclose(file);
-  return ok ? 1 : 0;
+  // A block cut short (a null key frame, already reported) is not saved.
+  if (!saveFptr(target.file())) {
+    if (std::ferror(target.file())) std::printf("ERROR: Could not write file '%s'\n", fileName.c_str());
+    return 0;
+  }
+  if (!target.commit()) {
+    std::printf("ERROR: Could not write file '%s'\n", fileName.c_str());
+    return 0;
+  }
+  return 1;
 }
 
 void ZVBaseObject::deleteKeyFrames() {

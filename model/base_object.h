@@ -183,8 +183,10 @@ public:
   // name = text with non-alphanumerics as '_', cut to 254 characters.
   void setName(const char* text);
   // Writes the level alone as a level file; a non-null path first becomes the
-  // file name. 0 with "ERROR: Could not open file '%s'" when it cannot open,
-  // 0 when saveFptr fails; else 1.
+  // file name. The file is replaced only by a complete block: 0 with "ERROR:
+  // Could not open file '%s'" when it cannot be made, 0 when saveFptr fails,
+  // "ERROR: Could not write file '%s'" when a write, the sync or the rename
+  // fails; the old file then stays as it was. Else 1.
   int save(const char* path);
 
   // ---- Undo forwarding (undo.cpp); nothing without a ring -------------------

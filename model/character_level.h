@@ -152,6 +152,14 @@ public:
   // ---- The level block (character_level_file.cpp) --------------------------
   int saveTypeCharacter(FILE* file);
   int loadTypeCharacter(FILE* file);
+  // The layer tree from first on: each node's name (made safe in place), its
+  // flags and index, the chain of its children, then its next sibling; "NULL"
+  // ends every chain.
+  void writeLayerNodesRec(FILE* file, LayerNode* first);
+  // A chain written so, its nodes given this level's id, selection and
+  // highlight cleared; null for an empty chain and when the chain is cut
+  // short or malformed.
+  LayerNode* readLayerNodesRec(FILE* file);
 
 private:
   ZVCharacterFrame* keyAt(int pos);      // the key frame at or before pos

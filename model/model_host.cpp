@@ -24,6 +24,8 @@ int ModelHost::addImage(const char* path, bool reload) {
   return scene ? scene->addImage(path, reload) : -1;
 }
 
+int ModelHost::getNumImages() { return scene ? static_cast<int>(scene->images.size()) : 0; }
+
 int ModelHost::holdFrames() { return scene ? scene->holdFrames : 0; }
 
 void ModelHost::update(int force) {

@@ -98,6 +98,8 @@ public:
   // Id of the image with that path: a new image is read and appended; an
   // existing one is read again when reload is set. -1 without a scene.
   virtual int addImage(const char* path, bool reload);
+  // Number of images of the open scene (ids 0 .. count - 1); 0 without a scene.
+  virtual int getNumImages();
   // In-betweens put before each picture of a loaded image sequence after the
   // first; -1 when single pictures were chosen.
   virtual int holdFrames();

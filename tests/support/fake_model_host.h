@@ -183,6 +183,10 @@ public:
     images.push_back(new GLImage(path));
     return static_cast<int>(images.size()) - 1;
   }
+  int getNumImages() override {
+    record("getNumImages");
+    return scene ? ModelHost::getNumImages() : static_cast<int>(images.size());
+  }
   int holdFrames() override {
     record("holdFrames");
     return scene ? ModelHost::holdFrames() : holdFramesValue;

@@ -1,0 +1,159 @@
+// The common head of every level block, and reading a block into a new level.
+#include "model/io/level_io.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "geometry/names.h"
+
+namespace {
+
+// Tween parameters need room between the keys: a scale of 1 leaves no value
+// strictly between 0 and 1.
+constexpr int min_tween_scale = 2;
+
+// Key frames as a new level of each kind starts them: none.
+template <class Level>
+ZVBaseObject* emptyLevel(int id) {
+  Level* level = new Level(id);
+  clearKeys(*level);
+  return level;
+}
+
+}  // namespace
+
+// ---- Writing --------------------------------------------------------------------
+
+void writeLevelHead(TextWriter& out, const ZVBaseObject& level) {
+  std::vector<char> name(level.name.begin(), level.name.end());
+  name.push_back('\0');
+  fixName(name.data());
+  out.text("TYPE ").integer(level.kind).text(" 0\nNAME ");
+  out.text(name[0] ? name.data() : "_");
+  out.text("\nATTS ").unsignedInt(level.flags).put('\n');
+}
+
+void writeTimeline(TextWriter& out, const ZVBaseObject& level) {
+  out.integer(level.tweenScale).put(' ').integer(level.keyBase).put(' ');
+  out.integer(static_cast<int>(level.timeline.size())).put(' ');
+  for (int entry : level.timeline) out.integer(entry).put(' ');
+  out.text("\nNUM_KEY_FRAMES ").integer(static_cast<int>(level.keyFrames.size())).put('\n');
+}
+
+void writeKeyHead(TextWriter& out, const ZVBaseFrame& frame) {
+  out.integer(frame.keyId).put(' ').unsignedInt(frame.flags).put('\n');
+}
+
+bool reportNullKeyFrame() {
+  std::printf("ERROR in ZVObject::save().Null frame found in frame list\n)");
+  return false;
+}
+
+// ---- Reading --------------------------------------------------------------------
+
+int readLevelKind(TextReader& in) {
+  int kind, zero;
+  if (!in.skipWord() || !in.integer(kind) || !in.integer(zero)) return -1;
+  if (zero != 0) {
+    in.fail();
+    return -1;
+  }
+  return kind;
+}
+
+bool readNameAndFlags(TextReader& in, ZVBaseObject& level) {
+  std::string name;
+  unsigned flags;
+  if (!in.skipWord() || !in.word(name) || !in.skipWord() || !in.unsignedInt(flags)) return false;
+  level.setName(name.c_str());
+  level.flags = flags;
+  return true;
+}
+
+bool readTimeline(TextReader& in, ZVBaseObject& level, int* outKeyCount) {
+  int scale, base, n;
+  if (!in.integer(scale) || !in.integer(base)) return false;
+  // A scale below 2 leaves no in-between value; a key base at or below the
+  // scale would make in-betweens and keys indistinguishable.
+  if (scale < min_tween_scale || base <= scale) return in.fail();
+  if (!in.count(n, 0, file_max_timeline_entries)) return false;
+  level.tweenScale = scale;
+  level.keyBase = base;
+  level.timeline.clear();
+  for (int i = 0; i < n; i++) {
+    int entry;
+    if (!in.integer(entry)) return false;
+    // A stray in-between (0, negative, or at the scale) is kept inside the pair.
+    if (entry < base) entry = std::clamp(entry, 1, scale - 1);
+    level.timeline.push_back(entry);
+  }
+  return in.skipWord() && in.count(*outKeyCount, 0, file_max_key_frames);
+}
+
+bool readKeyHead(TextReader& in, ZVBaseFrame& frame) {
+  int keyId;
+  unsigned flags;
+  if (!in.integer(keyId) || !in.unsignedInt(flags)) return false;
+  if (keyId < 0) return in.fail();
+  frame.keyId = keyId;
+  // Computed and invalid belong to in-between frames and their empty places;
+  // on a key they would make it pass for an in-between.
+  frame.flags = flags & ~(flag_computed | flag_invalid);
+  return true;
+}
+
+bool checkKeys(TextReader& in, const ZVBaseObject& level) {
+  std::unordered_set<int> ids;
+  for (const ZVBaseFrame* f : level.keyFrames) ids.insert(f->keyId);
+  for (int entry : level.timeline)
+    if (entry >= level.keyBase && !ids.count(entry - level.keyBase)) return in.fail();
+  return true;
+}
+
+void clearKeys(ZVBaseObject& level) {
+  while (!level.keyFrames.empty()) {
+    ZVBaseFrame* f = level.keyFrames.back();
+    if (f) {
+      level.deleteKeyFrame(f);
+    } else {
+      level.keyFrames.pop_back();
+    }
+  }
+  level.timeline.clear();
+  level.resetInterp();
+}
+
+ZVBaseObject* readLevelBlock(TextReader& in, int id) {
+  int kind = readLevelKind(in);
+  ZVBaseObject* level = nullptr;
+  bool ok = false;
+  switch (kind) {
+    case level_kind_camera: {
+      level = emptyLevel<ZVCameraObject>(id);
+      ok = readCameraBlock(in, *static_cast<ZVCameraObject*>(level));
+      break;
+    }
+    case level_kind_cleanup: {
+      level = emptyLevel<ZVCharacterObject>(id);
+      ok = readCharacterBlock(in, *static_cast<ZVCharacterObject*>(level));
+      break;
+    }
+    case level_kind_pencil: {
+      level = emptyLevel<ZVPencilObject>(id);
+      ok = readPencilBlock(in, *static_cast<ZVPencilObject*>(level));
+      break;
+    }
+    case level_kind_image: {
+      level = emptyLevel<ZVRasterObject>(id);
+      ok = readRasterBlock(in, *static_cast<ZVRasterObject*>(level));
+      break;
+    }
+    default:
+      in.fail();  // not a level this program makes: the rest cannot be read
+      return nullptr;
+  }
+  if (ok) return level;
+  delete level;
+  return nullptr;
+}

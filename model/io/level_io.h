@@ -1,0 +1,59 @@
+// The level block shared by scene files and level files: the head every kind
+// writes (kind line, name, flags, timeline, key count and key heads) and the
+// dispatch that reads a whole block into a new level of the kind it names.
+//
+//   TYPE <kind> 0
+//   NAME <name>
+//   ATTS <flags>
+//   [clean-up only: NUM_COLORS <n> and n lines "r g b a"]
+//   <tweenScale> <keyBase> <n> <entry> ... <entry>
+//   NUM_KEY_FRAMES <K>
+//   K times: "<keyId> <flags>" and the kind's body
+//
+// Reading checks everything: a short read, a count or id out of bounds, a tween
+// scale below 2, a key base not above the tween scale, or a timeline key entry
+// that names no key frame of the block fails the block.
+#pragma once
+
+#include <string>
+
+#include "model/io/text_reader.h"
+#include "model/io/text_writer.h"
+#include "model/levels.h"
+
+// ---- Writing ----------------------------------------------------------------
+// "TYPE", "NAME" and "ATTS" lines. The name is written in its stored form
+// (letters, digits and '_'; "_" for an empty name) so that it reads back as one token.
+void writeLevelHead(TextWriter& out, const ZVBaseObject& level);
+// The timeline line and "NUM_KEY_FRAMES".
+void writeTimeline(TextWriter& out, const ZVBaseObject& level);
+// "<keyId> <flags>" of a key record.
+void writeKeyHead(TextWriter& out, const ZVBaseFrame& frame);
+// The diagnostic of a null entry in the key list; false.
+bool reportNullKeyFrame();
+
+// ---- Reading ----------------------------------------------------------------
+// "TYPE <kind> <n>": the kind, or -1 when n is not 0 or the line does not scan.
+int readLevelKind(TextReader& in);
+// "NAME" and "ATTS" lines into the level.
+bool readNameAndFlags(TextReader& in, ZVBaseObject& level);
+// The timeline line (in-betweens kept inside 1 .. tweenScale - 1) and the key
+// count, at most file_max_key_frames.
+bool readTimeline(TextReader& in, ZVBaseObject& level, int* outKeyCount);
+// "<keyId> <flags>" of a key record; transient flags (computed, invalid) cleared.
+bool readKeyHead(TextReader& in, ZVBaseFrame& frame);
+// After the key records: every key entry of the timeline names a key frame of
+// the level.
+bool checkKeys(TextReader& in, const ZVBaseObject& level);
+// The level's key frames and timeline are emptied (its settings stay).
+void clearKeys(ZVBaseObject& level);
+
+// A new level of the block's kind with the given id, read from the block;
+// null when the block fails or names a kind that is not a level kind.
+ZVBaseObject* readLevelBlock(TextReader& in, int id);
+
+// ---- Each kind's block after its kind line (the kinds' *_file.cpp) ----------
+bool readCameraBlock(TextReader& in, ZVCameraObject& level);
+bool readPencilBlock(TextReader& in, ZVPencilObject& level);
+bool readRasterBlock(TextReader& in, ZVRasterObject& level);
+bool readCharacterBlock(TextReader& in, ZVCharacterObject& level);

@@ -1,0 +1,72 @@
+// Reading of the scene and level files: whitespace-separated tokens scanned from
+// an open FILE*, numbers in the C locale whatever locale the toolkit installs,
+// every read checked, and the line the reader stopped at kept for the message.
+// - Reads go through the FILE's own buffer one byte at a time, so several
+//   readers can take turns on one file (a scene file and its level blocks) and
+//   the file position after a block is exactly where the block ended.
+// - A token is a run of bytes above 0x20 (and not 0x7f); a number must fill its
+//   whole token. A failed read sets `failed`, and every later read fails too.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Largest counts a file may announce. A count is read before the items it
+// counts; items are stored as they arrive, so a truncated file with a huge
+// count fails at its end without reserving memory for the count.
+constexpr int file_max_timeline_entries = 10000000;
+constexpr int file_max_key_frames = 1000000;
+constexpr int file_max_knots = 1000000;
+constexpr int file_max_strokes = 1000000;
+constexpr int file_max_pencil_points = 10000000;
+constexpr int file_max_colors = 1000000;
+constexpr int file_max_levels = 100000;
+constexpr int file_max_images = 1000000;
+// Deepest nesting of layer groups read back.
+constexpr int file_max_layer_depth = 10000;
+// Longest token (a name, a keyword or a number) and longest image path line.
+constexpr size_t file_max_token = 4096;
+constexpr size_t file_max_path_line = 1 << 20;
+
+class TextReader {
+public:
+  // firstLine: the number of the line the file position is on (1 at the start).
+  explicit TextReader(FILE* file, int firstLine = 1) : file_(file), line_(firstLine) {}
+
+  // The next token, at most maxLength bytes (a longer one fails the read).
+  bool word(std::string& out, size_t maxLength = file_max_token);
+  // A token that must be exactly `expected`.
+  bool keyword(const char* expected);
+  // Skips one token (a keyword, read by position and not compared).
+  bool skipWord();
+  bool integer(int& out);
+  bool unsignedInt(unsigned& out);
+  // A finite number; "nan", "inf" and overflowing numbers fail.
+  bool real(double& out);
+  // An integer within lo .. hi.
+  bool count(int& out, int lo, int hi);
+  // The rest of the current line up to and including its '\n' must be blank.
+  bool endLine();
+  // The next line whole (any length up to file_max_path_line, UTF-8 or not),
+  // cut at its first byte below 0x20; the line break is consumed. End of file
+  // right after some bytes ends the line; end of file before any fails.
+  bool pathLine(std::string& out);
+  // Fails the reader from outside (a value read well but not acceptable).
+  bool fail();
+  // End of file reached with nothing but blanks before it.
+  bool atEnd();
+
+  bool failed() const { return failed_; }
+  // The line the reader is on, or stopped at when it failed.
+  int line() const { return line_; }
+
+private:
+  int next();          // one byte, EOF at the end
+  void unget(int c);   // puts one byte back
+  int skipBlanks();    // the first byte that is not blank, consumed; EOF at the end
+  bool token(char* buffer, size_t capacity, size_t* length);
+
+  FILE* file_;
+  int line_;
+  bool failed_ = false;
+};
