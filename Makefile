@@ -1,4 +1,5 @@
-# The two set-up commands: `make run` and `make test`. `make bench` prints benchmark figures.
+# The two set-up commands: `make run` and `make test`. `make bench` prints benchmark figures,
+# `make fuzz` runs the fuzz targets of the file loaders for longer.
 # On a machine without make, ./scripts/install-deps.sh (as root) installs it with the rest.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
@@ -6,7 +7,7 @@ XVFB  := xvfb-run -a -s "-screen 0 1920x1200x24"
 # The drawing benchmarks open a 2048 x 1234 canvas.
 XVFB_BENCH := xvfb-run -a -s "-screen 0 2560x1600x24"
 
-.PHONY: run test bench deps release release-config clean
+.PHONY: run test bench fuzz deps release release-config clean
 
 deps:
 	./scripts/install-deps.sh
@@ -33,7 +34,11 @@ test: deps
 	cmake --build build-asan -j $(JOBS)
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_HEADLESS_TESTS=OFF -DZV_BENCH=OFF
 	cmake --build build -j $(JOBS)
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DZV_FUZZ=ON -DZV_GUI=OFF -DZV_TESTS=OFF -DZV_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	ctest --test-dir build-fuzz --output-on-failure -j 4
 	$(XVFB) ctest --test-dir build -LE headless --output-on-failure -j 4
 
 bench: release
@@ -41,5 +46,9 @@ bench: release
 	  [ -x "$$b" ] || continue; echo "== $$b"; \
 	  case "$$b" in */bench_render*) $(XVFB_BENCH) "$$b" ;; *) "$$b" ;; esac; done
 
+# Longer fuzz runs of every target (scripts/fuzz.sh names them and their settings).
+fuzz: deps
+	./scripts/fuzz.sh
+
 clean:
-	rm -rf build build-asan build-release
+	rm -rf build build-asan build-release build-fuzz

@@ -3,11 +3,16 @@
 # named fuzz_<target>; with no arguments every target runs, else the named ones:
 #   scripts/fuzz.sh                      # all targets
 #   scripts/fuzz.sh pictures             # one target
+#   scripts/fuzz.sh files                # the libFuzzer targets of the file loaders
 # Environment:
 #   FUZZ_MUTATIONS  damaged files per picture format (default 50000; memcheck 5000)
 #   FUZZ_SEED       seed of the damage (default: the test's own fixed seed)
 #   BUILD           build folder (default build)
-# Crashing and hanging inputs are kept in <build>/tests/render/mutation_findings/.
+#   FUZZ_SECONDS    seconds per libFuzzer target of the file loaders (default 300)
+#   FUZZ_JOBS       libFuzzer targets run at once (default 4)
+#   FUZZ_PATTERN    only the libFuzzer targets whose name holds it
+# Crashing and hanging inputs are kept in <build>/tests/render/mutation_findings/;
+# those of the file loaders in build-fuzz/fuzz/artifacts/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -45,7 +50,39 @@ fuzz_pictures_memcheck() {
     --exit-on-first-error=yes --error-exitcode=99
 }
 
-targets=(pictures pictures_memcheck)
+# The libFuzzer targets of the scene and level file loaders (clang), each
+# from its growing corpus in build-fuzz/fuzz/corpus/<target> and the seeds
+# that make_fuzz_seeds writes from the test fixtures.
+fuzz_files() {
+  local seconds=${FUZZ_SECONDS:-300} jobs=${FUZZ_JOBS:-4} dir=build-fuzz/fuzz
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DZV_FUZZ=ON -DZV_GUI=OFF -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  "$dir/make_fuzz_seeds" "$dir/seeds"
+  rm -f "$dir"/*.finding
+  local target name
+  for target in "$dir"/fuzz_*; do
+    name=${target##*/}
+    [[ -x "$target" && "$name" == *"${FUZZ_PATTERN:-}"* ]] || continue
+    while (($(jobs -rp | wc -l) >= jobs)); do sleep 1; done
+    (
+      mkdir -p "$dir/corpus/$name" "$dir/artifacts/$name" "$dir/seeds/${name#fuzz_}"
+      if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
+        -print_final_stats=1 -artifact_prefix="$dir/artifacts/$name/" "$dir/corpus/$name" \
+        "$dir/seeds/${name#fuzz_}" >"$dir/$name.log" 2>&1; then
+        echo "$name: $(grep -m1 stat::number_of_executed_units "$dir/$name.log" |
+          awk '{print $2}') executions, no finding"
+      else
+        echo "$name: FINDING, see $dir/$name.log and $dir/artifacts/$name/"
+        touch "$dir/$name.finding"
+      fi
+    ) &
+  done
+  wait
+  ! compgen -G "$dir/*.finding" >/dev/null
+}
+
+targets=(pictures pictures_memcheck files)
 if (($# == 0)); then set -- "${targets[@]}"; fi
 for target in "$@"; do
   if ! declare -F "fuzz_$target" >/dev/null; then

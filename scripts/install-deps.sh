@@ -13,6 +13,8 @@ packages=(
   libgif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # libFuzzer targets of the file loaders (clang with its runtime libraries)
+  clang libclang-rt-dev
   xvfb xauth mesa-utils
   # memory checking of long fuzzing runs (scripts/fuzz.sh)
   valgrind

@@ -410,3 +410,46 @@ inline std::string levelDifference(ZVBaseObject* a, ZVBaseObject* b) {
 }
 
 }  // namespace levelfiles
+
+namespace levelfiles {
+
+// A clean-up level of `frames` keys (one in-between between keys), each with
+// `curves` curves of `points` control points on the 1/64 grid and a region
+// over every fourth pair of curves; seed varies the shapes. About
+// 60 + 60 points bytes per curve in the file.
+inline ZVCharacterObject* makeLargeCleanupLevel(int id, int frames, int curves, int points,
+                                                unsigned seed) {
+  ZVCharacterObject* level = new ZVCharacterObject(id);
+  unsigned state = seed * 2654435761u + 1;
+  auto next = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) & 0xffff;
+  };
+  for (int f = 0; f < frames; f++) {
+    if (f > 0) {
+      ZVBaseFrame* added = level->getNewFrame();
+      level->addKeyFrame(added);
+      level->insertKeyFrame(added->keyId, level->getLength() + 1);
+    }
+    ZVCharacterFrame* frame = charscenes::key(*level, f);
+    for (int c = 0; c < curves; c++) {
+      Pts pts;
+      for (int i = 0; i < points; i++) pts.push_back({next() / 64.0, next() / 64.0});
+      BSpline* curve = makeCurve(pts);
+      for (int i = 0; i < points; i++) curve->points[i].width = 1.0 + (next() & 7) / 8.0;
+      curve->lineColor.setValues(next() & 255, next() & 255, next() & 255, 255);
+      frame->addBSplineNoLayers(curve);
+    }
+    for (int c = 0; c + 1 < curves; c += 8) {
+      BSRegion* r = new BSRegion(-1, 0, 0, next() & 255, 100, 200, 255);
+      r->addCurve(c);
+      r->addCurve(c + 1);
+      frame->regions.push_back(r);
+      r->id = static_cast<int>(frame->regions.size()) - 1;
+    }
+    frame->layers.initializeTree();
+  }
+  return level;
+}
+
+}  // namespace levelfiles

@@ -1,0 +1,44 @@
+// Writes the seed inputs of the fuzz targets: the level fixtures of the tests,
+// each into the seed folder of its target (first argument: the seeds root).
+#include <filesystem>
+#include <memory>
+
+#include "fuzz/fuzz_host.h"
+#include "fuzz/fuzz_text.h"
+#include "support/level_files.h"
+
+namespace {
+
+void writeSeed(const std::filesystem::path& folder, const char* name, const std::string& text) {
+  std::filesystem::create_directories(folder);
+  levelfiles::writeFile((folder / name).string(), text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  installFuzzHost();
+  std::filesystem::path root = argv[1];
+  std::unique_ptr<ZVBaseObject> levels[] = {
+      std::unique_ptr<ZVBaseObject>(levelfiles::makeCameraLevel(1)),
+      std::unique_ptr<ZVBaseObject>(levelfiles::makeCleanupLevel(2)),
+      std::unique_ptr<ZVBaseObject>(levelfiles::makePencilLevel(3)),
+      std::unique_ptr<ZVBaseObject>(levelfiles::makeImageLevel(4)),
+      std::unique_ptr<ZVBaseObject>(new ZVCameraObject(5)),
+      std::unique_ptr<ZVBaseObject>(new ZVCharacterObject(6)),
+      std::unique_ptr<ZVBaseObject>(new ZVPencilObject(7)),
+      std::unique_ptr<ZVBaseObject>(new ZVRasterObject(8)),
+  };
+  const char* folders[] = {"", "level_camera", "level_cleanup", "level_pencil", "level_image"};
+  for (auto& level : levels) {
+    std::string name = "level_" + std::to_string(level->id) + ".zvl";
+    writeSeed(root / folders[level->kind], name.c_str(), levelfiles::blockText(*level));
+  }
+  // The layer tree of the rich clean-up fixture's first key.
+  auto* cleanup = static_cast<ZVCharacterObject*>(levels[1].get());
+  LayerNode* tree = static_cast<ZVCharacterFrame*>(cleanup->keyFrames[0])->layers.getRoot();
+  writeSeed(root / "layer_tree", "tree.txt",
+            written([&](FILE* out) { cleanup->writeLayerNodesRec(out, tree); }));
+  return 0;
+}

@@ -1,0 +1,125 @@
+// A save interrupted at any point, or failing half-way, never leaves anything
+// but the old file or the new one.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "support/fake_model_host.h"
+#include "support/level_files.h"
+#include "support/temp_folder.h"
+
+using namespace levelfiles;
+
+namespace {
+
+int filesIn(const TempFolder& folder) {
+  int n = 0;
+  for (auto& entry : std::filesystem::directory_iterator(folder.file(""))) n += !entry.is_directory();
+  return n;
+}
+
+// Runs body in a child process and returns its exit status (-1 when killed).
+template <class Body>
+int inChild(Body body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A save that cannot write everything (here: the file-size limit of the
+// process is reached) fails and leaves the old file and nothing else.
+TEST(FileSaveFailure, WriteErrorLeavesTheOldFile) {
+  FakeModelHost host;
+  ModelHostGuard guard(&host);
+  TempFolder folder;
+  std::string path = folder.file("level.zvl");
+  std::unique_ptr<ZVCharacterObject> small(makeCleanupLevel(1));
+  ASSERT_EQ(small->save(path.c_str()), 1);
+  const std::string old = readFile(path);
+  std::unique_ptr<ZVCharacterObject> large(makeLargeCleanupLevel(1, 4, 50, 20, 7));
+  ASSERT_GT(blockText(*large).size(), 4 * old.size());
+
+  int status = inChild([&] {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    struct rlimit limit = {old.size() + 1000, old.size() + 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return large->save(path.c_str());
+  });
+  EXPECT_EQ(status, 0) << "the save reported success";
+  EXPECT_EQ(readFile(path), old);
+  EXPECT_EQ(filesIn(folder), 1) << "the temporary file is removed";
+}
+
+// A child saves a large level over the old one and is killed with SIGKILL at
+// points spread over the whole save: the file is always the old level or the
+// new one, whole, and loads.
+TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
+  FakeModelHost host;
+  ModelHostGuard guard(&host);
+  TempFolder folder;
+  std::string path = folder.file("level.zvl");
+  std::unique_ptr<ZVCharacterObject> oldLevel(makeLargeCleanupLevel(1, 6, 150, 24, 1));
+  std::unique_ptr<ZVCharacterObject> newLevel(makeLargeCleanupLevel(1, 6, 150, 24, 2));
+  const std::string oldText = blockText(*oldLevel);
+  const std::string newText = blockText(*newLevel);
+  ASSERT_NE(oldText, newText);
+
+  // How long one save takes here, to spread the kills over it.
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(newLevel->save(folder.file("timing.zvl").c_str()), 1);
+  std::filesystem::remove(folder.file("timing.zvl"));
+  const double saveUs = std::chrono::duration<double, std::micro>(
+                            std::chrono::steady_clock::now() - start).count();
+
+  const int rounds = 40;
+  int sawOld = 0, sawNew = 0;
+  for (int round = 0; round < rounds; round++) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(oldLevel->save(path.c_str()), 1);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      char go = 1;
+      if (write(ready[1], &go, 1) != 1) _exit(2);
+      _exit(newLevel->save(path.c_str()) ? 0 : 1);
+    }
+    close(ready[1]);
+    char go;
+    ASSERT_EQ(read(ready[0], &go, 1), 1);
+    close(ready[0]);
+    // From just after the start to a little past the end of a save.
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        static_cast<long>(saveUs * 1.3 * round / (rounds - 1))));
+    kill(pid, SIGKILL);
+    int status;
+    waitpid(pid, &status, 0);
+
+    std::string now = readFile(path);
+    bool isOld = now == oldText, isNew = now == newText;
+    EXPECT_TRUE(isOld || isNew) << "a file of " << now.size() << " bytes";
+    sawOld += isOld;
+    sawNew += isNew;
+    std::unique_ptr<ZVBaseObject> loaded(readBlock(now, 1));
+    EXPECT_TRUE(loaded);
+    // A killed save may leave its temporary file; it never replaces the target.
+    for (auto& entry : std::filesystem::directory_iterator(folder.file("")))
+      if (entry.path() != path) std::filesystem::remove(entry.path());
+  }
+  std::printf("kills: %d left the old file, %d the new one (save %.0f us)\n", sawOld, sawNew,
+              saveUs);
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+}
