@@ -23,12 +23,11 @@ int ZVRasterObject::saveTypeRaster(FILE* file) {
 int ZVRasterObject::loadTypeRaster(FILE* file) {
   TextReader in(file);
   if (readLevelKind(in) != kind) return 0;
-  return readRasterBlock(in, *this) ? 1 : 0;
+  return readRasterBlock(in, *this, modelHost().getNumImages()) ? 1 : 0;
 }
 
-bool readRasterBlock(TextReader& in, ZVRasterObject& level) {
+bool readRasterBlock(TextReader& in, ZVRasterObject& level, int imageCount) {
   clearKeys(level);
-  const int imageCount = modelHost().getNumImages();
   int keyCount;
   bool ok = readNameAndFlags(in, level) && readTimeline(in, level, &keyCount);
   for (int k = 0; ok && k < keyCount; k++) {

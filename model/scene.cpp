@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/image_buffer.h"
+#include "model/io/level_io.h"
 #include "model/selection_box.h"
 
 Scene* scene = nullptr;
@@ -20,18 +21,6 @@ ZVBaseObject* newLevelOfKind(int kind, int id) {
     case level_kind_cleanup: return new ZVCharacterObject(id);
     case level_kind_pencil: return new ZVPencilObject(id);
     case level_kind_image: return new ZVRasterObject(id);
-    default: return nullptr;
-  }
-}
-
-// A level of a kind read from the block at the file's position; null for any
-// other kind.
-ZVBaseObject* levelOfKindFromFile(int kind, int id, FILE* file) {
-  switch (kind) {
-    case level_kind_camera: return new ZVCameraObject(id, file);
-    case level_kind_cleanup: return new ZVCharacterObject(id, file);
-    case level_kind_pencil: return new ZVPencilObject(id, file);
-    case level_kind_image: return new ZVRasterObject(id, file);
     default: return nullptr;
   }
 }
@@ -148,8 +137,17 @@ ZVBaseObject* Scene::addObject(FILE* file) {
   bool named = std::fscanf(file, "%63s %d %d", keyword, &kind, &zero) == 3 &&
                std::strcmp(keyword, "TYPE") == 0;
   std::fseek(file, start, SEEK_SET);
-  if (!named) return nullptr;
-  ZVBaseObject* level = levelOfKindFromFile(kind, largestLevelId() + 1, file);
+  if (!named || kind < level_kind_camera || kind > level_kind_image) return nullptr;
+  TextReader in(file);
+  ZVBaseObject* level = addObject(in);
+  if (!level) std::printf("Error in loading file\n");
+  return level;
+}
+
+ZVBaseObject* Scene::addObject(TextReader& in) {
+  // A block that fails anywhere adds nothing: no half-read level.
+  ZVBaseObject* level =
+      readLevelBlock(in, largestLevelId() + 1, static_cast<int>(images.size()));
   if (level) takeNewLevel(level);
   return level;
 }

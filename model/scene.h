@@ -25,6 +25,7 @@
 
 class GLImage;
 class SelectionBox;
+class TextReader;
 
 // Default scene of a new document; the application's own new scene is 2048 x
 // 1234 with a camera of the same size.
@@ -131,8 +132,12 @@ public:
   // Adds the level whose block starts at the file's position ("TYPE <kind> 0"),
   // at the back, current, with an undo ring. The new level; null for a null
   // file or a block that names no level kind (the file position is then
-  // restored).
+  // restored), and null with "Error in loading file" for a block that does not
+  // read whole (damaged, cut short, counts or ids out of bounds).
   ZVBaseObject* addObject(FILE* file);
+  // The same from a reader that counts the file's lines; null when the block
+  // fails (the reader then holds the line it stopped at).
+  ZVBaseObject* addObject(TextReader& in);
   // Opens the level file at path and adds its level; null when it cannot be
   // opened.
   ZVBaseObject* addObject(const char* path);

@@ -124,7 +124,7 @@ void clearKeys(ZVBaseObject& level) {
   level.resetInterp();
 }
 
-ZVBaseObject* readLevelBlock(TextReader& in, int id) {
+ZVBaseObject* readLevelBlock(TextReader& in, int id, int imageCount) {
   int kind = readLevelKind(in);
   ZVBaseObject* level = nullptr;
   bool ok = false;
@@ -146,7 +146,7 @@ ZVBaseObject* readLevelBlock(TextReader& in, int id) {
     }
     case level_kind_image: {
       level = emptyLevel<ZVRasterObject>(id);
-      ok = readRasterBlock(in, *static_cast<ZVRasterObject*>(level));
+      ok = readRasterBlock(in, *static_cast<ZVRasterObject*>(level), imageCount);
       break;
     }
     default:

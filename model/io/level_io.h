@@ -50,10 +50,12 @@ void clearKeys(ZVBaseObject& level);
 
 // A new level of the block's kind with the given id, read from the block;
 // null when the block fails or names a kind that is not a level kind.
-ZVBaseObject* readLevelBlock(TextReader& in, int id);
+// imageCount: the images of the scene the level goes to; an image key frame
+// naming another id shows none.
+ZVBaseObject* readLevelBlock(TextReader& in, int id, int imageCount);
 
 // ---- Each kind's block after its kind line (the kinds' *_file.cpp) ----------
 bool readCameraBlock(TextReader& in, ZVCameraObject& level);
 bool readPencilBlock(TextReader& in, ZVPencilObject& level);
-bool readRasterBlock(TextReader& in, ZVRasterObject& level);
+bool readRasterBlock(TextReader& in, ZVRasterObject& level, int imageCount);
 bool readCharacterBlock(TextReader& in, ZVCharacterObject& level);

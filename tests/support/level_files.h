@@ -37,7 +37,7 @@ inline ZVBaseObject* readBlock(const std::string& text, int id, int* outLine = n
   FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   if (text.empty()) f = std::tmpfile();  // fmemopen refuses an empty buffer
   TextReader in(f);
-  ZVBaseObject* level = readLevelBlock(in, id);
+  ZVBaseObject* level = readLevelBlock(in, id, modelHost().getNumImages());
   if (outLine) *outLine = in.line();
   std::fclose(f);
   return level;
