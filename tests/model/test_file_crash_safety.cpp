@@ -75,9 +75,10 @@ TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
   const std::string newText = blockText(*newLevel);
   ASSERT_NE(oldText, newText);
 
-  // How long one save takes here, to spread the kills over it.
+  // How long a child takes to save, from fork to exit, to spread the kills
+  // over it (a loaded machine makes it much longer than a save in place).
   auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(newLevel->save(folder.file("timing.zvl").c_str()), 1);
+  ASSERT_EQ(inChild([&] { return newLevel->save(folder.file("timing.zvl").c_str()); }), 1);
   std::filesystem::remove(folder.file("timing.zvl"));
   const double saveUs = std::chrono::duration<double, std::micro>(
                             std::chrono::steady_clock::now() - start).count();
@@ -100,10 +101,11 @@ TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
     char go;
     ASSERT_EQ(read(ready[0], &go, 1), 1);
     close(ready[0]);
-    // From just after the start to a little past the end of a save.
-    std::this_thread::sleep_for(std::chrono::microseconds(
-        static_cast<long>(saveUs * 1.3 * round / (rounds - 1))));
-    kill(pid, SIGKILL);
+    // From just after the start to the end of a save; the last child is let
+    // finish, so the new file shows at least once.
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(static_cast<long>(saveUs * round / (rounds - 1))));
+    if (round < rounds - 1) kill(pid, SIGKILL);
     int status;
     waitpid(pid, &status, 0);
 
