@@ -5,10 +5,11 @@
 //   memory: a name that is not valid in the file-system encoding would be
 //   converted, and the toolkit would then read or write a different file.
 // - Pictures are told apart by content. GIF and PNM go to readers of ours
-//   that check every field; the other formats go to the toolkit's decoders, in
-//   the order the toolkit itself tries them, each only after its header passed
-//   the checks of picture_header.h (sizes within the buffer limit, fields the
-//   decoder trusts).
+//   that check every field. PNG, BMP, JPEG, PCX, TGA, TIFF, ICO and CUR go to
+//   the toolkit's decoders, in the order the toolkit itself tries them, each
+//   only after its header passed the checks of picture_header.h (sizes within
+//   the buffer limit, fields the decoder trusts). The toolkit's other
+//   decoders are never given a file.
 // - The toolkit's own messages during a load or pixmap conversion are
 //   silenced: a failure logs exactly one line of ours.
 #include "render/images.h"
@@ -77,8 +78,10 @@ bool readWholeFile(const char* path, std::vector<unsigned char>* out) {
 }
 
 // The header check for the toolkit decoder of type; false for the decoders
-// this loader never hands a file to (GIF and PNM are read by our own code)
-// and for any it does not know.
+// this loader never hands a file to: GIF and PNM are read by our own code,
+// and the IFF, animated-cursor and XPM file decoders crash or read past their
+// buffers on damaged files (XPM data of the program itself is converted by
+// wxXPMToGLImage, from memory).
 bool toolkitMayDecode(wxBitmapType type, const std::vector<unsigned char>& bytes) {
   PictureFormat format;
   switch (type) {
@@ -90,9 +93,6 @@ bool toolkitMayDecode(wxBitmapType type, const std::vector<unsigned char>& bytes
     case wxBITMAP_TYPE_TIFF: format = PictureFormat::tiff; break;
     case wxBITMAP_TYPE_ICO: format = PictureFormat::ico; break;
     case wxBITMAP_TYPE_CUR: format = PictureFormat::cur; break;
-    case wxBITMAP_TYPE_ANI: format = PictureFormat::ani; break;
-    case wxBITMAP_TYPE_IFF: format = PictureFormat::iff; break;
-    case wxBITMAP_TYPE_XPM: format = PictureFormat::xpm; break;
     default: return false;
   }
   return headerAcceptable(format, bytes.data(), bytes.size());

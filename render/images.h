@@ -1,10 +1,11 @@
 // Picture transfer between files, the toolkit's images and GLImage buffers,
 // built on wxImage (every standard image handler).
-// - Files are read in any format a registered handler recognises by content;
+// - Files are read in the formats below, recognised by content;
 //   buffers come out bottom row first, RGBA. GIF and PNM are decoded by
-//   checking readers of our own (gif_reader.h, pnm_reader.h); every other
-//   file reaches a toolkit decoder only after its header passed the checks of
-//   picture_header.h. A damaged file of any format is refused, never a crash.
+//   checking readers of our own (gif_reader.h, pnm_reader.h); PNG, BMP, JPEG,
+//   PCX, TGA, TIFF, ICO and CUR files reach the toolkit's decoders only after
+//   their headers passed the checks of picture_header.h. Other formats are
+//   refused. A damaged file of any format is refused, never a crash.
 // - Alpha: the file's alpha channel; else 0 for pixels of the mask colour and
 //   255 for the rest; else 255.
 // - Saving takes an RGB buffer, top row first, and picks the format from the

@@ -3,13 +3,11 @@
 //   chunks of a length and a type each, up to IEND.
 // - BMP: "BM", the DIB header at 14 (12 bytes: 16-bit sizes; else 32-bit, a
 //   negative height meaning top row first). ICO and CUR hold a directory of
-//   pictures, each a DIB of doubled height or a PNG; ANI is a RIFF file of ICO
-//   frames.
+//   pictures, each a DIB of doubled height or a PNG.
 // - JPEG: marker segments up to the first start of frame (height, width).
 // - PCX: 128-byte header, the window xmin, ymin, xmax, ymax at 4.
 // - TGA: 18-byte header; colour-mapped pictures carry their colour map.
 // - TIFF: the first directory's ImageWidth (256) and ImageLength (257).
-// - IFF: FORM ILBM with a BMHD chunk; XPM: the values string "w h n cpp".
 #include "render/picture_header.h"
 
 #include <algorithm>
@@ -128,35 +126,6 @@ bool checkIcon(const Bytes& b) {
     if (!fits) return false;
   }
   return true;
-}
-
-// ANI: a RIFF "ACON" file; every "icon" chunk, at the top or in a LIST,
-// holds an icon file, and the "anih" header's frame and step counts must be
-// backed by the file's size.
-bool checkAnimatedCursor(const Bytes& b) {
-  if (!b.matches(0, "RIFF") || !b.matches(8, "ACON")) return false;
-  size_t at = 12;
-  int icons = 0;
-  // A LIST's chunks follow its type, and the chunks after the LIST follow its
-  // last one: the walk steps into lists and goes straight on.
-  while (b.has(at, 8)) {
-    std::uint32_t length = b.le32(at + 4);
-    if (!b.has(at + 8, length)) return false;
-    if (b.matches(at, "LIST")) {
-      at += 12;
-      continue;
-    }
-    if (b.matches(at, "icon")) {
-      if (!checkIcon(Bytes{b.data + at + 8, length})) return false;
-      icons++;
-    } else if (b.matches(at, "anih")) {
-      if (length < 16) return false;
-      std::uint32_t frames = b.le32(at + 12), steps = b.le32(at + 16);
-      if (frames > b.size / 8 || steps > b.size / 4) return false;
-    }
-    at += 8 + length + (length & 1);
-  }
-  return icons > 0;
 }
 
 bool isStartOfFrame(int marker) {
@@ -320,39 +289,6 @@ bool checkTiff(const Bytes& b) {
   return w * h <= allowed;
 }
 
-bool checkIff(const Bytes& b) {
-  if (!b.matches(0, "FORM") || !b.matches(8, "ILBM")) return false;
-  for (size_t at = 12; b.has(at, 8);) {
-    std::uint32_t length = b.be32(at + 4);
-    if (b.matches(at, "BMHD"))
-      return b.has(at + 8, 20) && sizeFitsBuffer(b.be16(at + 8), b.be16(at + 10));
-    if (!b.has(at + 8, length)) return false;
-    at += 8 + length + (length & 1);
-  }
-  return false;
-}
-
-// XPM: the first string after the opening brace: width, height, colours and
-// characters per pixel; the colours need a line each.
-bool checkXpm(const Bytes& b) {
-  std::string text(reinterpret_cast<const char*>(b.data), b.size);
-  size_t brace = text.find('{');
-  size_t quote = brace == std::string::npos ? brace : text.find('"', brace);
-  if (quote == std::string::npos) return false;
-  std::int64_t values[4] = {0, 0, 0, 0};
-  size_t at = quote + 1;
-  for (std::int64_t& v : values) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) at++;
-    if (at >= text.size() || text[at] < '0' || text[at] > '9') return false;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-      v = v * 10 + (text[at++] - '0');
-      if (v > 0x7fffffff) return false;
-    }
-  }
-  return sizeFitsBuffer(values[0], values[1]) && values[2] > 0 &&
-         values[2] <= static_cast<std::int64_t>(b.size) && values[3] > 0 && values[3] <= 8;
-}
-
 }  // namespace
 
 bool sizeFitsBuffer(std::int64_t w, std::int64_t h) {
@@ -397,9 +333,6 @@ bool headerAcceptable(PictureFormat format, const unsigned char* data, size_t si
     case PictureFormat::tiff: return checkTiff(b);
     case PictureFormat::ico:
     case PictureFormat::cur: return checkIcon(b);
-    case PictureFormat::ani: return checkAnimatedCursor(b);
-    case PictureFormat::iff: return checkIff(b);
-    case PictureFormat::xpm: return checkXpm(b);
   }
   return false;
 }

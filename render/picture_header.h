@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-enum class PictureFormat { png, bmp, jpeg, pcx, tga, tiff, ico, cur, ani, iff, xpm };
+enum class PictureFormat { png, bmp, jpeg, pcx, tga, tiff, ico, cur };
 
 // A TIFF may declare this many pixels whatever the file's size (2048 x 2048).
 constexpr std::uint64_t tiff_free_pixels = std::uint64_t(1) << 22;

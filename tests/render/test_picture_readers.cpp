@@ -478,3 +478,39 @@ TEST(WxLoadImage, RefusesHeadersBeforeTheToolkitDecodes) {
     EXPECT_EQ(image.width, 4);
   }
 }
+
+// XPM, IFF and animated-cursor files: the toolkit's decoders of these crash or
+// read past their buffers on damaged files, so no file of theirs is decoded,
+// not even a sound one (the toolkit alone reads both of these).
+TEST(WxLoadImage, RefusesFormatsWhoseToolkitDecodersAreUnsafe) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  Bytes xpm = text(
+      "/* XPM */\nstatic const char* p[] = {\n\"2 1 2 1\",\n\"a c #FF0000\",\n"
+      "\"b c #0000FF\",\n\"ab\"};\n");
+  // ILBM of 2 x 1 pixels, one bit plane: BMHD, a colour map of 2, one row.
+  Bytes iff = text("FORM");
+  appendBe32(iff, 4 + 8 + 20 + 8 + 6 + 8 + 2);
+  for (char c : std::string("ILBMBMHD")) iff.push_back(static_cast<unsigned char>(c));
+  appendBe32(iff, 20);
+  iff.insert(iff.end(), {0, 2, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 2, 0, 1});
+  for (char c : std::string("CMAP")) iff.push_back(static_cast<unsigned char>(c));
+  appendBe32(iff, 6);
+  iff.insert(iff.end(), {255, 0, 0, 0, 0, 255});
+  for (char c : std::string("BODY")) iff.push_back(static_cast<unsigned char>(c));
+  appendBe32(iff, 2);
+  iff.insert(iff.end(), {0x40, 0});
+  const struct {
+    const char* file;
+    const Bytes& bytes;
+  } cases[] = {{"pixmap.xpm", xpm}, {"picture.iff", iff}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string path = folder.file(c.file);
+    ASSERT_TRUE(writeBytes(path, c.bytes));
+    wxLogNull quiet;
+    GLImage image(path.c_str());
+    EXPECT_TRUE(image.hasLoadFailed());
+    EXPECT_EQ(image.name, path);
+  }
+}
