@@ -1,6 +1,7 @@
-// Saving and loading level files of about 1, 25 and 100 MB: clean-up levels of
-// generated curves (20 control points each, a region per eight curves), 500
-// curves per key frame. Bytes per second are the file's bytes (MB/s each way).
+// Saving and loading scene files of about 1, 25 and 100 MB: the default new
+// scene with a clean-up level of generated curves (20 control points each, a
+// region per eight curves, 500 curves per key frame). Bytes per second are the
+// file's bytes (MB/s each way); the save includes its sync to the disk.
 // Counter peak_heap_MB: the most heap the load held at once beyond what was in
 // use before it, counted by this program's operator new and delete.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "model/scene.h"
 #include "support/fake_model_host.h"
 #include "support/level_files.h"
 #include "support/temp_folder.h"
@@ -54,11 +56,11 @@ namespace {
 constexpr int curves_per_frame = 500;
 constexpr int points_per_curve = 20;
 
-// One level file per size (MB), made once and kept for the run.
-struct LevelFile {
+// One scene file per size (MB), made once and kept for the run.
+struct SceneFile {
   std::string path;
   size_t bytes = 0;
-  std::unique_ptr<ZVCharacterObject> level;
+  std::unique_ptr<Scene> scene;
 };
 
 FakeModelHost& host() {
@@ -71,10 +73,10 @@ TempFolder& folder() {
   return f;
 }
 
-LevelFile& levelFile(int megabytes) {
-  static std::map<int, LevelFile> files;
-  LevelFile& file = files[megabytes];
-  if (file.level) return file;
+SceneFile& sceneFile(int megabytes) {
+  static std::map<int, SceneFile> files;
+  SceneFile& file = files[megabytes];
+  if (file.scene) return file;
   model_host = &host();
   // About 1.3 kB per curve in the file.
   const double curveBytes = 1300.0;
@@ -83,45 +85,48 @@ LevelFile& levelFile(int megabytes) {
   int curves = megabytes * 1e6 < curveBytes * curves_per_frame
                    ? static_cast<int>(megabytes * 1e6 / curveBytes)
                    : curves_per_frame;
-  file.level.reset(levelfiles::makeLargeCleanupLevel(1, frames, curves, points_per_curve, 5));
-  file.path = folder().file("level_" + std::to_string(megabytes) + ".zvl");
-  file.level->save(file.path.c_str());
+  file.scene.reset(new Scene());
+  file.scene->newScene(2048, 1234, 2048, 1234);
+  file.scene->levels.push_back(
+      levelfiles::makeLargeCleanupLevel(4, frames, curves, points_per_curve, 5));
+  file.scene->update(1);
+  file.path = folder().file("scene_" + std::to_string(megabytes) + ".zvs");
+  file.scene->save(file.path.c_str());
   file.bytes = levelfiles::readFile(file.path).size();
   return file;
 }
 
 }  // namespace
 
-static void BM_ZVBaseObject_save(benchmark::State& state) {
-  LevelFile& file = levelFile(static_cast<int>(state.range(0)));
+static void BM_Scene_save(benchmark::State& state) {
+  SceneFile& file = sceneFile(static_cast<int>(state.range(0)));
   std::string path = file.path + ".out";
   for (auto _ : state) {
-    if (!file.level->save(path.c_str())) state.SkipWithError("save failed");
+    if (!file.scene->save(path.c_str())) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
   state.counters["file_MB"] = file.bytes / 1e6;
 }
-BENCHMARK(BM_ZVBaseObject_save)->Arg(1)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_save)->Arg(1)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void BM_ZVCharacterObject_loadTypeCharacter(benchmark::State& state) {
-  LevelFile& file = levelFile(static_cast<int>(state.range(0)));
+static void BM_Scene_load(benchmark::State& state) {
+  SceneFile& file = sceneFile(static_cast<int>(state.range(0)));
   double peakMB = 0.0;
   for (auto _ : state) {
+    state.PauseTiming();
+    Scene* loaded = new Scene();
     long long before = heap_live.load();
     heap_peak = before;
-    FILE* f = std::fopen(file.path.c_str(), "r");
-    ZVCharacterObject* level = new ZVCharacterObject(2);
-    int ok = level->loadFptr(f);
-    std::fclose(f);
+    state.ResumeTiming();
+    int ok = loaded->load(file.path.c_str());
+    state.PauseTiming();
     peakMB = (heap_peak.load() - before) / 1e6;
     if (!ok) state.SkipWithError("load failed");
-    state.PauseTiming();
-    delete level;
+    delete loaded;
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
   state.counters["file_MB"] = file.bytes / 1e6;
   state.counters["peak_heap_MB"] = peakMB;
 }
-BENCHMARK(BM_ZVCharacterObject_loadTypeCharacter)
-    ->Arg(1)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_load)->Arg(1)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 
 #include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_text.h"
+#include "model/scene.h"
 #include "support/level_files.h"
 
 namespace {
@@ -40,5 +41,14 @@ int main(int argc, char** argv) {
   LayerNode* tree = static_cast<ZVCharacterFrame*>(cleanup->keyFrames[0])->layers.getRoot();
   writeSeed(root / "layer_tree", "tree.txt",
             written([&](FILE* out) { cleanup->writeLayerNodesRec(out, tree); }));
+  // Scene files: a new scene, and one of every level kind with pictures.
+  Scene scene;
+  scene.newScene(2048, 1234, 2048, 1234);
+  std::filesystem::create_directories(root / "scene");
+  scene.save((root / "scene" / "new.zvs").string().c_str());
+  for (const char* path : {"a.png", "b\xc3\xa9.png", "a.png"}) scene.appendImage(path);
+  for (auto& level : levels) scene.levels.push_back(level.release());
+  scene.update(1);
+  scene.save((root / "scene" / "rich.zvs").string().c_str());
   return 0;
 }

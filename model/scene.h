@@ -315,6 +315,42 @@ public:
   int setOnionBehind(int pos);
   int setOnionAhead(int pos);
 
+  // ---- The scene file (scene_file.cpp) ---------------------------------------
+  // Writes the scene file to path (null: the file name): the header with the
+  // hub's tolerances, one picture path per line, every level's block. The file
+  // is replaced only by a complete scene: 0 with "ERROR: Could not open file
+  // %s" when it cannot be made, 0 when a level block or picture is missing
+  // (reported by the level, or "ERROR in ZVObject::save().Null image found in
+  // image vector\n)"), 0 with "ERROR: Could not write file %s" when a write,
+  // the sync or the rename fails; the old file then stays as it was. On
+  // success the path becomes the file name; 1.
+  int save(const char* path);
+  // Reads the scene file at path into this scene under the hub's progress
+  // dialog ("Loading Progress", "Loading scene file...", one step per picture
+  // and level). On success the file's content replaces the scene's (the old
+  // levels, pictures, clipboard and sound deleted), the file's tolerances
+  // replace the hub's, motion paths are fixed, the position is 0 and the last
+  // pencil level (else the first level) is current; 1. On any failure the
+  // scene and the hub's tolerances stay as they were, with "Error found on line
+  // %d, of %s" after "Ill formated *.zvs file." or "Unsupported scene file
+  // type." (or "ERROR: Could not open file %s" alone); 0.
+  int load(const char* path);
+
+  // ---- EPS output of a frame (scene_eps.cpp) --------------------------------
+  // Writes the clean-up levels at pos back to front as EPS: curves (kind 0x8
+  // entries) as filled outlines, regions as filled paths followed by their
+  // boundary curves; with 0x10 in word each curve's control polygon; with a
+  // low byte above 63 the skeleton of the frontmost written frame. Hidden
+  // levels, frames and curves are left out. 1; 0 with "Error: Could not open
+  // file %s" or "Error: Could not write file %s" (no file is left then).
+  int savePostscript(const char* path, int pos, unsigned word);
+  // One element each to an open file; nothing for a null element.
+  void savePostscriptCurve(FILE* file, BSpline* c);
+  void savePostscriptRegion(FILE* file, BSRegion* r, ZVCharacterFrame* frame);
+  void savePostscriptRegionCurves(FILE* file, BSRegion* r, ZVCharacterFrame* frame);
+  void savePostscriptCurveCntrl(FILE* file, BSpline* c);
+  void savePostscriptSkeleton(FILE* file, Skeleton* s);
+
   // ---- Export ----------------------------------------------------------------
   // Writes the scene as an SWF movie through the installed writer. 1 when
   // written; 0 when it failed or no writer is installed.
@@ -350,6 +386,9 @@ public:
 
 private:
   int largestLevelId() const;
+  // The levels and pictures read by load replace the scene's content; the
+  // vectors hold the content the scene had before (deleted here).
+  void takeLoadedContent(std::vector<ZVBaseObject*>& oldLevels, std::vector<GLImage*>& oldImages);
   // Appends the entries of a clean-up level's tree walk for a frame fetched once.
   void appendTreeEntries(LayerNode* node, ZVCharacterFrame* frame);
 

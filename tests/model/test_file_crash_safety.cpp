@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "model/scene.h"
 #include "support/fake_model_host.h"
 #include "support/level_files.h"
 #include "support/temp_folder.h"
@@ -61,33 +62,37 @@ TEST(FileSaveFailure, WriteErrorLeavesTheOldFile) {
   EXPECT_EQ(filesIn(folder), 1) << "the temporary file is removed";
 }
 
-// A child saves a large level over the old one and is killed with SIGKILL at
-// points spread over the whole save: the file is always the old level or the
+// A child saves a large scene over the old one and is killed with SIGKILL at
+// points spread over the whole save: the file is always the old scene or the
 // new one, whole, and loads.
 TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
   FakeModelHost host;
   ModelHostGuard guard(&host);
   TempFolder folder;
-  std::string path = folder.file("level.zvl");
-  std::unique_ptr<ZVCharacterObject> oldLevel(makeLargeCleanupLevel(1, 6, 150, 24, 1));
-  std::unique_ptr<ZVCharacterObject> newLevel(makeLargeCleanupLevel(1, 6, 150, 24, 2));
-  const std::string oldText = blockText(*oldLevel);
-  const std::string newText = blockText(*newLevel);
-  ASSERT_NE(oldText, newText);
-
-  // How long a child takes to save, from fork to exit, to spread the kills
-  // over it (a loaded machine makes it much longer than a save in place).
+  std::string path = folder.file("scene.zvs");
+  Scene oldScene, newScene;
+  for (auto [s, seed] : {std::pair<Scene*, unsigned>{&oldScene, 1u}, {&newScene, 2u}}) {
+    s->newScene(2048, 1234, 2048, 1234);
+    s->levels.push_back(makeLargeCleanupLevel(4, 6, 150, 24, seed));
+    s->update(1);
+  }
+  ASSERT_EQ(oldScene.save(folder.file("old.zvs").c_str()), 1);
+  // How long one save takes here, to spread the kills over it.
   auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(inChild([&] { return newLevel->save(folder.file("timing.zvl").c_str()); }), 1);
-  std::filesystem::remove(folder.file("timing.zvl"));
+  ASSERT_EQ(newScene.save(folder.file("new.zvs").c_str()), 1);
   const double saveUs = std::chrono::duration<double, std::micro>(
                             std::chrono::steady_clock::now() - start).count();
+  const std::string oldText = readFile(folder.file("old.zvs"));
+  const std::string newText = readFile(folder.file("new.zvs"));
+  ASSERT_NE(oldText, newText);
+  std::filesystem::remove(folder.file("old.zvs"));
+  std::filesystem::remove(folder.file("new.zvs"));
 
   const int rounds = 40;
   int sawOld = 0, sawNew = 0;
   for (int round = 0; round < rounds; round++) {
     SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_EQ(oldLevel->save(path.c_str()), 1);
+    ASSERT_EQ(oldScene.save(path.c_str()), 1);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
@@ -95,17 +100,16 @@ TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
       close(ready[0]);
       char go = 1;
       if (write(ready[1], &go, 1) != 1) _exit(2);
-      _exit(newLevel->save(path.c_str()) ? 0 : 1);
+      _exit(newScene.save(path.c_str()) ? 0 : 1);
     }
     close(ready[1]);
     char go;
     ASSERT_EQ(read(ready[0], &go, 1), 1);
     close(ready[0]);
-    // From just after the start to the end of a save; the last child is let
-    // finish, so the new file shows at least once.
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(static_cast<long>(saveUs * round / (rounds - 1))));
-    if (round < rounds - 1) kill(pid, SIGKILL);
+    // From just after the start to a little past the end of a save.
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        static_cast<long>(saveUs * 1.3 * round / (rounds - 1))));
+    kill(pid, SIGKILL);
     int status;
     waitpid(pid, &status, 0);
 
@@ -114,8 +118,8 @@ TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
     EXPECT_TRUE(isOld || isNew) << "a file of " << now.size() << " bytes";
     sawOld += isOld;
     sawNew += isNew;
-    std::unique_ptr<ZVBaseObject> loaded(readBlock(now, 1));
-    EXPECT_TRUE(loaded);
+    Scene loaded;
+    EXPECT_EQ(loaded.load(path.c_str()), 1);
     // A killed save may leave its temporary file; it never replaces the target.
     for (auto& entry : std::filesystem::directory_iterator(folder.file("")))
       if (entry.path() != path) std::filesystem::remove(entry.path());

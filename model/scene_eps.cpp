@@ -1,0 +1,196 @@
+// EPS output of one frame: the clean-up levels at a timeline position as
+// vector art in scene units (origin bottom left, y up, one unit per point),
+// back to front so that PostScript's painting order matches the editor's.
+// - A curve is a filled polygon that follows its varying width: the polyline
+//   offset by h = max(0.5, width / 2) to the right going forward, then to the
+//   right coming back.
+// - A region is a filled path of its boundary curves' Bezier segments (their
+//   weights ignored), each curve run in the direction that continues from the
+//   previous one's end, then the outlines of those curves.
+// - Numbers in the C locale whatever locale the toolkit installs.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/io/atomic_file.h"
+#include "model/io/text_writer.h"
+#include "model/scene.h"
+
+namespace {
+
+// Asks for the control polygons of the curves written.
+constexpr unsigned eps_control_polygons = 0x10;
+// A low byte above this asks for the skeleton (0x40 bones, 0x80 joints).
+constexpr unsigned eps_skeleton_above = 63;
+// Steps shorter than this have no direction of their own.
+constexpr double min_step_length = 1e-7;
+// Half width of the thinnest outline, scene units.
+constexpr double min_half_width = 0.5;
+
+TextWriter& point(TextWriter& out, double x, double y) {
+  return out.fixed(x, 2).put(' ').fixed(y, 2);
+}
+
+TextWriter& fillWith(TextWriter& out, const Color& c) {
+  out.fixed(c.redD, 3).put(' ').fixed(c.greenD, 3).put(' ').fixed(c.blueD, 3);
+  return out.text(" setrgbcolor fill\n");
+}
+
+bool isWritable(const BSpline* c) { return c && !(c->flags & (flag_invalid | flag_hidden)); }
+
+}  // namespace
+
+void Scene::savePostscriptCurve(FILE* file, BSpline* c) {
+  if (!file || !c) return;
+  int n = 0;
+  SimplePoint3D* p = c->getSegPts(2.0, &n);
+  // A single point gives no direction, and two lineto with no current point
+  // would abort the whole file in a PostScript reader.
+  if (n < 2) return;
+  TextWriter out(file);
+  // The right-hand side of the step from a to b, at half width h.
+  auto side = [&](const SimplePoint3D& a, const SimplePoint3D& b, double h, double* x, double* y,
+                  const SimplePoint3D& at) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double length = std::sqrt(dx * dx + dy * dy);
+    if (length < min_step_length) length = 1.0;
+    *x = at.x + dy / length * h;
+    *y = at.y - dx / length * h;
+  };
+  double x = 0.0, y = 0.0, h = 0.0;
+  for (int i = 0; i + 1 < n; i++) {
+    h = std::max(min_half_width, p[i].value / 2.0);
+    side(p[i], p[i + 1], h, &x, &y, p[i]);
+    point(out, x, y).text(i == 0 ? " moveto\n" : " lineto\n");
+  }
+  side(p[n - 2], p[n - 1], h, &x, &y, p[n - 1]);
+  point(out, x, y).text(" lineto\n");
+  for (int k = n - 2; k >= 0; k--) {
+    h = std::max(min_half_width, p[k + 1].value / 2.0);
+    side(p[k + 1], p[k], h, &x, &y, p[k + 1]);
+    point(out, x, y).text(" lineto\n");
+  }
+  side(p[1], p[0], h, &x, &y, p[0]);
+  point(out, x, y).text(" lineto\n");
+  out.text("closepath\n");
+  fillWith(out, c->lineColor);
+}
+
+void Scene::savePostscriptRegion(FILE* file, BSRegion* r, ZVCharacterFrame* frame) {
+  if (!file || !r || !frame) return;
+  TextWriter out(file);
+  bool started = false;
+  double penX = 0.0, penY = 0.0;  // where the previous curve's path stopped
+  for (int id : r->curveIds) {
+    BSpline* c = frame->getCurve(id);
+    if (!c || (c->flags & flag_invalid) || c->numKnots < 3) continue;
+    const BSRatPoint& first = c->points[0];
+    const BSRatPoint& last = c->points[c->numKnots - 3];
+    // Run backwards when the curve's last point is nearer the pen.
+    bool reversed = started && std::hypot(first.x - penX, first.y - penY) >
+                                   std::hypot(last.x - penX, last.y - penY);
+    c->updateBez(0);
+    std::vector<const BezCurve*> segments;
+    for (const BezCurve* seg = c->bezList; seg; seg = seg->next) segments.push_back(seg);
+    if (segments.empty()) continue;
+    for (size_t s = 0; s < segments.size(); s++) {
+      const BezPoint* q = segments[reversed ? segments.size() - 1 - s : s]->points;
+      const int a = reversed ? 3 : 0, b = reversed ? 2 : 1, d = reversed ? 1 : 2, e = reversed ? 0 : 3;
+      point(out, q[a].x, q[a].y).text(started ? " lineto\n" : " moveto\n");
+      started = true;
+      point(out, q[b].x, q[b].y).put(' ');
+      point(out, q[d].x, q[d].y).put(' ');
+      point(out, q[e].x, q[e].y).text(" curveto\n");
+    }
+    penX = reversed ? first.x : last.x;
+    penY = reversed ? first.y : last.y;
+  }
+  if (!started) return;  // no curve to bound it: nothing to fill
+  out.text("closepath\n");
+  fillWith(out, r->fillColor);
+}
+
+void Scene::savePostscriptRegionCurves(FILE* file, BSRegion* r, ZVCharacterFrame* frame) {
+  if (!file || !r || !frame) return;
+  for (int id : r->curveIds) {
+    BSpline* c = frame->getCurve(id);
+    if (isWritable(c)) savePostscriptCurve(file, c);
+  }
+}
+
+void Scene::savePostscriptCurveCntrl(FILE* file, BSpline* c) {
+  if (!file || !c || c->numKnots < 3) return;
+  TextWriter out(file);
+  const int count = c->numKnots - 2;
+  for (int i = 0; i < count; i++)
+    point(out, c->points[i].x, c->points[i].y).text(i == 0 ? " moveto\n" : " lineto\n");
+  out.text("1.0 0.3 0.3 setrgbcolor stroke\n");
+  for (int i = 0; i < count; i++) {
+    point(out, c->points[i].x, c->points[i].y).text(" 3.0 0 360 arc\n");
+    out.text("0.1 0.1 0.9 setrgbcolor fill\n");
+  }
+}
+
+void Scene::savePostscriptSkeleton(FILE* file, Skeleton* s) {
+  if (!file || !s) return;
+  TextWriter out(file);
+  out.text("3.0 setlinewidth\n");
+  for (Bone* b : s->bones) {
+    // A bone without both joints has nothing to draw between.
+    if (!b || (b->flags & flag_invalid) || !b->joint1 || !b->joint2) continue;
+    point(out, b->joint1->x, b->joint1->y).text(" moveto\n");
+    point(out, b->joint2->x, b->joint2->y).text(" lineto\n");
+    out.text("0.8 0.8 0.1 setrgbcolor stroke\n");
+  }
+  for (SkRatPoint* j : s->joints) {
+    if (!j || (j->flags & flag_invalid)) continue;
+    point(out, j->x, j->y).text(" 4.0 0 360 arc\n");
+    out.text("0.3 0.9 0.3 setrgbcolor fill\n");
+  }
+  out.text("1.0 setlinewidth\n");
+}
+
+int Scene::savePostscript(const char* path, int pos, unsigned word) {
+  if (!path) return 0;
+  // Written whole or not at all: an export never leaves a cut-off file.
+  AtomicFile target(path);
+  FILE* file = target.file();
+  if (!file) {
+    std::printf("Error: Could not open file %s\n", path);
+    return 0;
+  }
+  TextWriter out(file);
+  out.text("%!PS-Adobe-2.0 EPSF-1.2\n%%BoundingBox: 0 0 ");
+  out.integer(width).put(' ').integer(height).put('\n');
+  // The element list from its last entry (backmost) to its first.
+  ZVCharacterFrame* lastFrame = nullptr;  // frame of the last entry whose level was written
+  int levelId = -1, index = -1;
+  unsigned kind = 0;
+  void* element = nullptr;
+  for (int i = 0; getLayerElement(&levelId, &kind, &index, &element, pos, i, 0, i == 0, true);
+       i++) {
+    ZVCharacterObject* level = getCharacterObject(levelId);
+    if (!level || (level->flags & flag_hidden)) continue;
+    ZVCharacterFrame* frame = getCharacterFrame(levelId, pos, 0);
+    if (!frame || (frame->flags & flag_hidden)) continue;
+    lastFrame = frame;
+    if (kind & (kind_curves | kind_points)) {
+      BSpline* c = static_cast<BSpline*>(element);
+      if (!isWritable(c)) continue;
+      if (kind & kind_curves) savePostscriptCurve(file, c);
+      if (word & eps_control_polygons) savePostscriptCurveCntrl(file, c);
+    } else if (kind & kind_regions) {
+      BSRegion* r = static_cast<BSRegion*>(element);
+      if (!r || (r->flags & flag_invalid)) continue;
+      savePostscriptRegion(file, r, frame);
+      savePostscriptRegionCurves(file, r, frame);
+    }
+  }
+  if ((word & 0xff) > eps_skeleton_above && lastFrame)
+    savePostscriptSkeleton(file, lastFrame->skeleton);
+  if (!out.ok() || !target.commit()) {
+    std::printf("Error: Could not write file %s\n", path);
+    return 0;
+  }
+  return 1;
+}

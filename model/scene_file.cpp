@@ -1,0 +1,204 @@
+// The scene file: a header with the scene's drawing and camera sizes, the
+// hub's two tolerances, the counts of levels and pictures and the frame rate,
+// then one picture path per line and every level's block, front level first.
+// - Saving writes a temporary file beside the target and renames it over the
+//   target only when every byte was written and synced.
+// - Loading reads everything into new levels and pictures first; only a file
+//   read whole replaces the scene's content (and the hub's tolerances). A
+//   failed load leaves the scene exactly as it was.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "model/image_buffer.h"
+#include "model/io/atomic_file.h"
+#include "model/io/level_io.h"
+#include "model/scene.h"
+
+namespace {
+
+constexpr int scene_file_format = 8;
+constexpr const char* scene_file_keyword = "ZV_SCENE_TYPE";
+// Largest drawing area side read, pixels: beyond any picture or screen, and
+// far from where width x height or a scaled coordinate would overflow.
+constexpr int max_scene_side = 100000;
+// Reading buffer of a scene file: few system calls for files of many MB.
+constexpr size_t scene_read_buffer = 1 << 20;
+
+// The part of a picture's path that a path line can hold: up to its first
+// byte below 0x20 (a line break would end the line there).
+std::string pathLineOf(const std::string& name) {
+  size_t end = 0;
+  while (end < name.size() && static_cast<unsigned char>(name[end]) >= 0x20) end++;
+  return name.substr(0, end);
+}
+
+// What the header holds after its format line.
+struct SceneHeader {
+  int width = 0, height = 0;
+  double cameraWidth = 0.0, cameraHeight = 0.0;
+  double lineTolerance = 0.0, selectionTolerance = 0.0;
+  int levelCount = 0, imageCount = 0;
+  double fps = 0.0;
+};
+
+// Sizes and rates must be positive (the views and the player divide by them),
+// tolerances not negative.
+bool readHeader(TextReader& in, SceneHeader& h) {
+  bool ok = in.skipWord() && in.count(h.width, 1, max_scene_side) &&
+            in.count(h.height, 1, max_scene_side) &&
+            in.skipWord() && in.real(h.cameraWidth) && in.real(h.cameraHeight) &&
+            in.skipWord() && in.real(h.lineTolerance) && in.skipWord() &&
+            in.real(h.selectionTolerance) && in.skipWord() &&
+            in.count(h.levelCount, 0, file_max_levels) && in.skipWord() &&
+            in.count(h.imageCount, 0, file_max_images) && in.real(h.fps) && in.endLine();
+  if (!ok) return false;
+  if (!(h.cameraWidth > 0.0 && h.cameraHeight > 0.0 && h.fps > 0.0 && h.lineTolerance >= 0.0 &&
+        h.selectionTolerance >= 0.0))
+    return in.fail();
+  return true;
+}
+
+void reportLoadError(const char* first, int line, const char* path) {
+  std::printf("%s\n", first);
+  std::printf("Error found on line %d, of %s\n", line, path);
+}
+
+}  // namespace
+
+int Scene::save(const char* path) {
+  const std::string target = path ? path : fileName;
+  AtomicFile file(target);
+  if (!file.file()) {
+    std::printf("ERROR: Could not open file %s\n", target.c_str());
+    return 0;
+  }
+  ModelHost& host = modelHost();
+  TextWriter out(file.file());
+  out.text(scene_file_keyword).put(' ').integer(scene_file_format);
+  out.text("\nBBOX ").integer(width).put(' ').integer(height);
+  out.text("\nCAMERA ").fixed(cameraWidth).put(' ').fixed(cameraHeight);
+  out.text("\nDRAW_TOL ").fixed(host.lineTolerance());
+  out.text("\nSELECTION_TOL ").fixed(host.selectionTolerance());
+  out.text("\nNUM_OBJECTS ").integer(static_cast<int>(levels.size()));
+  out.text("\nNUM_IMAGES ").integer(static_cast<int>(images.size()));
+  out.put('\n').fixed(fps).put('\n');
+  for (GLImage* image : images) {
+    if (!image) {
+      std::printf("ERROR in ZVObject::save().Null image found in image vector\n)");
+      return 0;  // the temporary file goes, the old file stays
+    }
+    out.text(pathLineOf(image->name)).put('\n');
+  }
+  // A level block cut short (a null key frame, reported by the level) is a
+  // failed save too: the file would not read back.
+  for (ZVBaseObject* level : levels)
+    if (!level || !level->saveFptr(file.file())) return 0;
+  if (!out.ok() || !file.commit()) {
+    std::printf("ERROR: Could not write file %s\n", target.c_str());
+    return 0;
+  }
+  fileName = target;
+  return 1;
+}
+
+int Scene::load(const char* path) {
+  if (!path) return 0;
+  FILE* file = std::fopen(path, "r");
+  if (!file) {
+    std::printf("ERROR: Could not open file %s\n", path);
+    return 0;
+  }
+  std::setvbuf(file, nullptr, _IOFBF, scene_read_buffer);
+  TextReader in(file);
+  if (in.atEnd()) {
+    reportLoadError("Ill formated *.zvs file.", 0, path);
+    std::fclose(file);
+    return 0;
+  }
+  std::string keyword;
+  int format = 0;
+  if (!in.word(keyword) || keyword != scene_file_keyword || !in.integer(format) ||
+      format != scene_file_format) {
+    reportLoadError("Unsupported scene file type.", 1, path);
+    std::fclose(file);
+    return 0;
+  }
+  SceneHeader header;
+  bool ok = readHeader(in, header);
+
+  // The scene's own pictures and levels wait aside while the file's are read
+  // into the scene (so that the picture memory limit works on them).
+  std::vector<GLImage*> keptImages;
+  std::vector<ZVBaseObject*> keptLevels;
+  keptImages.swap(images);
+  keptLevels.swap(levels);
+  ModelHost& host = modelHost();
+  const bool started = ok;
+  // A dialog of no steps would never show progress; at least one step.
+  if (started)
+    host.progDlgStart("Loading Progress", "Loading scene file...",
+                      std::max(1, header.levelCount + header.imageCount));
+  std::string imagePath;
+  for (int i = 0; ok && i < header.imageCount; i++) {
+    ok = in.pathLine(imagePath);
+    if (!ok) break;
+    host.progDlgUpdate(i, ("Loading image \"" + imagePath + "\"").c_str());
+    appendImage(imagePath.c_str());  // one picture per line: ids stay line numbers
+  }
+  for (int i = 0; ok && i < header.levelCount; i++) {
+    host.progDlgUpdate(header.imageCount + i, ("Adding level " + std::to_string(i + 1)).c_str());
+    ZVBaseObject* level = readLevelBlock(in, i, static_cast<int>(images.size()));
+    ok = level != nullptr;
+    if (ok) levels.push_back(level);
+  }
+  if (started) host.progDlgStop();
+  std::fclose(file);
+
+  if (!ok) {
+    for (ZVBaseObject* level : levels) delete level;
+    for (GLImage* image : images) delete image;
+    levels.swap(keptLevels);
+    images.swap(keptImages);
+    recountImageBytes();
+    reportLoadError("Ill formated *.zvs file.", in.line(), path);
+    return 0;
+  }
+  takeLoadedContent(keptLevels, keptImages);
+  width = header.width;
+  height = header.height;
+  cameraWidth = header.cameraWidth;
+  cameraHeight = header.cameraHeight;
+  fps = header.fps;
+  fileName = path;
+  host.setLineTolerance(header.lineTolerance);
+  host.setSelectionTolerance(header.selectionTolerance);
+  for (ZVBaseObject* level : levels) {
+    level->addUndoStack();
+    if (auto* cleanup = dynamic_cast<ZVCharacterObject*>(level)) cleanup->fixAllPaths();
+  }
+  lengthDirty = true;
+  update(0);
+  setDstPos(0);
+  if (!levels.empty()) setCurrObject(levels.front()->id);
+  // The last pencil level ends current, with the pencil tool.
+  for (ZVBaseObject* level : levels)
+    if (level->kind == level_kind_pencil) setCurrObject(level->id);
+  return 1;
+}
+
+void Scene::takeLoadedContent(std::vector<ZVBaseObject*>& oldLevels,
+                              std::vector<GLImage*>& oldImages) {
+  std::vector<ZVBaseObject*> loadedLevels;
+  std::vector<GLImage*> loadedImages;
+  loadedLevels.swap(levels);
+  loadedImages.swap(images);
+  levels.swap(oldLevels);
+  images.swap(oldImages);
+  clearAll();  // the old content goes, with the clipboard, sound and positions
+  levels.swap(loadedLevels);
+  images.swap(loadedImages);
+  recountImageBytes();
+  elementsDirty = true;
+}
