@@ -7,6 +7,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -73,13 +74,21 @@ std::vector<int> storedRowOrder(int height, bool interlaced) {
   return rows;
 }
 
-bool readImage(GifFileType* gif, int transparent, GLImage* image) {
+// An LZW code takes at least 3 bits and stands for at most 4096 pixels: the
+// bytes left bound the pixels an image can have.
+bool fitsImageData(int w, int h, size_t bytesLeft) {
+  std::uint64_t pixels = std::uint64_t(w) * std::uint64_t(h);
+  return pixels <= (std::uint64_t(bytesLeft) * 8 / 3 + 1) * 4096;
+}
+
+bool readImage(GifFileType* gif, const MemorySource& source, int transparent, GLImage* image) {
   if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   if (!map || !map->Colors || map->ColorCount <= 0) return false;
   int w = desc.Width, h = desc.Height;
-  if (w <= 0 || h <= 0 || !image->setSize(w, h)) return false;
+  if (w <= 0 || h <= 0 || !fitsImageData(w, h, source.size - source.at)) return false;
+  if (!image->setSize(w, h)) return false;
   std::vector<GifPixelType> line(static_cast<size_t>(w));
   for (int y : storedRowOrder(h, desc.Interlace)) {
     if (DGifGetLine(gif, line.data(), w) == GIF_ERROR) return false;
@@ -119,7 +128,7 @@ bool readGif(const unsigned char* data, size_t size, GLImage* image) {
     if (type == EXTENSION_RECORD_TYPE) {
       if (!readExtension(file.gif, &transparent)) return false;
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
-      if (readImage(file.gif, transparent, image)) return true;
+      if (readImage(file.gif, source, transparent, image)) return true;
       image->cleanAll();  // no half picture
       return false;
     } else {

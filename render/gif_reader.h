@@ -6,7 +6,9 @@
 //   colour become (255, 0, 254), as a mask colour of (255, 0, 255) requires;
 //   every other pixel has alpha 255.
 // - Refused: no image, no colour table, a side of 0, a buffer over the limit of
-//   GLImage, or image data that ends early or does not decode.
+//   GLImage, more pixels than the bytes left could code (so that a damaged
+//   size costs no large buffer), or image data that ends early or does not
+//   decode.
 #pragma once
 
 #include <cstddef>
