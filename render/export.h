@@ -1,4 +1,6 @@
-// Export of the animation: the SWF movie writer.
+// Export of the animation: the SWF movie writer, and the playback, export and
+// prompt loops.
 #pragma once
 
 #include "render/swf_writer.h"  // SWFConvert, SWFMovieSource, SWFShapeSink (swf_writer.cpp, swf_convert.cpp)
+#include "render/loops.h"       // AnimThread, PromptThread, LoopHost (loop_anim.cpp, loop_prompt.cpp)

@@ -1,0 +1,190 @@
+// Playback and export of every frame of the scene.
+// - Playback: frame k (from 1) is due at period x k ms after one stopwatch
+//   start, so delays never accumulate; loop mode wraps to frame 0 with the
+//   pacing running on and the sound started again.
+// - Export: per frame a synchronous repaint, then the read-back written as an
+//   image (or the frame as EPS); failures are counted and reported once.
+// - The scene is left on the last frame shown or written, or back where it
+//   was when the run showed nothing.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "geometry/names.h"
+#include "model/scene.h"
+#include "render/loops.h"
+
+namespace {
+
+constexpr double fallback_fps = 8.0;  // for a rate that is not positive
+constexpr unsigned eps_curves_and_regions = 0x28;
+
+const char* extensionOf(int kind) {
+  switch (kind) {
+    case anim_swf: return ".swf";
+    case anim_png: return ".png";
+    case anim_bmp: return ".bmp";
+    case anim_jpeg: return ".jpg";
+    case anim_pcx: return ".pcx";
+    case anim_eps: return ".eps";
+    case anim_ppm: return ".ppm";
+    case anim_pnm: return ".pnm";
+    default: return nullptr;
+  }
+}
+
+std::string cutExtension(std::string name, const char* ext) {
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  removeExtension(buffer.data(), ext);
+  return buffer.data();
+}
+
+bool hasAudibleSound(unsigned options) { return scene && scene->sound && !(options & option_mute); }
+
+}  // namespace
+
+std::string animBaseName(const char* path, int kind) {
+  std::string base = path ? path : anim_default_base;
+  if (kind == anim_jpeg) return cutExtension(cutExtension(base, ".jpeg"), ".jpg");
+  if (kind == anim_eps) return cutExtension(cutExtension(base, ".eps"), ".ps");
+  const char* ext = extensionOf(kind);
+  return ext ? cutExtension(base, ext) : base;
+}
+
+std::string animFrameName(const std::string& base, int kind, int frame) {
+  if (kind < anim_png || kind > anim_pnm) return "";
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", frame);
+  return base + number + extensionOf(kind);
+}
+
+void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
+  framesWritten = 0;
+  framesFailed = 0;
+  const std::string base = animBaseName(path, kind);
+  if (!scene || kind < anim_play || kind > anim_pnm) return;
+  scene->resetObjectsInterp();  // in-betweens are computed afresh
+  if (kind == anim_swf) {
+    exportMovie(base);
+    host->updatePlayButton(false);
+    return;
+  }
+  if (!(fps > 0.0)) fps = fallback_fps;  // int(1000 / 0) is undefined; NaN likewise
+  const bool exporting = kind != anim_play;
+  if (exporting) {
+    char title[300];
+    std::snprintf(title, sizeof title, "Exporting %s", scene->fileName.c_str());
+    host->progDlgStart(title, "Saving image seqence...", scene->getValidPlayLength());
+  }
+  const std::int64_t period = static_cast<std::int64_t>(1000.0 / fps);
+  const int remembered = scene->dstPos;
+  const std::int64_t started = host->nowMs();
+  running = true;
+  stopRequested = false;
+  host->setPlayFrame(0);
+  std::int64_t count = 0;
+  int attempted = 0;
+  std::string lastName;
+
+  while (scene && !stopRequested && host->playFrame() < scene->getValidPlayLength()) {
+    const int frame = host->playFrame();
+    scene->setDstPos(frame);
+    if (!exporting) {
+      count++;
+      host->yield();
+      const std::int64_t due = started + period * count;
+      const unsigned options = host->optionFlags();
+      const bool skipMode = (options & option_force_rate) || hasAudibleSound(options);
+      if (!(skipMode && host->nowMs() > due)) {
+        loopWaitUntil(host, due);
+        host->repaintNow();
+        host->updateTimingSlider();
+      }
+    } else {
+      attempted++;
+      std::string name = exportFrame(base, kind, frame);
+      if (!name.empty()) lastName = name;
+      char message[600];
+      std::snprintf(message, sizeof message, "Saving %s.", lastName.c_str());
+      host->progDlgUpdate(frame, message);
+    }
+    if (!exporting && (host->optionFlags() & option_loop) && scene &&
+        host->playFrame() >= scene->getValidPlayLength() - 1) {
+      host->setPlayFrame(-1);
+      if (hasAudibleSound(host->optionFlags())) {
+        scene->stopSound();
+        scene->startSound();
+      }
+    }
+    host->setPlayFrame(host->playFrame() + 1);
+  }
+
+  if (exporting) host->progDlgStop();
+  running = false;
+  host->setPlayFrame(std::max(0, host->playFrame() - 1));
+  if (scene) {
+    if (host->playFrame() < scene->getValidPlayLength()) {
+      scene->setDstPos(host->playFrame());
+      host->updateTimingWindow(0);
+    } else {
+      scene->setDstPos(remembered);
+    }
+  }
+  reportFailures(attempted);
+  host->updatePlayButton(false);
+}
+
+std::string AnimThread::exportFrame(const std::string& base, int kind, int frame) {
+  const std::string name = animFrameName(base, kind, frame);
+  host->repaintNow();
+  bool written = false;
+  std::string shown;
+  if (kind == anim_eps) {
+    written = host->savePostscript(name.c_str(), frame);
+    shown = name;
+  } else {
+    int w = 0, h = 0;
+    host->getCanvasSize(&w, &h);  // read per frame: the canvas may be resized meanwhile
+    if (unsigned char* rgb = host->newExportImage(&w, &h)) {
+      written = kind == anim_ppm ? savePPM(rgb, w, h, 6, name.c_str()) == 1
+                                 : host->saveImage(rgb, w, h, name.c_str());
+      delete[] rgb;
+      shown = name;
+    }
+  }
+  if (written)
+    framesWritten++;
+  else
+    framesFailed++;
+  return shown;
+}
+
+void AnimThread::exportMovie(const std::string& base) {
+  // Running while the movie is built: its progress dialog pumps events, and a
+  // play request must not start inside it and move the scene.
+  running = true;
+  stopRequested = false;
+  const std::string name = base + ".swf";
+  if (scene->saveSWF(name.c_str()))
+    framesWritten = 1;
+  else
+    framesFailed = 1;
+  running = false;
+  if (framesFailed) {
+    std::printf("Error in AnimThread::go(). The movie %s could not be written.\n", name.c_str());
+    char text[600];
+    std::snprintf(text, sizeof text, "The movie %s could not be written.", name.c_str());
+    host->showMessage("Error", text);
+  }
+}
+
+void AnimThread::reportFailures(int attempted) {
+  if (framesFailed == 0) return;
+  std::printf("Error in AnimThread::go(). %d of %d frames could not be written.\n", framesFailed,
+              attempted);
+  char text[100];
+  std::snprintf(text, sizeof text, "%d of %d frames could not be written.", framesFailed,
+                attempted);
+  host->showMessage("Error", text);
+}
