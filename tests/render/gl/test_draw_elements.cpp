@@ -167,6 +167,14 @@ TEST_F(DrawElements, RegionFillsInsideNotTheNotchNorOutside) {
   GLRender::zvglDrawBSRegion(l.region, 1, &l.frame, 0x20 | 0x2000, 0, 0, 1);
   EXPECT_TRUE(near(at(read(), 150, 150), 127, 207, 127, 2));
 
+  // Drawn again with a pan: the cached fill moves with the view.
+  clear();
+  GLRender::zvglDrawBSRegion(l.region, 1, &l.frame, 0x20, 30, 20, 1);
+  std::vector<unsigned char> panned = read();
+  EXPECT_TRUE(near(at(panned, 75, 85), 0, 160, 0, 2));
+  EXPECT_TRUE(near(at(panned, 275, 85), bg, bg, bg, 0));
+  EXPECT_TRUE(near(at(panned, 265, 85), 0, 160, 0, 2));
+
   // Drawn again after a curve moved: the cached fill follows the new outline.
   clear();
   l.frame.getCurve(2)->makeLine(300, 200, 250, 200);
@@ -268,6 +276,34 @@ TEST_F(DrawElements, PictureLandsAtItsPlacementAndIsResampledOnce) {
   GLRender::zvglDrawImage(&level, &empty, 320, 240, 1, 1, 0, 0x4, 0, 0, 0, 0, 1);
   EXPECT_EQ(countDrawn(read(), 0, 0, canvas_width, canvas_height), 0);
   EXPECT_EQ(empty.pixels, nullptr);
+}
+
+TEST_F(DrawElements, AlternatingPicturesEachShowTheirOwnPixels) {
+  auto solid = [](GLImage& image, unsigned char r, unsigned char g, unsigned char b) {
+    ASSERT_TRUE(image.setSize(64, 64));
+    for (size_t i = 0; i < image.byteCount(); i += 4) {
+      image.pixels[i] = r;
+      image.pixels[i + 1] = g;
+      image.pixels[i + 2] = b;
+      image.pixels[i + 3] = 255;
+    }
+  };
+  GLImage red, blue;
+  solid(red, 255, 0, 0);
+  solid(blue, 0, 0, 255);
+  ZVRasterObject level(4);
+  auto drawn = [&](GLImage& image) {
+    clear();
+    GLRender::zvglDrawImage(&level, &image, 100, 100, 1, 1, 0, 0x4, 0, 0, 0, 0, 1);
+    Pixel p = at(read(), 100, 100);
+    return std::vector<int>{p.r, p.g, p.b};
+  };
+  EXPECT_EQ(drawn(red), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(drawn(blue), (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(drawn(red), (std::vector<int>{255, 0, 0}));
+  // The same picture with changed pixels is uploaded again.
+  for (size_t i = 0; i < red.byteCount(); i += 4) red.pixels[i + 1] = 255;
+  EXPECT_EQ(drawn(red), (std::vector<int>{255, 255, 0}));
 }
 
 TEST_F(DrawElements, SkeletonBonesAndJointsInTheirStateColours) {

@@ -82,7 +82,9 @@ std::vector<unsigned char> readPng(const std::string& path, int* w, int* h) {
   return std::vector<unsigned char>(image.GetData(), image.GetData() + *w * *h * 3);
 }
 
-TEST_F(GLTest, ReferenceImageOfTheSampleScene) {
+using ReferenceImage = GLTest;
+
+TEST_F(ReferenceImage, OfTheSampleSceneWithinTolerance) {
   Scene s;
   scene = &s;
   s.width = sample_w;
