@@ -4,3 +4,4 @@
 
 #include "render/swf_writer.h"  // SWFConvert, SWFMovieSource, SWFShapeSink (swf_writer.cpp, swf_convert.cpp)
 #include "render/loops.h"       // AnimThread, PromptThread, LoopHost (loop_anim.cpp, loop_prompt.cpp)
+#include "render/toolkit_loop_host.h"  // ToolkitLoopHost (toolkit_loop_host.cpp, zv_render only)

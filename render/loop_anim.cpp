@@ -141,7 +141,7 @@ std::string AnimThread::exportFrame(const std::string& base, int kind, int frame
   bool written = false;
   std::string shown;
   if (kind == anim_eps) {
-    written = host->savePostscript(name.c_str(), frame);
+    written = scene->savePostscript(name.c_str(), frame, eps_curves_and_regions) == 1;
     shown = name;
   } else {
     int w = 0, h = 0;

@@ -9,8 +9,9 @@
 // - Waiting yields to the toolkit, then sleeps 1 ms between yields while more
 //   than 2 ms remain: no busy waiting.
 // - Everything outside the loops (clock, event pump, the hub's state and
-//   windows, the canvas read-back and the file writers) is reached through
-//   LoopHost; the document is the global `scene`.
+//   windows, the canvas read-back and the image writer) is reached through
+//   LoopHost; the document is the global `scene`, which also writes the EPS
+//   and SWF files.
 //
 // Files: loop_anim.cpp (AnimThread), loop_prompt.cpp (PromptThread and the
 // shared wait).
@@ -76,8 +77,6 @@ public:
   virtual unsigned char* newExportImage(int* width, int* height) = 0;
   // Writes RGB pixels in the format the path's extension names; true when written.
   virtual bool saveImage(unsigned char* rgb, int width, int height, const char* path) = 0;
-  // Writes the scene's frame at pos as EPS (curves and regions); true when written.
-  virtual bool savePostscript(const char* path, int pos) = 0;
 };
 
 // Waits until the clock reaches due: yields at least once, and sleeps 1 ms

@@ -43,7 +43,7 @@ public:
 
   std::vector<std::pair<int, std::int64_t>> painted;  // (frame, time)
   std::vector<std::pair<double, std::int64_t>> prompts;  // (phase, time)
-  std::vector<std::string> files;     // names given to the image and EPS writers
+  std::vector<std::string> files;     // names given to the image writer
   std::vector<std::string> calls;     // other requests, in order
   std::vector<std::string> messages;  // "title: text"
   int yields = 0, sleeps = 0;
@@ -96,10 +96,6 @@ public:
     return new unsigned char[8 * 6 * 3]();
   }
   bool saveImage(unsigned char*, int, int, const char* path) override {
-    files.push_back(path);
-    return !writeFails;
-  }
-  bool savePostscript(const char* path, int) override {
     files.push_back(path);
     return !writeFails;
   }
@@ -279,6 +275,9 @@ TEST_F(LoopTest, ExportWritesOneFilePerFrameUnderTheKindsName) {
     if (c.kind == anim_ppm) {  // written by the program's own PPM writer
       EXPECT_TRUE(host.files.empty());
       EXPECT_EQ(swfdecode::readText(second).substr(0, 11), "P6\n8 6\n255\n");
+    } else if (c.kind == anim_eps) {  // written by the scene
+      EXPECT_TRUE(host.files.empty());
+      EXPECT_EQ(swfdecode::readText(second).substr(0, 23), "%!PS-Adobe-2.0 EPSF-1.2");
     } else {
       ASSERT_EQ(host.files.size(), 3u);
       EXPECT_EQ(host.files[0], first);
@@ -328,7 +327,7 @@ TEST_F(LoopTest, FramesThatCannotBeWrittenAreReportedOnce) {
     std::string path;
   } cases[] = {{"no read-back", anim_png, true, false, folder.file("a")},
                {"image writer", anim_bmp, false, true, folder.file("b")},
-               {"EPS writer", anim_eps, false, true, folder.file("c")},
+               {"EPS writer", anim_eps, false, false, folder.file("missing/c")},
                {"PPM writer", anim_ppm, false, false, folder.file("missing/d")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,20 @@
+// The toolkit's half of the loops' host: the clock, sleep and event pump of
+// wxWidgets, the renderer's export read-back and the toolkit's image writer.
+// The hub supplies the rest (its state and windows) in a subclass.
+#pragma once
+
+#include "render/loops.h"
+
+class ToolkitLoopHost : public LoopHost {
+public:
+  std::int64_t nowMs() override;  // a steady clock
+  void sleepMs(int ms) override;
+  // Runs the pending events once; nothing without an application object. The
+  // toolkit refuses a yield nested in another, so a handler that runs inside
+  // one loop's yield never yields again.
+  void yield() override;
+  // The camera-aspect part of the current GL canvas's back buffer, scaled to
+  // the open scene's camera size (GLRender::zvglGetNewExportImage).
+  unsigned char* newExportImage(int* width, int* height) override;
+  bool saveImage(unsigned char* rgb, int width, int height, const char* path) override;
+};

@@ -1,0 +1,198 @@
+// Export of every frame through the real canvas read-back and writers: a red
+// square moving over five frames, exported in each image format and as EPS,
+// read back by independent decoders (PIL, Ghostscript): file count, size and
+// probe pixels per frame.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gl_fixture.h"
+#include "model/scene.h"
+#include "render/export.h"
+#include "support/temp_folder.h"
+
+namespace gltest {
+namespace {
+
+constexpr unsigned editor_flags = 0x1100002c;  // the hub's default display word
+
+// The hub's half of the host: the loop's frame, and a canvas that is the test
+// window, painted through the camera.
+class CanvasLoopHost : public ToolkitLoopHost {
+public:
+  int frame = 0;
+  std::vector<std::string> messages;
+
+  int playFrame() override { return frame; }
+  void setPlayFrame(int f) override { frame = f; }
+  unsigned optionFlags() override { return 0; }
+  double promptCycleSpeed() override { return 24.0; }
+  void getCanvasSize(int* w, int* h) override {
+    *w = canvas_width;
+    *h = canvas_height;
+  }
+  void repaintNow() override {
+    window().makeCurrent();
+    GLRender::settings.playing = true;
+    GLRender::zvglDrawScene(frame, editor_flags | render_through_camera, 0, 0, canvas_width,
+                            canvas_height, 1.0, 0);
+    GLRender::settings.playing = false;
+  }
+  void updateTimingSlider() override {}
+  void updateTimingWindow(int) override {}
+  void progDlgStart(const char*, const char*, int) override {}
+  void progDlgUpdate(int, const char*) override {}
+  void progDlgStop() override {}
+  void drawPrompt(double) override {}
+  void doAnimateIfWaiting() override {}
+  void updatePlayButton(bool) override {}
+  void showMessage(const char* title, const char* text) override {
+    messages.push_back(std::string(title) + ": " + text);
+  }
+};
+
+// A 400 x 300 scene seen whole by its camera: a red square of side 80 whose
+// left edge moves from x 40 (key at 0) to x 240 (key at 4).
+class ExportTest : public GLTest {
+protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    s_ = std::make_unique<Scene>();
+    scene = s_.get();
+    s_->width = s_->cameraWidth = 400;
+    s_->height = s_->cameraHeight = 300;
+    ZVBaseObject* level = s_->addObjectType(level_kind_cleanup);
+    ZVBaseObject* camera = s_->addObjectType(level_kind_camera);
+    auto* cam = dynamic_cast<ZVCameraFrame*>(camera->getKeyFrameFromTimeline(0));
+    cam->x = 200;
+    cam->y = 150;
+    ZVBaseFrame* second = level->getNewFrame();
+    level->addKeyFrame(second);
+    level->insertKeyFrame(second->keyId, 4);
+    addSquare(dynamic_cast<ZVCharacterFrame*>(level->getKeyFrame(0)), 40);
+    addSquare(dynamic_cast<ZVCharacterFrame*>(second), 240);
+    s_->update(1);
+    ASSERT_EQ(s_->getValidPlayLength(), 5);
+  }
+  void TearDown() override {
+    scene = nullptr;
+    s_.reset();
+    GLTest::TearDown();
+  }
+  static void addSquare(ZVCharacterFrame* frame, double x) {
+    const double p[5][2] = {{x, 100}, {x + 80, 100}, {x + 80, 180}, {x, 180}, {x, 100}};
+    auto* region = new BSRegion(-1, 0, 0, 255, 0, 0, 255);
+    for (int i = 0; i < 4; i++) {
+      auto* c = new BSpline();
+      c->makeLine(p[i][0], p[i][1], p[i + 1][0], p[i + 1][1]);
+      c->lineColor = Color(255, 0, 0, 255);
+      frame->addCurve(c, true);
+      region->addCurve(c->id);
+    }
+    frame->addRegion(region);
+  }
+
+  std::unique_ptr<Scene> s_;
+};
+
+// Each file's format, size and the RGB at the square's centre and at a
+// point left of it (y from the top of the picture), as PIL reads them.
+struct Decoded {
+  std::string format;
+  int w = 0, h = 0;
+  int inside[3] = {0, 0, 0}, outside[3] = {0, 0, 0};
+};
+
+std::vector<Decoded> decodeFrames(const TempFolder& folder, const std::vector<std::string>& files,
+                                  bool eps) {
+  const std::string script = folder.file("probe.py"), out = folder.file("probe.txt");
+  {
+    std::ofstream py(script);
+    py << "import subprocess, sys\n"
+          "from PIL import Image\n"
+          "out = open(sys.argv[1], 'w')\n"
+          "for i, f in enumerate(sys.argv[3:]):\n"
+          "    if sys.argv[2] == 'eps':\n"
+          "        png = f + '.png'\n"
+          "        subprocess.run(['gs', '-q', '-dSAFER', '-dBATCH', '-dNOPAUSE', '-sDEVICE=png16m',\n"
+          "                        '-r72', '-dEPSCrop', '-sOutputFile=' + png, f], check=True)\n"
+          "        im = Image.open(png)\n"
+          "        fmt = 'EPS'\n"
+          "    else:\n"
+          "        im = Image.open(f)\n"
+          "        fmt = im.format\n"
+          "    im = im.convert('RGB')\n"
+          "    x = 80 + 50 * i\n"
+          "    a = im.getpixel((x, im.size[1] - 140))\n"
+          "    b = im.getpixel((x - 60, im.size[1] - 140))\n"
+          "    out.write('%s %d %d %d %d %d %d %d %d\\n' % ((fmt,) + im.size + a + b))\n";
+  }
+  std::string command = "/usr/bin/python3 '" + script + "' '" + out + "' " + (eps ? "eps" : "img");
+  for (const std::string& f : files) command += " '" + f + "'";
+  std::vector<Decoded> decoded;
+  if (std::system(command.c_str()) != 0) return decoded;
+  std::ifstream in(out);
+  Decoded d;
+  while (in >> d.format >> d.w >> d.h >> d.inside[0] >> d.inside[1] >> d.inside[2] >>
+         d.outside[0] >> d.outside[1] >> d.outside[2])
+    decoded.push_back(d);
+  return decoded;
+}
+
+TEST_F(ExportTest, EveryFormatHoldsEachFrameAtTheCameraSize) {
+  TempFolder folder;
+  struct Case {
+    int kind;
+    const char* ext;
+    const char* format;
+    int tolerance;
+  } cases[] = {{anim_png, "png", "PNG", 0},  {anim_bmp, "bmp", "BMP", 0},
+               {anim_jpeg, "jpg", "JPEG", 40}, {anim_pcx, "pcx", "PCX", 0},
+               {anim_ppm, "ppm", "PPM", 0},  {anim_pnm, "pnm", "PPM", 0},
+               {anim_eps, "eps", "EPS", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext);
+    CanvasLoopHost host;
+    AnimThread anim(&host);
+    const std::string base = folder.file(std::string("walk_") + c.ext);
+    anim.go(0, 1000.0, base.c_str(), c.kind);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(anim.framesWritten, 5);
+    std::vector<std::string> files;
+    for (int f = 0; f < 5; f++) files.push_back(animFrameName(base, c.kind, f));
+    if (c.kind == anim_png) {  // one frame for a person to look at
+      std::filesystem::create_directories(ZV_SCREENSHOT_DIR);
+      std::filesystem::copy_file(files[2], std::string(ZV_SCREENSHOT_DIR) + "/export_frame2.png",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    std::vector<Decoded> d = decodeFrames(folder, files, c.kind == anim_eps);
+    ASSERT_EQ(d.size(), 5u);
+    for (int f = 0; f < 5; f++) {
+      SCOPED_TRACE(f);
+      EXPECT_EQ(d[f].format, c.format);
+      EXPECT_EQ(d[f].w, 400);
+      EXPECT_EQ(d[f].h, 300);
+      // The square's centre moves 50 units a frame; left of it is paper.
+      EXPECT_NEAR(d[f].inside[0], 255, c.tolerance);
+      EXPECT_NEAR(d[f].inside[1], 0, c.tolerance);
+      EXPECT_NEAR(d[f].inside[2], 0, c.tolerance);
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(d[f].outside[k], 255, c.tolerance);
+    }
+  }
+  EXPECT_EQ(scene->dstPos, 4);
+}
+
+TEST_F(ExportTest, UnwritableFolderIsReportedOnceForTheWholeRun) {
+  TempFolder folder;
+  CanvasLoopHost host;
+  AnimThread anim(&host);
+  anim.go(0, 1000.0, folder.file("missing/walk").c_str(), anim_png);
+  EXPECT_EQ(host.messages, std::vector<std::string>{"Error: 5 of 5 frames could not be written."});
+}
+
+}  // namespace
+}  // namespace gltest
