@@ -97,20 +97,19 @@ void ZVBaseObject::setName(const char* text) {
 
 int ZVBaseObject::save(const char* path) {
   if (path) fileName = path;
+  const std::string target = fileName;
   // Written beside the old file and renamed over it only when complete: a
   // failed save leaves the old file as it was.
-  AtomicFile target(fileName);
-  if (!target.file()) {
-    std::printf("ERROR: Could not open file '%s'\n", fileName.c_str());
+  AtomicFile file(target);
+  if (!file.file()) {
+    std::printf("ERROR: Could not open file '%s'\n", target.c_str());
     return 0;
   }
   // A block cut short (a null key frame, already reported) is not saved.
-  if (!saveFptr(target.file())) {
-    if (std::ferror(target.file())) std::printf("ERROR: Could not write file '%s'\n", fileName.c_str());
-    return 0;
-  }
-  if (!target.commit()) {
-    std::printf("ERROR: Could not write file '%s'\n", fileName.c_str());
+  bool written = saveFptr(file.file()) != 0;
+  if (!written && !std::ferror(file.file())) return 0;
+  if (!written || !file.commit()) {
+    std::printf("ERROR: Could not write file '%s'\n", target.c_str());
     return 0;
   }
   return 1;

@@ -316,14 +316,14 @@ public:
   int setOnionAhead(int pos);
 
   // ---- The scene file (scene_file.cpp) ---------------------------------------
-  // Writes the scene file to path (null: the file name): the header with the
-  // hub's tolerances, one picture path per line, every level's block. The file
-  // is replaced only by a complete scene: 0 with "ERROR: Could not open file
-  // %s" when it cannot be made, 0 when a level block or picture is missing
-  // (reported by the level, or "ERROR in ZVObject::save().Null image found in
-  // image vector\n)"), 0 with "ERROR: Could not write file %s" when a write,
-  // the sync or the rename fails; the old file then stays as it was. On
-  // success the path becomes the file name; 1.
+  // Writes the scene file; a non-null path first becomes the file name. The
+  // header with the hub's tolerances, one picture path per line, every level's
+  // block. The file is replaced only by a complete scene: 0 with "ERROR: Could
+  // not open file %s" when it cannot be made, 0 when a level block or picture
+  // is missing (reported by the level, or "ERROR in ZVObject::save().Null
+  // image found in image vector\n)"), 0 with "ERROR: Could not write file %s"
+  // when a write, the sync or the rename fails; the old file then stays as it
+  // was. Else 1.
   int save(const char* path);
   // Reads the scene file at path into this scene under the hub's progress
   // dialog ("Loading Progress", "Loading scene file...", one step per picture

@@ -93,14 +93,16 @@ void Scene::savePostscriptRegion(FILE* file, BSRegion* r, ZVCharacterFrame* fram
     std::vector<const BezCurve*> segments;
     for (const BezCurve* seg = c->bezList; seg; seg = seg->next) segments.push_back(seg);
     if (segments.empty()) continue;
-    for (size_t s = 0; s < segments.size(); s++) {
-      const BezPoint* q = segments[reversed ? segments.size() - 1 - s : s]->points;
-      const int a = reversed ? 3 : 0, b = reversed ? 2 : 1, d = reversed ? 1 : 2, e = reversed ? 0 : 3;
-      point(out, q[a].x, q[a].y).text(started ? " lineto\n" : " moveto\n");
+    // A reversed curve: its segments from the last, each from its end point.
+    const size_t count = segments.size();
+    for (size_t s = 0; s < count; s++) {
+      const BezPoint* q = segments[reversed ? count - 1 - s : s]->points;
+      auto at = [&](int k) -> const BezPoint& { return q[reversed ? 3 - k : k]; };
+      point(out, at(0).x, at(0).y).text(started ? " lineto\n" : " moveto\n");
       started = true;
-      point(out, q[b].x, q[b].y).put(' ');
-      point(out, q[d].x, q[d].y).put(' ');
-      point(out, q[e].x, q[e].y).text(" curveto\n");
+      point(out, at(1).x, at(1).y).put(' ');
+      point(out, at(2).x, at(2).y).put(' ');
+      point(out, at(3).x, at(3).y).text(" curveto\n");
     }
     penX = reversed ? first.x : last.x;
     penY = reversed ? first.y : last.y;
@@ -152,8 +154,9 @@ void Scene::savePostscriptSkeleton(FILE* file, Skeleton* s) {
 
 int Scene::savePostscript(const char* path, int pos, unsigned word) {
   if (!path) return 0;
-  // Written whole or not at all: an export never leaves a cut-off file.
-  AtomicFile target(path);
+  // Written whole or not at all: an export never leaves a cut-off file. No
+  // sync: one per frame would slow a long export for no gain.
+  AtomicFile target(path, false);
   FILE* file = target.file();
   if (!file) {
     std::printf("Error: Could not open file %s\n", path);

@@ -68,7 +68,8 @@ void reportLoadError(const char* first, int line, const char* path) {
 }  // namespace
 
 int Scene::save(const char* path) {
-  const std::string target = path ? path : fileName;
+  if (path) fileName = path;
+  const std::string target = fileName;
   AtomicFile file(target);
   if (!file.file()) {
     std::printf("ERROR: Could not open file %s\n", target.c_str());
@@ -93,13 +94,15 @@ int Scene::save(const char* path) {
   }
   // A level block cut short (a null key frame, reported by the level) is a
   // failed save too: the file would not read back.
-  for (ZVBaseObject* level : levels)
-    if (!level || !level->saveFptr(file.file())) return 0;
+  for (ZVBaseObject* level : levels) {
+    if (level && level->saveFptr(file.file())) continue;
+    if (std::ferror(file.file())) std::printf("ERROR: Could not write file %s\n", target.c_str());
+    return 0;
+  }
   if (!out.ok() || !file.commit()) {
     std::printf("ERROR: Could not write file %s\n", target.c_str());
     return 0;
   }
-  fileName = target;
   return 1;
 }
 

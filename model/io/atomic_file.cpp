@@ -31,7 +31,7 @@ mode_t newFileMode(const std::string& path) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& path) : path_(path) {
+AtomicFile::AtomicFile(const std::string& path, bool sync) : path_(path), sync_(sync) {
   // A symbolic link stays a link: the file it names is the one replaced.
   if (char* real = realpath(path.c_str(), nullptr)) {
     path_ = real;
@@ -69,7 +69,8 @@ void AtomicFile::abandon() {
 
 bool AtomicFile::commit() {
   if (!file_) return false;
-  bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && fsync(fileno(file_)) == 0;
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_) &&
+            (!sync_ || fsync(fileno(file_)) == 0);
   int closed = std::fclose(file_);
   file_ = nullptr;
   if (!ok || closed != 0 || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
@@ -77,6 +78,7 @@ bool AtomicFile::commit() {
     return false;
   }
   tempPath_.clear();
+  if (!sync_) return true;
   // The rename itself lives in the folder: sync it so it survives a power cut.
   int dir = open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {

@@ -10,14 +10,17 @@
 class AtomicFile {
 public:
   // Creates the temporary file next to path; file() is null when that fails.
-  explicit AtomicFile(const std::string& path);
+  // sync: commit waits until the content is on the disk (documents); without
+  // it (exports) the rename still replaces the file whole.
+  explicit AtomicFile(const std::string& path, bool sync = true);
   // Abandons the new content unless committed.
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   FILE* file() const { return file_; }
-  // Flush, sync, close and rename over the target, then sync its folder.
+  // Flush, sync, close and rename over the target, then sync its folder
+  // (without sync: flush, close and rename).
   // False when any step fails (the target then keeps its old content).
   bool commit();
 
@@ -27,4 +30,5 @@ private:
   std::string path_;
   std::string tempPath_;
   FILE* file_ = nullptr;
+  bool sync_;
 };

@@ -22,7 +22,8 @@ namespace {
 
 int filesIn(const TempFolder& folder) {
   int n = 0;
-  for (auto& entry : std::filesystem::directory_iterator(folder.file(""))) n += !entry.is_directory();
+  for (auto& entry : std::filesystem::directory_iterator(folder.file("")))
+    n += !entry.is_directory();
   return n;
 }
 

@@ -135,7 +135,8 @@ TEST_F(LevelFiles, CleanupBlockWritesSlotsNumbersRigAndTree) {
   EXPECT_NE(text.find("NUM_PATHS 2\n0 6\n"), std::string::npos);
   EXPECT_NE(text.find("2 131072 0 128 255 64 5 1\n3 \n"), std::string::npos);
   EXPECT_NE(text.find("\nwalk_cycle\n4194304 0\narm\n4194304 1\nhand\n4194304 0\nfinger\n"
-                      "8 5\nNULL\nNULL\nNULL\nshape_1\n32 0\nNULL\nshape_3\n32 2\nNULL\nNULL\nNULL\n"),
+                      "8 5\nNULL\nNULL\nNULL\nshape_1\n32 0\nNULL\nshape_3\n32 2\nNULL\n"
+                      "NULL\nNULL\n"),
             std::string::npos);
 }
 
@@ -271,7 +272,8 @@ TEST_F(LevelFiles, EveryIntegerReplacedByHostileValues) {
       size_t j = i;
       while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) j++;
       std::string token = text.substr(i, j - i);
-      if (token.find_first_not_of("-0123456789") == std::string::npos) integers.push_back({i, j - i});
+      if (token.find_first_not_of("-0123456789") == std::string::npos)
+        integers.push_back({i, j - i});
       i = j;
     }
     ASSERT_GT(integers.size(), 10u);

@@ -185,7 +185,7 @@ TEST_F(SceneEps, BackToFrontWithTheRegionPathReversingABackwardsCurve) {
   size_t red = text.find("1.000 0.000 0.000 setrgbcolor fill");
   ASSERT_NE(region, std::string::npos);
   EXPECT_LT(red, region);
-  EXPECT_EQ(text.find("1.000 0.000 0.000 setrgbcolor fill"), text.rfind("1.000 0.000 0.000 setrgbcolor fill"));
+  EXPECT_EQ(count(text, "1.000 0.000 0.000 setrgbcolor fill"), 1);
   // The path runs around the square: (120,10) (180,10) (180,40) (120,40) and back.
   EXPECT_NE(text.find("120.00 10.00 moveto\n"), std::string::npos);
   EXPECT_NE(text.find("180.00 40.00 lineto\n160.00 40.00 140.00 40.00 120.00 40.00 curveto\n"),

@@ -106,7 +106,8 @@ inline ZVCharacterObject* makeCleanupLevel(int id) {
   a->flags = flag_onion_pinned;
   a->resizeBSplines(6);
   const int filled[] = {0, 2, 3, 5};
-  for (int slot : filled) a->setCurve(slot, richCurve(6 + slot, 100.0 + 40 * slot, 200.0, slot + 1));
+  for (int slot : filled)
+    a->setCurve(slot, richCurve(6 + slot, 100.0 + 40 * slot, 200.0, slot + 1));
   const int numbers[] = {0, -1, -2, 1, -1, 2};
   for (int i = 0; i < 6; i++) a->drawOrder[i] = numbers[i];
   a->drawOrderMax = 2;
