@@ -1,0 +1,174 @@
+// Export of a PNG sequence on the software renderer (Mesa llvmpipe): a
+// 2048 x 1234 scene of 300 variable-width curves and 30 painted regions (120
+// of the curves bound them) on two clean-up key frames with 46 in-betweens,
+// 48 frames, canvas and camera at the scene size. Needs a display: `make
+// bench` runs the benchmarks under xvfb-run.
+// Counters: frames per second of the whole export, the share of each stage
+// (draw, read-back with scaling, PNG encoding, the rest: in-betweens and the
+// loop) and the process's peak resident memory.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "model/scene.h"
+#include "render/export.h"
+#include "support/gl_window.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+constexpr int scene_w = 2048;
+constexpr int scene_h = 1234;
+constexpr int frames = 48;
+constexpr unsigned editor_flags = 0x1100002c;
+
+GLWindow& window() {
+  static GLWindow w(scene_w, scene_h);
+  return w;
+}
+
+double seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A wavy curve of 8 control points whose width swells and thins along it.
+BSpline* wavyCurve(std::mt19937& rng, double x, double y, double length) {
+  std::uniform_real_distribution<double> u(-1, 1);
+  auto* c = new BSpline(3, 10);
+  for (int i = 0; i < 10; i++) c->knots[i] = std::clamp(i - 2, 0, 5);
+  double angle = u(rng) * M_PI;
+  for (int i = 0; i < 8; i++) {
+    double s = length * i / 7;
+    c->setPoint(i, x + std::cos(angle) * s + u(rng) * 15, y + std::sin(angle) * s + u(rng) * 15,
+                0, 1, 1 + 5 * std::sin(M_PI * i / 7));
+  }
+  c->fullWidth = 6;
+  c->endWidth = 1;
+  c->lineColor = Color(20, 20, 20, 255);
+  return c;
+}
+
+void addRegion(ZVCharacterFrame* frame, std::mt19937& rng, double x, double y, double side) {
+  std::uniform_int_distribution<int> shade(60, 250);
+  const double p[5][2] = {{x, y}, {x + side, y + 10}, {x + side - 5, y + side},
+                          {x + 8, y + side - 6}, {x, y}};
+  auto* region = new BSRegion(-1, 0, 0, shade(rng), shade(rng), shade(rng), 255);
+  for (int i = 0; i < 4; i++) {
+    auto* c = new BSpline();
+    c->makeLine(p[i][0], p[i][1], p[i + 1][0], p[i + 1][1]);
+    for (int k = 0; k < 4; k++) c->points[k].width = 2;
+    frame->addCurve(c, true);
+    region->addCurve(c->id);
+  }
+  frame->addRegion(region);
+}
+
+// The same drawing on both keys, the second moved by (dx, dy): the curves
+// match slot for slot.
+void drawKey(ZVCharacterFrame* frame, double dx, double dy) {
+  std::mt19937 rng(20261212);
+  std::uniform_real_distribution<double> ux(100, scene_w - 400), uy(100, scene_h - 300);
+  for (int i = 0; i < 30; i++) addRegion(frame, rng, ux(rng) + dx, uy(rng) + dy, 120);
+  for (int i = 0; i < 180; i++) frame->addCurve(wavyCurve(rng, ux(rng) + dx, uy(rng) + dy, 250), true);
+}
+
+// Times each stage of the loop's work around the real toolkit host.
+class TimedHost : public ToolkitLoopHost {
+public:
+  int frame = 0;
+  double draw = 0, readBack = 0, encode = 0;
+
+  int playFrame() override { return frame; }
+  void setPlayFrame(int f) override { frame = f; }
+  unsigned optionFlags() override { return 0; }
+  double promptCycleSpeed() override { return 24.0; }
+  void getCanvasSize(int* w, int* h) override {
+    *w = scene_w;
+    *h = scene_h;
+  }
+  void repaintNow() override {
+    const double t = seconds();
+    window().makeCurrent();
+    GLRender::settings.playing = true;
+    GLRender::zvglDrawScene(frame, editor_flags | render_through_camera, 0, 0, scene_w, scene_h,
+                            1.0, 0);
+    glFinish();
+    draw += seconds() - t;
+  }
+  unsigned char* newExportImage(int* w, int* h) override {
+    const double t = seconds();
+    unsigned char* rgb = ToolkitLoopHost::newExportImage(w, h);
+    readBack += seconds() - t;
+    return rgb;
+  }
+  bool saveImage(unsigned char* rgb, int w, int h, const char* path) override {
+    const double t = seconds();
+    const bool ok = ToolkitLoopHost::saveImage(rgb, w, h, path);
+    encode += seconds() - t;
+    return ok;
+  }
+  void updateTimingSlider() override {}
+  void updateTimingWindow(int) override {}
+  void progDlgStart(const char*, const char*, int) override {}
+  void progDlgUpdate(int, const char*) override {}
+  void progDlgStop() override {}
+  void drawPrompt(double) override {}
+  void doAnimateIfWaiting() override {}
+  void updatePlayButton(bool) override {}
+  void showMessage(const char*, const char*) override {}
+};
+
+void BM_AnimThread_go(benchmark::State& state) {
+  if (!window().ok()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  auto s = std::make_unique<Scene>();
+  scene = s.get();
+  s->width = scene_w;
+  s->height = scene_h;
+  s->cameraWidth = scene_w;
+  s->cameraHeight = scene_h;
+  ZVBaseObject* level = s->addObjectType(level_kind_cleanup);
+  ZVBaseObject* camera = s->addObjectType(level_kind_camera);
+  auto* cam = dynamic_cast<ZVCameraFrame*>(camera->getKeyFrameFromTimeline(0));
+  cam->x = scene_w / 2.0;
+  cam->y = scene_h / 2.0;
+  ZVBaseFrame* second = level->getNewFrame();
+  level->addKeyFrame(second);
+  level->insertKeyFrame(second->keyId, frames - 1);
+  drawKey(dynamic_cast<ZVCharacterFrame*>(level->getKeyFrame(0)), 0, 0);
+  drawKey(dynamic_cast<ZVCharacterFrame*>(second), 150, 60);
+  s->update(1);
+
+  TempFolder folder;
+  TimedHost host;
+  AnimThread anim(&host);
+  const std::string base = folder.file("bench");
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const double t = seconds();
+    anim.go(0, 1000.0, base.c_str(), anim_png);
+    total += seconds() - t;
+    runs++;
+  }
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  state.counters["fps"] = frames * runs / total;
+  state.counters["draw_pct"] = 100 * host.draw / total;
+  state.counters["readback_scale_pct"] = 100 * host.readBack / total;
+  state.counters["encode_pct"] = 100 * host.encode / total;
+  state.counters["peak_MB"] = use.ru_maxrss / 1024.0;
+  state.counters["written"] = anim.framesWritten;
+  scene = nullptr;
+}
+BENCHMARK(BM_AnimThread_go)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
