@@ -1,0 +1,466 @@
+// The menu bar, the command handlers and the scene file commands.
+#include <wx/menu.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/scene_files.h"
+#include "app/settings_hooks.h"
+#include "editor/hub.h"
+
+namespace {
+
+constexpr const char* scene_wildcard = "Zelvanor Scene files (*.zvs)|*.zvs";
+constexpr const char* level_wildcard = "Zelvanor Level files (*.zvl)|*.zvl";
+
+struct ViewItem {
+  int id;
+  unsigned flag;
+};
+constexpr ViewItem view_items[] = {
+    {cmd_show_pencil, disp_pencil},     {cmd_show_ink, disp_curves},
+    {cmd_show_regions, disp_regions},   {cmd_show_skeleton, disp_skeleton},
+    {cmd_show_paths, disp_paths},       {cmd_transparency, disp_transparent},
+    {cmd_onion_skin, disp_onion_skin},  {cmd_through_camera, disp_through_camera},
+    {cmd_highlight, disp_highlight},
+};
+
+std::string last_open_path;    // default file of the next Open
+std::string last_import_path;  // default file of the next Import Level
+
+void statusf(const char* format, const char* name, int w, int h) {
+  char text[hub_text_size + 96];
+  std::snprintf(text, sizeof text, format, name, w, h);
+  uitracker.setStatusText(text);
+}
+
+void noticeBox(const char* text) { uiServices()->messageBox(text, "Message", box_ok); }
+
+}  // namespace
+
+void MainWindow::setupMenus() {
+  wxMenu* file = new wxMenu;
+  file->Append(cmd_new_scene, "&New Scene...\tCTRL+N", "Create a new Scene");
+  file->Append(cmd_open_scene, "&Open Scene...\tCTRL+O", "Open a Zelvanor project");
+  file->Append(cmd_close_scene, "&Close Scene\tCTRL+W", "Close the current scene.");
+  file->Append(cmd_save_scene, "&Save Scene...\tCTRL+S", "Save a Zelvanor project");
+  file->Append(cmd_save_scene_as, "Save Scene &As...\tCTRL+SHIFT+S", "Save a Zelvanor project");
+  file->AppendSeparator();
+  file->Append(cmd_export, "&Export Animation...\tCTRL+E", "Export the scene as an animation");
+  file->AppendSeparator();
+  file->Append(cmd_import_images, "&Import Image(s) into New Level...",
+               "Load an image in a new Image Level.");
+  file->Append(cmd_import_audio, "&Import Audio...", "Load an audio file (*.wav)");
+  file->Append(cmd_import_level, "&Import Zelvanor Level...",
+               "Load a Zelvanor clean up, ruff, camera, overlay, background, or sound layer");
+  file->AppendSeparator();
+  file->Append(cmd_exit, "E&xit", "Exit Zelvanor");
+
+  wxMenu* edit = new wxMenu;
+  edit->Append(cmd_undo, "&Undo\tCTRL+Z", "Undo the last action on the current level.");
+  edit->Append(cmd_redo, "&Redo\tCTRL+Y", "Redo any undone actions on the current level.");
+  edit->Append(cmd_copy, "&Copy\tCTRL+C", "Copy the selected items");
+  edit->Append(cmd_paste, "&Paste\tCTRL+V", "Paste the items that were most recently copied");
+  edit->Append(cmd_delete, "&Delete\tDEL", "Delete the selected items.");
+  edit->AppendSeparator();
+  wxMenu* levels = new wxMenu;
+  levels->Append(cmd_new_camera, "&Camera",
+                 "Create a new camera level.  NOTE: Only the highest level camera will be used.");
+  levels->Append(cmd_new_cleanup, "&Clean Up",
+                 "Create a new clean up (ink, paint, automatic tweening with motion control)");
+  levels->Append(cmd_new_pencil, "&Pencil/Ruff", "Create a new ruff drawing level");
+  levels->Append(cmd_new_image, "&Image/Background",
+                 "Create a new image level (background, forground, midground etc.");
+  edit->Append(cmd_add_level_menu, "&Add New Level", levels,
+               "Create a new level in the timeline (new clean up, ruff, backgrounds etc.)");
+  edit->AppendSeparator();
+  edit->Append(cmd_properties_scene, "Properties...", "Customize settings and scene properties.");
+
+  viewMenu = new wxMenu;
+  viewMenu->Append(cmd_reset_view, "Reset view\tHOME", "Resets the viewing of the scene.");
+  viewMenu->AppendSeparator();
+  viewMenu->AppendCheckItem(cmd_show_pencil, "Show Pencil", "Show or hide the pencil lines");
+  viewMenu->AppendCheckItem(cmd_show_ink, "Show Ink", "Show or hide the inked curves");
+  viewMenu->AppendCheckItem(cmd_show_regions, "Show Painted Shapes",
+                            "Show or hide the colored shapes");
+  viewMenu->AppendCheckItem(cmd_show_skeleton, "Show Skeleton", "Show or hide the skeleton");
+  viewMenu->AppendCheckItem(cmd_show_paths, "Show Paths of Motion", "Show or hide the paths");
+  viewMenu->AppendSeparator();
+  viewMenu->AppendCheckItem(cmd_onion_skin, "Onion Skin", "Enable or disable onion skinning");
+  viewMenu->AppendCheckItem(cmd_through_camera, "Look through Camera",
+                            "Enable or disable looking through the camera at the scene");
+  viewMenu->AppendCheckItem(cmd_transparency, "Transparency",
+                            "Make the clean up level transparent so that you can see through "
+                            "it to all the layers");
+  viewMenu->AppendCheckItem(cmd_highlight, "Highlight on Mouse Over",
+                            "Show a highlight around the curves or shapes when the mouse is on "
+                            "top of them");
+  viewMenu->AppendSeparator();
+  viewMenu->Append(cmd_properties_view, "Properties...", "Change the viewing properties.");
+
+  toolMenu = new wxMenu;
+  toolMenu->Append(cmd_tool_first + 0, "Pencil", "Switches to the pencil tool.");
+  toolMenu->Append(cmd_tool_first + 1, "Erase", "Switches to the eraser tool.");
+  toolMenu->Append(cmd_tool_first + 2, "Ink", "Switches to the ink tool.");
+  toolMenu->Append(cmd_tool_first + 3, "Paint", "Switches to the paint tool.");
+  toolMenu->Append(cmd_tool_first + 4, "Edit", "Switches to the edit tool.");
+  toolMenu->Append(cmd_tool_first + 5, "Motion", "Switches to the motion tools.");
+  toolMenu->AppendSeparator();
+  toolMenu->AppendRadioItem(cmd_tools_left, "Put Tools on Left",
+                            "Places the tools and tool options on the left hand side.");
+  toolMenu->AppendRadioItem(cmd_tools_right, "Put Tools on Right",
+                            "Places the tools and tool options on the right hand side.");
+  toolMenu->Check(uitracker.toolPanelWidth < 0 ? cmd_tools_right : cmd_tools_left, true);
+  toolMenu->AppendSeparator();
+  toolMenu->Append(cmd_regions_to_all, "&Update Shapes to All Frames",
+                   "Copy the shapes from the current key frame to all the other key frames.");
+  toolMenu->AppendSeparator();
+  toolMenu->Append(cmd_properties_tools, "Properties...", "Customize the tool properties.");
+
+  playMenu = new wxMenu;
+  playMenu->Append(cmd_play, "&Play/Stop\tENTER", "Play the animation.");
+  // Unmodified arrow keys are no menu accelerators on GTK; the keys still step
+  // through the hub's key dispatcher.
+  playMenu->Append(cmd_step_forward, "&Step Forward", "Advance the animation ahead one frame.");
+  playMenu->Append(cmd_step_backward, "&Step Backward", "Move the animation back one frame.");
+
+  promptMenu = new wxMenu;
+  promptMenu->Append(cmd_prompt_prev, "Previous",
+                     "Backup the line prompt to the previous line.");
+  promptMenu->Append(cmd_prompt_next, "Next",
+                     "Advance the line prompt to the next line in the frame to be drawn.");
+  promptMenu->Append(cmd_prompt_record, "Record",
+                     "Start recording/adding lines to this cleanup level.");
+  promptMenu->Append(cmd_prompt_stop, "Stop",
+                     "Stop prompting and insert new lines into this drawing.");
+  promptMenu->Append(cmd_prompt_insert, "Add/Insert",
+                     "Add/insert new lines into the current drawing.");
+  promptMenu->Append(cmd_prompt_skip, "Skip",
+                     "Skip prompted line. Do not include it in the current drawing.");
+  promptMenu->AppendSeparator();
+  promptMenu->Append(cmd_properties_view, "Properties...", "Change the line prompt properties.");
+
+  wxMenu* window = new wxMenu;
+  window->Append(cmd_show_player, "Player Contorls", "");
+  window->Append(cmd_show_tween, "Tween Spacing", "");
+  window->Append(cmd_show_recorder, "Line Recorder", "");
+  window->Append(cmd_show_layers, "Shape and Line Layers", "");
+
+  wxMenu* help = new wxMenu;
+  help->Append(cmd_help, "&Launch Online Help", "Bring up the online help in a web browser.");
+  help->Append(cmd_about, "&About...",
+               "Learn more about this wonderful piece of software excellence.");
+  help->Append(cmd_properties_keys, "&Hot Keys...",
+               "Customize the hot keys for better usability.");
+
+  wxMenuBar* bar = new wxMenuBar;
+  bar->Append(file, "&File");
+  bar->Append(edit, "&Edit");
+  bar->Append(viewMenu, "&View");
+  bar->Append(toolMenu, "&Tools");
+  bar->Append(playMenu, "&Play");
+  bar->Append(promptMenu, "&Line Recorder");
+  bar->Append(window, "&Window");
+  bar->Append(help, "&Help");
+  SetMenuBar(bar);
+  updateViewMenu();
+  updateToolMenu();
+  updatePromptMenu();
+}
+
+void MainWindow::updateViewMenu() {
+  if (!viewMenu) return;
+  for (const ViewItem& item : view_items)
+    viewMenu->Check(item.id, (uitracker.dispFlags & item.flag) != 0);
+}
+
+namespace {
+
+// "Label\tK" with hot key `slot` in upper case; the plain label without a key.
+wxString hotKeyLabel(const char* label, int slot) {
+  int code = uitracker.hotKeys[slot];
+  if (code <= ' ' || code > '~') return label;
+  return wxString::Format("%s\t%c", label, std::toupper(code));
+}
+
+}  // namespace
+
+void MainWindow::updateToolMenu() {
+  if (!toolMenu) return;
+  static const char* const labels[] = {"Pencil", "Eraser", "Ink", "Paint/Fill", "Edit", "Motion"};
+  for (int i = 0; i < 6; i++) toolMenu->SetLabel(cmd_tool_first + i, hotKeyLabel(labels[i], i));
+}
+
+void MainWindow::updatePromptMenu() {
+  if (!promptMenu) return;
+  struct Item {
+    int id;
+    const char* label;
+  };
+  static const Item items[] = {{cmd_prompt_prev, "Previous"}, {cmd_prompt_next, "Next"},
+                               {cmd_prompt_record, "Record"}, {cmd_prompt_stop, "Stop"},
+                               {cmd_prompt_insert, "Add/Insert"}, {cmd_prompt_skip, "Skip"}};
+  for (int i = 0; i < 6; i++) promptMenu->SetLabel(items[i].id, hotKeyLabel(items[i].label, 6 + i));
+}
+
+void MainWindow::OnMenu(wxCommandEvent& event) {
+  if (event.GetId() == wxID_EXIT) {
+    OnExit();
+    return;
+  }
+  if (!runCommand(event.GetId())) event.Skip();
+}
+
+void MainWindow::OnClose(wxCloseEvent&) { OnExit(); }
+
+void MainWindow::shutDown() {
+  saveSettings();
+  promptToSave();
+  delete scene;
+  scene = nullptr;
+}
+
+void MainWindow::OnExit() {
+  shutDown();
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+namespace {
+
+void toggleDisplay(unsigned flag) {
+  if (uitracker.dispFlags & flag) uitracker.removeDispFlags(flag);
+  else uitracker.addDispFlags(flag);
+  uitracker.updateEditWindow(0);
+}
+
+void refreshAfterEdit() {
+  scene->setDstPos(scene->dstPos);
+  uitracker.updateEditWindow(0);
+  uitracker.updateTimingWindow(1);
+}
+
+}  // namespace
+
+bool MainWindow::runCommand(int id) {
+  switch (id) {
+    case cmd_exit: OnExit(); return true;
+    case cmd_new_scene: return newScene();
+    case cmd_open_scene: return openScene();
+    case cmd_close_scene: return closeScene();
+    case cmd_save_scene: return saveScene();
+    case cmd_save_scene_as: return saveSceneAs();
+    case cmd_import_level: return importLevel();
+    case cmd_new_camera:
+    case cmd_new_cleanup:
+    case cmd_new_pencil:
+    case cmd_new_image:
+      if (!scene) return true;
+      scene->addObjectType(id - cmd_add_level_menu);
+      uitracker.sceneSaved = false;
+      uitracker.updateLevelPanel();
+      uitracker.updateSceneWindows();
+      uitracker.setStatusText("New level created.");
+      return true;
+    case cmd_undo:
+    case cmd_redo:
+      if (!scene) return true;
+      if (id == cmd_undo) scene->undoActionCurr();
+      else scene->redoActionCurr();
+      uitracker.sceneSaved = false;
+      refreshAfterEdit();
+      return true;
+    case cmd_copy:
+      if (!scene) return true;
+      scene->copySelected();
+      uitracker.setStatusText("Selected elements copied.");
+      return true;
+    case cmd_paste:
+      if (!scene) return true;
+      scene->paste();
+      uitracker.sceneSaved = false;
+      return true;
+    case cmd_delete:
+      if (!scene) return true;
+      scene->pushActionCurr();
+      scene->deleteElements(0x41e8);
+      uitracker.sceneSaved = false;
+      scene->setDstPos(scene->dstPos);
+      uitracker.setStatusText("Selected items have been\n deleted.");
+      uitracker.updateEditWindow(0);
+      uitracker.updateLayerWindow();
+      return true;
+    case cmd_regions_to_all:
+      if (!scene) return true;
+      scene->copyCurrRegionsToAllFrames();
+      uitracker.sceneSaved = false;
+      uitracker.updateEditWindow(0);
+      return true;
+    case cmd_tools_left:
+    case cmd_tools_right: toolDoc(id == cmd_tools_left); return true;
+    case cmd_reset_view: uitracker.resetView(); return true;
+    case cmd_show_tween: uitracker.showTweenWindow(); return true;
+    case cmd_show_player: uitracker.showPlayerWindow(); return true;
+    case cmd_show_layers: uitracker.showLayerWindow(); return true;
+    case cmd_show_recorder: uitracker.showPromptWindow(); return true;
+    default: break;
+  }
+  if (id >= cmd_tool_first && id <= cmd_tool_last) {
+    if (scene) scene->setCurrObjectFromTool(id - cmd_tool_first);
+    uitracker.setTool(id - cmd_tool_first);
+    return true;
+  }
+  for (const ViewItem& item : view_items) {
+    if (item.id == id) {
+      toggleDisplay(item.flag);
+      updateViewMenu();  // the hub follows only some of the nine flags
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- Scene files ------------------------------------------------------------------
+
+bool MainWindow::promptToSave() {
+  if (uitracker.sceneSaved || !scene) return true;
+  BoxAnswer answer = uiServices()->messageBox("Would you like to save the current scene?",
+                                              "Message", box_yes_no);
+  if (answer != BoxAnswer::yes) return true;
+  return saveSceneAs();
+}
+
+bool MainWindow::newScene() {
+  // Until the new-scene dialog exists: a new scene of the present size.
+  promptToSave();
+  if (!scene) return false;
+  scene->newScene(scene->width, scene->height, static_cast<int>(scene->cameraWidth),
+                  static_cast<int>(scene->cameraHeight));
+  scene->fileName = default_scene_file_name;
+  uitracker.updateSceneWindows();
+  sceneHasFile = false;
+  uitracker.sceneSaved = true;
+  statusf("New scene: \"%s\", size: %d X %d pixels.", scene->fileName.c_str(), scene->width,
+          scene->height);
+  uitracker.resetView();
+  return true;
+}
+
+bool MainWindow::closeScene() {
+  promptToSave();
+  if (!scene) return false;
+  scene->newScene(scene->width, scene->height, static_cast<int>(scene->cameraWidth),
+                  static_cast<int>(scene->cameraHeight));
+  scene->fileName = default_scene_file_name;
+  uitracker.updateSceneWindows();
+  sceneHasFile = false;
+  uitracker.sceneSaved = true;
+  uitracker.resetView();
+  return true;
+}
+
+bool MainWindow::openScene() {
+  promptToSave();
+  std::string path = uiServices()->fileSelector("Open Zelvanor Scene", last_open_path,
+                                                scene_wildcard, FileMode::open);
+  if (path.empty()) return false;
+  last_open_path = path;
+  return openScenePath(path);
+}
+
+bool MainWindow::openScenePath(const std::string& path) {
+  Scene* old = scene;
+  bool oldSaved = uitracker.sceneSaved;
+  scene = new Scene();
+  // The settings are written and read back before the file, so that the
+  // file's own tolerances win; the old flags survive the reset.
+  saveSettings();
+  uitracker.fullReset();
+  loadSettings();
+  bool loaded = readSceneFile(scene, path);
+  if (loaded) {
+    delete old;
+    uitracker.updateSceneWindows();
+    uitracker.sceneSaved = true;
+    sceneHasFile = true;
+  } else {
+    uiServices()->messageBox("Error in opening scene file.", "Error", box_ok | box_error);
+    delete scene;
+    scene = old;
+    uitracker.sceneSaved = oldSaved;
+  }
+  if (scene)
+    statusf("Scene: \"%s\", size: %d X %d pixels.", scene->fileName.c_str(), scene->width,
+            scene->height);
+  uitracker.resetView();
+  return loaded;
+}
+
+bool MainWindow::saveScene() {
+  if (!sceneHasFile) return saveSceneAs();
+  if (!scene) {
+    noticeBox("A scene must first be loaded.");
+    return false;
+  }
+  if (!writeSceneFile(scene, scene->fileName)) {
+    uiServices()->messageBox("Could not save the scene file \"" + scene->fileName + "\".",
+                             "Save Error", box_ok | box_error);
+    return false;
+  }
+  uitracker.sceneSaved = true;
+  statusf("Saved scene: \"%s\"\n size: %d X %d pixels.", scene->fileName.c_str(), scene->width,
+          scene->height);
+  return true;
+}
+
+bool MainWindow::saveSceneAs() {
+  if (!scene) {
+    noticeBox("A scene must first be loaded.");
+    return false;
+  }
+  std::string path = uiServices()->fileSelector("Save Zelvanor Scene", scene->fileName,
+                                                scene_wildcard, FileMode::save);
+  if (path.empty()) return false;
+  return saveScenePath(sceneFileName(path));
+}
+
+bool MainWindow::saveScenePath(const std::string& path) {
+  // A failed write leaves the flags, the file name and the status as they were.
+  if (!writeSceneFile(scene, path)) {
+    uiServices()->messageBox("Could not save the scene file \"" + path + "\".", "Save Error",
+                             box_ok | box_error);
+    return false;
+  }
+  sceneHasFile = true;
+  uitracker.sceneSaved = true;
+  statusf("Saved scene: \"%s\"\nsize: %d X %d pixels.", scene->fileName.c_str(), scene->width,
+          scene->height);
+  return true;
+}
+
+bool MainWindow::importLevel() {
+  if (!scene) {
+    noticeBox("A scene must first be opened.");
+    return false;
+  }
+  std::string path = uiServices()->fileSelector("Import a Zelvanor Level", last_import_path,
+                                                level_wildcard, FileMode::open);
+  if (path.empty()) return false;
+  last_import_path = path;
+  size_t before = scene->levels.size();
+  scene->addObject(path.c_str());
+  if (scene->levels.size() == before) {
+    uiServices()->messageBox("Could not load the level file \"" + path + "\".", "Load Error",
+                             box_ok | box_error);
+    return false;
+  }
+  uitracker.sceneSaved = false;
+  char text[hub_text_size + 64];
+  std::snprintf(text, sizeof text, "Level loaded from file \"%s\".", path.c_str());
+  uitracker.setStatusText(text);
+  uitracker.updateSceneWindows();
+  return true;
+}

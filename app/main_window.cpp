@@ -1,0 +1,227 @@
+// Main window construction, layout of its panes, re-docking of the tool
+// palette, size handling, the progress dialog and the hub's window requests.
+#include "app/main_window.h"
+
+#include <wx/panel.h>
+#include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+#include "editor/hub.h"
+
+namespace {
+
+constexpr int upper_min_pane = 48;
+constexpr int lower_min_pane = 32;
+constexpr int min_palette_side = 32;
+constexpr int progress_width = 500;
+
+// A plain panel in place of a window that is not built yet.
+wxWindow* standInPanel(wxWindow* parent, const char* name, const wxColour& colour) {
+  wxPanel* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxTAB_TRAVERSAL | wxNO_BORDER, name);
+  panel->SetBackgroundColour(colour);
+  return panel;
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
+  EVT_SIZE(MainWindow::OnSize)
+  EVT_CLOSE(MainWindow::OnClose)
+  EVT_MENU(wxID_ANY, MainWindow::OnMenu)
+wxEND_EVENT_TABLE()
+
+MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title,
+                       const wxPoint& position, const wxSize& size, long style)
+    : wxFrame(parent, id, title, position, size, style, "frame") {
+  constructing = true;
+  setupMenus();
+  setupWindows();
+  Show(true);
+  constructing = false;
+}
+
+MainWindow::~MainWindow() {
+  delete progDlg;
+  progDlg = nullptr;
+}
+
+void MainWindow::setupWindows() {
+  SetMinSize(wxSize(200, 200));
+  layoutWindow = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(200, 30),
+                              wxCLIP_CHILDREN | wxNO_BORDER, "layoutWindow");
+  upperSplitter = new wxSplitterWindow(layoutWindow, wxID_ANY, wxDefaultPosition,
+                                       wxDefaultSize, wxSP_3D | wxCLIP_CHILDREN, "splitter");
+  upperSplitter->SetMinimumPaneSize(upper_min_pane);
+  upperSplitter->SetMinSize(wxSize(upper_min_pane, upper_min_pane));
+  wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(upperSplitter, 1, wxEXPAND);
+  layoutWindow->SetSizer(sizer);
+
+  botSplitter = new wxSplitterWindow(upperSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxSP_3D | wxCLIP_CHILDREN, "splitter");
+  botSplitter->SetMinimumPaneSize(lower_min_pane);
+  botSplitter->SetMinSize(wxSize(lower_min_pane, lower_min_pane));
+  timelinePane = standInPanel(upperSplitter, "timeline", wxColour(228, 228, 228));
+  upperSplitter->SplitHorizontally(timelinePane, botSplitter, uitracker.timelineHeight);
+  setupBotSplitter();
+  progDlg = nullptr;
+  // The floating windows are made here once they exist; until then the hub's
+  // requests for them do nothing.
+  uitracker.showWelcome();
+}
+
+void MainWindow::setupBotSplitter() {
+  if (editPane) {
+    editWindow = nullptr;
+    toolPanel = nullptr;
+    statusLine = nullptr;
+    botSplitter->Unsplit();
+    botSplitter->DestroyChildren();
+  }
+  editPane = standInPanel(botSplitter, "Edit Window", *wxWHITE);
+  toolPane = standInPanel(botSplitter, "tools", wxColour(236, 236, 236));
+  statusLine = new wxStaticText(toolPane, wxID_ANY, wxEmptyString, wxPoint(4, 4));
+  int width = std::abs(uitracker.toolPanelWidth);
+  toolPane->SetSize(-1, -1, width, -1, wxSIZE_USE_EXISTING);
+  // The pane of the palette keeps its width when the splitter is resized.
+  if (uitracker.toolPanelWidth < 0) {
+    botSplitter->SetSashGravity(1.0);
+    botSplitter->SplitVertically(editPane, toolPane, uitracker.toolPanelWidth);
+  } else {
+    botSplitter->SetSashGravity(0.0);
+    botSplitter->SplitVertically(toolPane, editPane, uitracker.toolPanelWidth);
+  }
+  uitracker.resetView();
+}
+
+void MainWindow::toolDoc(bool left) {
+  if (!toolPane) return;
+  int w = std::max(toolPane->GetSize().x + botSplitter->GetSashSize(), 64);
+  uitracker.toolPanelWidth = left ? w : -w;
+  setupBotSplitter();
+  uitracker.showWelcome();
+}
+
+void MainWindow::layoutNow() {
+  if (layoutWindow) {
+    layoutWindow->SetSize(GetClientSize());
+    layoutWindow->Layout();
+  }
+}
+
+void MainWindow::OnSize(wxSizeEvent&) {
+  if (!IsMaximized()) {
+    FrameState state;
+    frameState(window_slot_main, &state);
+    uitracker.setWindowStats(window_slot_main, &state, -1, -1, -1, -1);
+  }
+  layoutNow();
+  if (botSplitter && toolPane && !constructing && botSplitter->IsSplit()) {
+    // The width the palette really has, plus the sash: the splitter's gravity
+    // keeps the palette's pane as it is, so nothing drifts from one size event
+    // to the next.
+    int w = std::max(toolPane->GetSize().x + botSplitter->GetSashSize(), min_palette_side);
+    uitracker.toolPanelWidth = uitracker.toolPanelWidth < 0 ? -w : w;
+  }
+}
+
+void MainWindow::progDlgStart(const char* title, const char* message, int maximum) {
+  delete progDlg;
+  progDlg = new wxProgressDialog(wxString::FromUTF8(title), wxString::FromUTF8(message),
+                                 std::max(maximum, 1), this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+  progDlg->SetSize(-1, -1, progress_width, -1, wxSIZE_USE_EXISTING);
+}
+
+void MainWindow::progDlgUpdate(int value, const char* message) {
+  if (!progDlg) return;
+  int top = progDlg->GetRange();
+  progDlg->Update(std::clamp(value, 0, top), wxString::FromUTF8(message ? message : ""));
+}
+
+void MainWindow::progDlgStop() {
+  delete progDlg;
+  progDlg = nullptr;
+}
+
+// ---- HubWindows --------------------------------------------------------------------
+
+void MainWindow::showMainWindow(bool maximized) {
+  if (maximized) Maximize(true);
+  Show(true);
+}
+
+void MainWindow::setArrowCursor() { SetCursor(*wxSTANDARD_CURSOR); }
+
+void MainWindow::resizeMainWindow() {
+  wxSizeEvent event(GetSize());
+  OnSize(event);
+}
+
+bool MainWindow::canvasSize(int* width, int* height) {
+  if (!editPane) return false;
+  editPane->GetClientSize(width, height);
+  return true;
+}
+
+void MainWindow::paintEditCanvas(bool now) {
+  if (!editPane) return;
+  editPane->Refresh(false);
+  if (now) editPane->Update();
+}
+
+void MainWindow::drawPrompt(double) {}
+
+void MainWindow::setStatusText(const char* text) {
+  if (statusLine) statusLine->SetLabel(wxString::FromUTF8(text));
+}
+
+void MainWindow::updateToolWindow() {
+  if (toolPane) toolPane->Refresh();
+}
+
+void MainWindow::repaintOptionPanel() {
+  if (toolPane) toolPane->Refresh();
+}
+
+void MainWindow::updateTimeline(bool erase) { repaintTimeline(erase); }
+
+void MainWindow::repaintTimeline(bool erase) {
+  if (timelinePane) timelinePane->Refresh(erase);
+}
+
+void MainWindow::updateTimingSlider() {}
+void MainWindow::updateLevelPanel() {}
+bool MainWindow::isLayerWindowShown() { return false; }
+void MainWindow::updateLayerWindow() {}
+void MainWindow::updateTweenWindow() {}
+void MainWindow::showWindow(FloatingWindow) {}
+
+bool MainWindow::frameState(int slot, FrameState* out) {
+  if (slot != window_slot_main) return false;
+  GetPosition(&out->x, &out->y);
+  GetSize(&out->width, &out->height);
+  out->maximized = IsMaximized();
+  out->iconized = IsIconized();
+  return true;
+}
+
+bool MainWindow::timelineCanvasHeight(int* height) {
+  if (!timelinePane) return false;
+  *height = timelinePane->GetSize().y;
+  return true;
+}
+
+bool MainWindow::colorPopupSize(int*, int*) { return false; }
+void MainWindow::runColorPopup(int, int, unsigned) {}
+
+HubWindows* makeMainWindow(const char* title, int x, int y, int width, int height) {
+  return new MainWindow(nullptr, wxID_ANY, wxString::FromUTF8(title), wxPoint(x, y),
+                        wxSize(width, height), wxDEFAULT_FRAME_STYLE);
+}
+
+void installMainWindowFactory() { main_window_factory = makeMainWindow; }

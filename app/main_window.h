@@ -1,0 +1,142 @@
+// The application frame: timeline above, tool palette and edit window side by
+// side below (the palette on the left or on the right), the floating windows,
+// the progress dialog, the menu bar and its commands. It is the hub's window
+// seam: the hub reaches every window through it, and each request does nothing
+// for a window that does not exist.
+#pragma once
+
+#include <wx/frame.h>
+
+#include <string>
+
+#include "app/ui_services.h"
+#include "editor/hub_windows.h"
+
+class wxMenu;
+class wxProgressDialog;
+class wxSplitterWindow;
+class wxStaticText;
+class wxWindow;
+
+class BrushPicker;
+class EditWindow;
+class LayerFrame;
+class ModeToolPanel;
+class PencilPicker;
+class PlayerFrame;
+class PopupColorWindow;
+class PromptFrame;
+class TimingCanvas;
+class TweenWindow;
+
+class MainWindow : public wxFrame, public HubWindows {
+public:
+  wxMenu* playMenu = nullptr;
+  wxMenu* viewMenu = nullptr;  // null until the menus exist
+  wxMenu* toolMenu = nullptr;
+  wxMenu* promptMenu = nullptr;
+  EditWindow* editWindow = nullptr;
+  LayerFrame* layerFrame = nullptr;
+  BrushPicker* brushPicker = nullptr;
+  PencilPicker* pencilPicker = nullptr;
+  PromptFrame* promptFrame = nullptr;
+  PlayerFrame* playerFrame = nullptr;
+  TweenWindow* tweenWindow = nullptr;
+  TimingCanvas* timingCanvas = nullptr;
+  ModeToolPanel* toolPanel = nullptr;
+  wxSplitterWindow* botSplitter = nullptr;
+  PopupColorWindow* colorPopup = nullptr;
+  wxWindow* layoutWindow = nullptr;  // fills the client area
+  wxProgressDialog* progDlg = nullptr;
+  bool constructing = false;   // the constructor runs: size events leave the sash alone
+  bool sceneHasFile = false;   // the scene was loaded from or saved to a named file
+
+  // The panes as laid out: the timeline above, the edit window and the tool
+  // palette below (stand-in panels until those windows are built).
+  wxSplitterWindow* upperSplitter = nullptr;
+  wxWindow* timelinePane = nullptr;
+  wxWindow* editPane = nullptr;
+  wxWindow* toolPane = nullptr;
+  wxStaticText* statusLine = nullptr;  // the status text shown in the palette
+
+  MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+             const wxSize& size, long style);
+  ~MainWindow() override;
+
+  void setupWindows();
+  void setupBotSplitter();
+  // Moves the palette to the left (true) or the right and rebuilds the lower panes.
+  void toolDoc(bool left);
+  void OnSize(wxSizeEvent& event);
+  void layoutNow();
+
+  void progDlgStart(const char* title, const char* message, int maximum);
+  void progDlgUpdate(int value, const char* message);
+  void progDlgStop();
+
+  // ---- Menus and commands (main_menus.cpp) ------------------------------------
+  void setupMenus();
+  // Runs the command of a menu id; false for an id the window does not know.
+  bool runCommand(int id);
+  void OnMenu(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  // The exit road: settings written, save offered, scene deleted, status 0.
+  void OnExit();
+  // The exit road without the end of the process.
+  void shutDown();
+  // Menu labels with the hot keys of the Tools and Line Recorder items.
+  void updateToolMenu();
+  void updatePromptMenu();
+  // "Would you like to save the current scene?" when the scene has unsaved
+  // edits; Yes runs Save As. False when a save was wanted but failed.
+  bool promptToSave();
+  // The file commands. Each returns true when it changed or wrote something.
+  bool newScene();
+  bool openScene();
+  bool openScenePath(const std::string& path);
+  bool saveScene();
+  bool saveSceneAs();
+  bool saveScenePath(const std::string& path);
+  bool closeScene();
+  bool importLevel();
+
+  // ---- HubWindows ---------------------------------------------------------------
+  MainWindow* mainFrame() override { return this; }
+  void showMainWindow(bool maximized) override;
+  void setArrowCursor() override;
+  void resizeMainWindow() override;
+  void updateViewMenu() override;
+  bool canvasSize(int* width, int* height) override;
+  void paintEditCanvas(bool now) override;
+  void drawPrompt(double t) override;
+  void setStatusText(const char* text) override;
+  void updateToolWindow() override;
+  void repaintOptionPanel() override;
+  void updateTimeline(bool erase) override;
+  void repaintTimeline(bool erase) override;
+  void updateTimingSlider() override;
+  void updateLevelPanel() override;
+  bool isLayerWindowShown() override;
+  void updateLayerWindow() override;
+  void updateTweenWindow() override;
+  void showWindow(FloatingWindow window) override;
+  void progressStart(const char* title, const char* message, int maximum) override {
+    progDlgStart(title, message, maximum);
+  }
+  void progressUpdate(int value, const char* message) override {
+    progDlgUpdate(value, message);
+  }
+  void progressStop() override { progDlgStop(); }
+  bool frameState(int slot, FrameState* out) override;
+  bool timelineCanvasHeight(int* height) override;
+  bool colorPopupSize(int* width, int* height) override;
+  void runColorPopup(int x, int y, unsigned target) override;
+
+private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+// Builds the main window (the hub's main window factory).
+HubWindows* makeMainWindow(const char* title, int x, int y, int width, int height);
+// Makes makeMainWindow the hub's factory.
+void installMainWindowFactory();

@@ -1,0 +1,13 @@
+// Reading and writing scene files for the file commands and start-up.
+#pragma once
+
+#include <string>
+
+class Scene;
+
+// Loads the scene file at path into s; false when it cannot be read whole.
+bool readSceneFile(Scene* s, const std::string& path);
+// Writes s to path (which becomes its file name); false when nothing was written.
+bool writeSceneFile(Scene* s, const std::string& path);
+// path with one final ".zvs" (any case) removed and ".zvs" appended.
+std::string sceneFileName(const std::string& path);

@@ -1,0 +1,58 @@
+#include "app/startup.h"
+
+#include <wx/gdicmn.h>
+
+#include "app/main_window.h"
+#include "app/scene_files.h"
+#include "app/settings_hooks.h"
+#include "app/ui_services.h"
+#include "editor/hub.h"
+#include "render/images.h"
+#include "render/sound_sdl.h"
+
+namespace {
+
+constexpr int new_scene_width = 2048;
+constexpr int new_scene_height = 1234;
+
+}  // namespace
+
+PreparedArgs prepareArgs(const std::vector<std::string>& args) {
+  PreparedArgs out;
+  if (args.size() > 1 && args[1].compare(0, 4, "-psn") == 0) {
+    out.args.push_back(args[0]);
+    out.desktopLaunch = true;
+  } else {
+    out.args = args;
+  }
+  return out;
+}
+
+void installServices() {
+  installImageLoader();
+  installSdlAudio();
+  installHubModelHost();
+  installMainWindowFactory();
+}
+
+bool startUp(const std::vector<std::string>& args) {
+  delete scene;
+  scene = new Scene();
+  bool opened = false;
+  if (args.size() > 1) {
+    opened = readSceneFile(scene, args[1]);
+    if (!opened)
+      uiServices()->messageBox("Error in opening scene file.", "Error", box_ok | box_error);
+  }
+  if (!opened) {
+    scene->newScene(new_scene_width, new_scene_height, new_scene_width, new_scene_height);
+    // Not the name of a file that could not be opened: Save As must not offer it.
+    scene->fileName = default_scene_file_name;
+  }
+  wxSize display = wxGetDisplaySize();
+  uitracker.screenWidth = display.x;
+  uitracker.screenHeight = display.y;
+  uitracker.fullReset();
+  loadSettings();
+  return opened;
+}

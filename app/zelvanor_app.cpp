@@ -1,0 +1,85 @@
+// The application object and the program's entry: our own main() prepares the
+// argument list, SDL_main hands it to the toolkit, and OnInit runs start-up.
+// Hooks for runs that nobody watches, off unless set in the environment:
+//   ZV_CONSOLE_UI=1     message boxes go to stderr and are answered OK or No,
+//                       and the first scene is described on stdout;
+//   ZV_EXIT_AFTER_MS=N  the Exit command is posted N ms after start-up.
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/settings_hooks.h"
+#include "app/startup.h"
+#include "app/ui_services.h"
+#include "editor/hub.h"
+#include "render/ui_resources.h"
+
+namespace {
+
+class Zelvanor : public wxApp {
+public:
+  ~Zelvanor() override { delete exitTimer_; }
+
+  // Not wxApp::OnInit: its command-line parser would refuse the scene file.
+  bool OnInit() override {
+    if (const char* console = std::getenv("ZV_CONSOLE_UI"); console && *console == '1')
+      setUiServices(consoleUiServices());
+    installServices();
+    if (!wxicon) wxicon = new WXIcon();
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; i++) args.push_back(std::string(argv[i].utf8_str()));
+    startUp(args);
+    if (std::getenv("ZV_CONSOLE_UI") && scene)
+      std::printf("Scene: \"%s\", size: %d X %d pixels, %zu levels.\n", scene->fileName.c_str(),
+                  scene->width, scene->height, scene->levels.size());
+    uitracker.createMainWindow();
+    if (uitracker.mainWindow) SetTopWindow(uitracker.mainWindow);
+    armExitHook();
+    return true;
+  }
+
+private:
+  wxTimer* exitTimer_ = nullptr;
+
+  void armExitHook() {
+    const char* after = std::getenv("ZV_EXIT_AFTER_MS");
+    if (!after || !uitracker.mainWindow) return;
+    int ms = std::atoi(after);
+    exitTimer_ = new wxTimer();
+    exitTimer_->Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+      wxCommandEvent exit(wxEVT_MENU, cmd_exit);
+      wxPostEvent(uitracker.mainWindow, exit);
+    });
+    exitTimer_->StartOnce(ms > 0 ? ms : 1);
+  }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(Zelvanor);
+
+extern "C" int SDL_main(int argc, char** argv) { return wxEntry(argc, argv); }
+
+int main(int argc, char** argv) {
+  std::vector<std::string> given(argv, argv + argc);
+  PreparedArgs prepared = prepareArgs(given);
+  if (prepared.desktopLaunch) {
+    std::string bundle = bundlePath();
+    std::string folder = bundle.substr(0, bundle.rfind('/'));
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
+      // The caller's working directory stays.
+    }
+  }
+  std::vector<char*> list;
+  for (std::string& arg : prepared.args) list.push_back(arg.data());
+  list.push_back(nullptr);
+  return SDL_main(static_cast<int>(prepared.args.size()), list.data());
+}

@@ -1,0 +1,240 @@
+// The main window under Xvfb: its layout, the palette's side, the progress
+// dialog, and the menu commands run through their ids.
+#include <wx/menu.h>
+#include <wx/progdlg.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "app_fixture.h"
+#include "model/base_object.h"
+
+namespace {
+
+// The palette's and the edit pane's screen rectangles.
+wxRect paneRect(wxWindow* w) { return wxRect(w->GetScreenPosition(), w->GetSize()); }
+
+}  // namespace
+
+TEST(MainWindowLayout, TimelineAboveEditWindowAndPaletteBelow) {
+  MainWindow* main = testMainWindow();
+  EXPECT_EQ(main->GetTitle(), "Zelvanor");
+  EXPECT_EQ(uitracker.windows, static_cast<HubWindows*>(main));
+  settle();
+  wxRect timeline = paneRect(main->timelinePane);
+  wxRect edit = paneRect(main->editPane);
+  wxRect tools = paneRect(main->toolPane);
+  EXPECT_EQ(timeline.height, uitracker.timelineHeight);
+  EXPECT_LE(timeline.GetBottom(), edit.GetTop());
+  EXPECT_EQ(edit.GetTop(), tools.GetTop());
+  // The default palette is on the right, about 100 pixels wide.
+  EXPECT_LT(edit.GetRight(), tools.GetLeft());
+  EXPECT_NEAR(tools.width, 100, 8);
+  EXPECT_GT(edit.width, 600);
+  // The welcome text reaches the status line.
+  EXPECT_NE(main->statusLine->GetLabel().Find("Welcome to Zelvanor!"), wxNOT_FOUND);
+}
+
+TEST(MainWindowLayout, PaletteKeepsItsWidthAndSideThroughResizes) {
+  MainWindow* main = testMainWindow();
+  for (bool left : {false, true}) {
+    SCOPED_TRACE(left ? "left" : "right");
+    main->runCommand(left ? cmd_tools_left : cmd_tools_right);
+    main->SetSize(900, 700);
+    settle();
+    int width = main->toolPane->GetSize().x;
+    for (int i = 0; i < 10; i++) {
+      main->SetSize(900 + 40 * (i % 3), 700);
+      settle(60);
+    }
+    main->SetSize(1100, 700);
+    settle();
+    EXPECT_EQ(main->toolPane->GetSize().x, width);
+    wxRect tools = paneRect(main->toolPane), edit = paneRect(main->editPane);
+    if (left) {
+      EXPECT_LT(tools.GetRight(), edit.GetLeft());
+      EXPECT_GT(uitracker.toolPanelWidth, 0);
+    } else {
+      EXPECT_LT(edit.GetRight(), tools.GetLeft());
+      EXPECT_LT(uitracker.toolPanelWidth, 0);
+      // At the frame's right edge.
+      EXPECT_NEAR(tools.GetRight(), paneRect(main->layoutWindow).GetRight(), 4);
+    }
+  }
+}
+
+TEST(MainWindowLayout, ANarrowPaletteIsReDockedAtLeast64Wide) {
+  MainWindow* main = testMainWindow();
+  main->runCommand(cmd_tools_left);
+  settle();
+  main->botSplitter->SetSashPosition(40);  // a palette 40 px wide
+  settle();
+  main->toolDoc(false);
+  EXPECT_EQ(uitracker.toolPanelWidth, -64);
+  settle();
+  main->toolDoc(true);
+  EXPECT_EQ(uitracker.toolPanelWidth, 64);
+  // Back to the default side and width.
+  uitracker.toolPanelWidth = -100;
+  main->setupBotSplitter();
+  main->toolMenu->Check(cmd_tools_right, true);
+  settle();
+}
+
+TEST(MainWindowProgress, StartReplacesUpdateAndStopNeedADialog) {
+  MainWindow* main = testMainWindow();
+  main->progDlgUpdate(3, "nothing open");
+  main->progDlgStop();
+  EXPECT_EQ(main->progDlg, nullptr);
+  uitracker.progDlgStart("Loading", "first", 10);
+  ASSERT_NE(main->progDlg, nullptr);
+  EXPECT_EQ(main->progDlg->GetSize().x, 500);
+  uitracker.progDlgStart("Loading", "second", 20);
+  ASSERT_NE(main->progDlg, nullptr);
+  EXPECT_EQ(main->progDlg->GetRange(), 20);
+  uitracker.progDlgUpdate(25, "past the end");
+  EXPECT_EQ(main->progDlg->GetValue(), 20);
+  uitracker.progDlgStop();
+  EXPECT_EQ(main->progDlg, nullptr);
+}
+
+TEST(MainWindowMenus, EveryCommandIdIsInTheMenuBar) {
+  MainWindow* main = testMainWindow();
+  wxMenuBar* bar = main->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetMenuCount(), 8u);
+  const int ids[] = {33, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
+                     53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 65, 66, 67, 68, 69, 70, 71,
+                     72, 73, 74, 75, 76, 77, 78, 82, 83, 84, 85, 86, 87, 92, 93, 94, 95, 96,
+                     98, 99, 100};
+  for (int id : ids) EXPECT_NE(bar->FindItem(id), nullptr) << id;
+  // Hot keys label the tool items, upper-cased.
+  EXPECT_EQ(bar->FindItem(cmd_tool_first)->GetItemLabel(), "Pencil\tP");
+  EXPECT_EQ(bar->FindItem(cmd_prompt_record)->GetItemLabel(), "Record\tC");
+}
+
+TEST(MainWindowMenus, LevelViewAndToolCommandsChangeSceneAndHub) {
+  MainWindow* main = testMainWindow();
+  wxMenuBar* bar = main->GetMenuBar();
+  main->closeScene();
+  struct LevelCase {
+    int id, kind;
+  };
+  for (LevelCase c : {LevelCase{cmd_new_camera, level_kind_camera},
+                      LevelCase{cmd_new_cleanup, level_kind_cleanup},
+                      LevelCase{cmd_new_pencil, level_kind_pencil},
+                      LevelCase{cmd_new_image, level_kind_image}}) {
+    size_t before = scene->levels.size();
+    uitracker.sceneSaved = true;
+    EXPECT_TRUE(main->runCommand(c.id));
+    ASSERT_EQ(scene->levels.size(), before + 1) << c.id;
+    EXPECT_EQ(scene->levels.back()->kind, c.kind) << c.id;
+    EXPECT_FALSE(uitracker.sceneSaved) << c.id;
+    EXPECT_EQ(main->statusLine->GetLabel(), "New level created.");
+  }
+  struct ViewCase {
+    int id;
+    unsigned flag;
+  };
+  for (ViewCase c : {ViewCase{cmd_show_pencil, disp_pencil}, ViewCase{cmd_show_ink, disp_curves},
+                     ViewCase{cmd_show_regions, disp_regions},
+                     ViewCase{cmd_show_skeleton, disp_skeleton},
+                     ViewCase{cmd_show_paths, disp_paths},
+                     ViewCase{cmd_transparency, disp_transparent},
+                     ViewCase{cmd_onion_skin, disp_onion_skin},
+                     ViewCase{cmd_through_camera, disp_through_camera},
+                     ViewCase{cmd_highlight, disp_highlight}}) {
+    for (int round = 0; round < 2; round++) {
+      unsigned before = uitracker.dispFlags;
+      EXPECT_TRUE(main->runCommand(c.id));
+      EXPECT_EQ(uitracker.dispFlags, before ^ c.flag) << c.id;
+      EXPECT_EQ(bar->IsChecked(c.id), (uitracker.dispFlags & c.flag) != 0) << c.id;
+    }
+  }
+  for (int tool = 0; tool < 6; tool++) {
+    EXPECT_TRUE(main->runCommand(cmd_tool_first + tool));
+    EXPECT_EQ(uitracker.currTool, tool);
+  }
+  main->runCommand(cmd_tool_first);
+  EXPECT_TRUE(main->runCommand(cmd_copy));
+  EXPECT_EQ(main->statusLine->GetLabel(), "Selected elements copied.");
+  EXPECT_FALSE(main->runCommand(12345));
+}
+
+TEST(MainWindowFiles, SaveQuestionOnlyForUnsavedWorkAndYesRunsSaveAs) {
+  MainWindow* main = testMainWindow();
+  struct Case {
+    bool saved;
+    BoxAnswer answer;
+    size_t boxes;
+    size_t selectors;
+  };
+  const Case cases[] = {
+      {true, BoxAnswer::yes, 0, 0},
+      {false, BoxAnswer::no, 1, 0},
+      {false, BoxAnswer::yes, 1, 1},  // the Save As selector, cancelled here
+  };
+  for (const Case& c : cases) {
+    UiGuard guard;
+    uitracker.sceneSaved = c.saved;
+    guard.ui.answers.push_back(c.answer);
+    main->promptToSave();
+    ASSERT_EQ(guard.ui.boxes.size(), c.boxes);
+    if (c.boxes) {
+      EXPECT_EQ(guard.ui.boxes[0].title, "Message");
+      EXPECT_EQ(guard.ui.boxes[0].text, "Would you like to save the current scene?");
+    }
+    ASSERT_EQ(guard.ui.selectorTitles.size(), c.selectors);
+    if (c.selectors) {
+      EXPECT_EQ(guard.ui.selectorTitles[0], "Save Zelvanor Scene");
+    }
+  }
+  uitracker.sceneSaved = true;
+}
+
+TEST(MainWindowFiles, AFailedSaveIsReportedAndNothingIsMarkedSaved) {
+  MainWindow* main = testMainWindow();
+  main->closeScene();
+  main->runCommand(cmd_new_pencil);
+  ASSERT_FALSE(uitracker.sceneSaved);
+  UiGuard guard;
+  guard.ui.paths.push_back("/no/such/folder/walk");
+  EXPECT_FALSE(main->runCommand(cmd_save_scene));  // no file yet: Save As
+  ASSERT_EQ(guard.ui.boxes.size(), 1u);
+  EXPECT_EQ(guard.ui.boxes[0].title, "Save Error");
+  EXPECT_FALSE(uitracker.sceneSaved);
+  EXPECT_FALSE(main->sceneHasFile);
+  EXPECT_EQ(scene->fileName, default_scene_file_name);
+  uitracker.sceneSaved = true;
+}
+
+TEST(MainWindowFiles, AFailedOpenKeepsTheSameSceneAndFlags) {
+  MainWindow* main = testMainWindow();
+  main->closeScene();
+  main->runCommand(cmd_new_image);
+  Scene* before = scene;
+  size_t levels = scene->levels.size();
+  UiGuard guard;
+  guard.ui.paths.push_back("no_such_scene.zvs");
+  guard.ui.answers.push_back(BoxAnswer::no);  // the save question
+  EXPECT_FALSE(main->runCommand(cmd_open_scene));
+  EXPECT_EQ(scene, before);
+  EXPECT_EQ(scene->levels.size(), levels);
+  EXPECT_FALSE(uitracker.sceneSaved);
+  EXPECT_FALSE(main->sceneHasFile);
+  ASSERT_EQ(guard.ui.boxes.size(), 2u);
+  EXPECT_EQ(guard.ui.boxes[1].title, "Error");
+  EXPECT_EQ(guard.ui.boxes[1].text, "Error in opening scene file.");
+  // A cancelled Open changes nothing and asks nothing more.
+  guard.ui.boxes.clear();
+  guard.ui.answers.push_back(BoxAnswer::no);
+  EXPECT_FALSE(main->runCommand(cmd_open_scene));
+  EXPECT_EQ(scene, before);
+  EXPECT_EQ(guard.ui.boxes.size(), 1u);
+  // Close makes a new scene of the same size, saved, without a file.
+  main->runCommand(cmd_close_scene);
+  EXPECT_TRUE(uitracker.sceneSaved);
+  EXPECT_EQ(scene->levels.size(), 4u);
+}

@@ -1,0 +1,96 @@
+// Start-up in process: the argument list, the first scene and its errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/scene_files.h"
+#include "app/startup.h"
+#include "app_fixture.h"
+#include "model/base_object.h"
+
+namespace {
+
+void expectDefaultScene() {
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->width, 2048);
+  EXPECT_EQ(scene->height, 1234);
+  EXPECT_EQ(scene->cameraWidth, 2048);
+  EXPECT_EQ(scene->cameraHeight, 1234);
+  EXPECT_EQ(scene->fileName, default_scene_file_name);
+  ASSERT_EQ(scene->levels.size(), 4u);
+  const int kinds[] = {level_kind_camera, level_kind_cleanup, level_kind_pencil,
+                       level_kind_image};
+  for (int i = 0; i < 4; i++) EXPECT_EQ(scene->levels[i]->kind, kinds[i]) << "level " << i;
+}
+
+std::string writeFile(const char* name, const char* text) {
+  std::FILE* f = std::fopen(name, "wb");
+  if (f) {
+    std::fputs(text, f);
+    std::fclose(f);
+  }
+  return name;
+}
+
+}  // namespace
+
+TEST(PrepareArgs, DropsOnlyTheDesktopLaunchMarker) {
+  struct Case {
+    std::vector<std::string> given, want;
+    bool desktop;
+  };
+  const Case cases[] = {
+      {{"zv"}, {"zv"}, false},
+      {{"zv", "-psn_0_1234"}, {"zv"}, true},
+      {{"zv", "-psn_0_1234", "a.zvs"}, {"zv"}, true},
+      {{"zv", "a.zvs", "-psn_0_1"}, {"zv", "a.zvs", "-psn_0_1"}, false},
+      {{"zv", "a.zvs", "b.zvs"}, {"zv", "a.zvs", "b.zvs"}, false},
+  };
+  for (const Case& c : cases) {
+    PreparedArgs got = prepareArgs(c.given);
+    EXPECT_EQ(got.args, c.want);
+    EXPECT_EQ(got.desktopLaunch, c.desktop);
+  }
+}
+
+TEST(StartUp, WithoutAFileMakesTheDefaultSceneQuietly) {
+  startToolkit();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"zv"}, prepareArgs({"zv", "-psn_0_1234"}).args}) {
+    UiGuard guard;
+    EXPECT_FALSE(startUp(args));
+    EXPECT_TRUE(guard.ui.boxes.empty());
+    expectDefaultScene();
+  }
+}
+
+TEST(StartUp, AFileThatCannotBeOpenedGivesOneErrorBoxThenTheDefaultScene) {
+  startToolkit();
+  const std::string cases[] = {
+      "no_such_scene.zvs",
+      writeFile("empty.zvs", ""),
+      writeFile("wrong_header.zvs", "ZV_SCENE_TYPE 7\n"),
+  };
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    UiGuard guard;
+    EXPECT_FALSE(startUp({"zv", path, "ignored.zvs"}));
+    ASSERT_EQ(guard.ui.boxes.size(), 1u);
+    EXPECT_EQ(guard.ui.boxes[0].title, "Error");
+    EXPECT_EQ(guard.ui.boxes[0].text, "Error in opening scene file.");
+    expectDefaultScene();
+  }
+}
+
+TEST(SceneFileName, EndsInOneLowerCaseExtension) {
+  struct Case {
+    const char* chosen;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"a.ZVS", "a.zvs"},         {"a", "a.zvs"},           {"a.zvs", "a.zvs"},
+      {"a.zvs.zvs", "a.zvs.zvs"}, {"dir/walk.Zvs", "dir/walk.zvs"}, {"a.zv", "a.zv.zvs"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sceneFileName(c.chosen), c.want) << c.chosen;
+}
