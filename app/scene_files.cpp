@@ -1,21 +1,12 @@
 #include "app/scene_files.h"
 
-#include <cstdio>
 #include <strings.h>
 
 #include "model/scene.h"
 
-// The scene has no file reader and writer yet: every read and write fails
-// with one line on stdout, so that no command reports a file it did not use.
-bool readSceneFile(Scene*, const std::string& path) {
-  std::printf("Scene files cannot be read yet: \"%s\"\n", path.c_str());
-  return false;
-}
+bool readSceneFile(Scene* s, const std::string& path) { return s->load(path.c_str()) == 1; }
 
-bool writeSceneFile(Scene*, const std::string& path) {
-  std::printf("Scene files cannot be written yet: \"%s\"\n", path.c_str());
-  return false;
-}
+bool writeSceneFile(Scene* s, const std::string& path) { return s->save(path.c_str()) == 1; }
 
 std::string sceneFileName(const std::string& path) {
   constexpr const char* ext = ".zvs";

@@ -238,3 +238,49 @@ TEST(MainWindowFiles, AFailedOpenKeepsTheSameSceneAndFlags) {
   EXPECT_TRUE(uitracker.sceneSaved);
   EXPECT_EQ(scene->levels.size(), 4u);
 }
+
+TEST(MainWindowFiles, SaveAsThenOpenGivesTheSameScene) {
+  MainWindow* main = testMainWindow();
+  main->closeScene();
+  scene->newScene(800, 600, 640, 480);
+  scene->fps = 12;
+  main->runCommand(cmd_new_cleanup);
+  size_t levels = scene->levels.size();
+  UiGuard guard;
+  guard.ui.paths.push_back("round_trip.ZVS");
+  EXPECT_TRUE(main->runCommand(cmd_save_scene_as));
+  EXPECT_TRUE(guard.ui.boxes.empty());
+  EXPECT_EQ(scene->fileName, "round_trip.zvs");
+  EXPECT_TRUE(main->sceneHasFile);
+  EXPECT_TRUE(uitracker.sceneSaved);
+  EXPECT_EQ(main->statusLine->GetLabel(),
+            "Saved scene: \"round_trip.zvs\"\nsize: 800 X 600 pixels.");
+
+  // An edit, then Open of the saved file: the question, then the file's scene.
+  main->runCommand(cmd_new_pencil);
+  Scene* before = scene;
+  guard.ui.paths.push_back("round_trip.zvs");
+  guard.ui.answers.push_back(BoxAnswer::no);
+  EXPECT_TRUE(main->runCommand(cmd_open_scene));
+  ASSERT_EQ(guard.ui.boxes.size(), 1u);
+  EXPECT_EQ(guard.ui.boxes[0].text, "Would you like to save the current scene?");
+  EXPECT_NE(scene, before);
+  EXPECT_EQ(scene->width, 800);
+  EXPECT_EQ(scene->height, 600);
+  EXPECT_EQ(scene->cameraWidth, 640);
+  EXPECT_EQ(scene->fps, 12);
+  EXPECT_EQ(scene->levels.size(), levels);
+  EXPECT_TRUE(uitracker.sceneSaved);
+  EXPECT_TRUE(main->sceneHasFile);
+
+  // Save of a scene with a file writes without asking.
+  guard.ui.selectorTitles.clear();
+  uitracker.sceneSaved = false;
+  EXPECT_TRUE(main->runCommand(cmd_save_scene));
+  EXPECT_TRUE(guard.ui.selectorTitles.empty());
+  EXPECT_TRUE(uitracker.sceneSaved);
+  Scene reread;
+  ASSERT_EQ(reread.load("round_trip.zvs"), 1);
+  EXPECT_EQ(reread.levels.size(), levels);
+  main->closeScene();
+}

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "app_fixture.h"
+
 namespace {
 
 struct ProgramRun {
@@ -53,6 +55,21 @@ TEST(Program, WithoutArgumentOpensANewSceneAndExitsWithStatusZero) {
                        "sleep 1.8; import -window root main_window_screen.png 2>/dev/null");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(default_scene_line), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
+}
+
+TEST(Program, WithASceneFileOpensThatScene) {
+  startToolkit();
+  {
+    Scene saved;
+    saved.newScene(700, 500, 600, 400);
+    ASSERT_EQ(saved.save("program_scene.zvs"), 1);
+  }
+  ProgramRun run = runProgram("program_scene.zvs", 1200);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Scene: \"program_scene.zvs\", size: 700 X 500 pixels, 4 levels."),
+            std::string::npos)
+      << run.out;
   EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
 }
 

@@ -83,6 +83,23 @@ TEST(StartUp, AFileThatCannotBeOpenedGivesOneErrorBoxThenTheDefaultScene) {
   }
 }
 
+TEST(StartUp, OpensTheFirstArgumentAndIgnoresTheRest) {
+  startToolkit();
+  {
+    Scene saved;
+    saved.newScene(700, 500, 600, 400);
+    ASSERT_EQ(saved.save("start_scene.zvs"), 1);
+  }
+  UiGuard guard;
+  EXPECT_TRUE(startUp({"zv", "start_scene.zvs", "no_such_scene.zvs"}));
+  EXPECT_TRUE(guard.ui.boxes.empty());
+  EXPECT_EQ(scene->width, 700);
+  EXPECT_EQ(scene->height, 500);
+  EXPECT_EQ(scene->cameraWidth, 600);
+  EXPECT_EQ(scene->levels.size(), 4u);
+  startUp({"zv"});
+}
+
 TEST(SceneFileName, EndsInOneLowerCaseExtension) {
   struct Case {
     const char* chosen;
