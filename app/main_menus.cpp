@@ -429,7 +429,9 @@ bool MainWindow::saveSceneAs() {
 
 bool MainWindow::saveScenePath(const std::string& path) {
   // A failed write leaves the flags, the file name and the status as they were.
+  std::string oldName = scene->fileName;
   if (!writeSceneFile(scene, path)) {
+    scene->fileName = oldName;
     uiServices()->messageBox("Could not save the scene file \"" + path + "\".", "Save Error",
                              box_ok | box_error);
     return false;
