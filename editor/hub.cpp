@@ -2,8 +2,6 @@
 // and display-flag changes.
 #include "editor/hub.h"
 
-#include <cstring>
-
 #include "geometry/region.h"
 
 UITracker uitracker;
@@ -40,11 +38,20 @@ UITracker::UITracker() : HubSettings() {
 UITracker::~UITracker() {
   delete candidateRegion;
   candidateRegion = nullptr;
+  setLoops(nullptr, nullptr);
+}
+
+void UITracker::setLoops(PlaybackLoop* playback, PromptLoop* prompt) {
+  if (animThread != playback) delete animThread;
+  if (promptThread != prompt) delete promptThread;
+  animThread = playback;
+  promptThread = prompt;
 }
 
 void UITracker::fullReset() {
   static_cast<HubSettings&>(*this) = hubDefaultSettings(screenWidth, screenHeight);
   toolOption = 0;
+  deferredPath = default_deferred_path;
   playFrame = 0;
   selectionBoxActive = false;
   springEditing = false;
@@ -76,10 +83,6 @@ void UITracker::reset() {
   warpPointB = -1;
   warpWeight = 1.0;
   if (hasMainWindow()) windows->setArrowCursor();
-}
-
-void UITracker::initHotKeys() {
-  std::memcpy(hotKeys, default_hot_keys, sizeof default_hot_keys);
 }
 
 void UITracker::setWarpCurve(BSpline* curve, int pointA, int pointB, double weight) {

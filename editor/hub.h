@@ -6,16 +6,18 @@
 // null until the main window exists, so each request is then a no-op.
 #pragma once
 
+#include <string>
+
+#include "editor/hub_keys.h"
+#include "editor/hub_loops.h"
 #include "editor/hub_settings.h"
 #include "editor/hub_windows.h"
 #include "geometry/values.h"
 #include "model/scene.h"
 
-class AnimThread;
 class BSRegion;
 class BSpline;
 class MainWindow;
-class PromptThread;
 
 // Tools (currTool); Pencil, Eraser, Ink and Edit are named with the scene.
 constexpr int tool_paint = 3;
@@ -26,6 +28,7 @@ constexpr int tool_other = 8;   // no palette button
 constexpr int tool_count = 9;
 
 constexpr const char* main_window_title = "Zelvanor";
+constexpr const char* default_deferred_path = "anim_out";
 
 class UITracker : public HubSettings {
 public:
@@ -55,12 +58,16 @@ public:
   Color pickedColor;               // last pick of the colour picker popup
   bool recorderOn = false;         // the line recorder is engaged
   int promptLinesLeft = 0;         // lines of the prompt source left, as last counted
-  int toolOption = 0;              // 1: the mouse zooms whatever the tool
+  int toolOption = 0;
+  // Export path of the queued play request (beside deferredStart and the rest).
+  std::string deferredPath = default_deferred_path;              // 1: the mouse zooms whatever the tool
   int screenWidth = 640, screenHeight = 480;  // display size, stored by start-up
-  AnimThread* animThread = nullptr;      // owned; playback and export loop
-  PromptThread* promptThread = nullptr;  // owned; line prompt colour loop
+  PlaybackLoop* animThread = nullptr;  // owned; playback and export loop
+  PromptLoop* promptThread = nullptr;  // owned; line prompt colour loop
   bool mainMaximized = true;
   int currTool = tool_pencil;
+  // The settings file; relative paths resolve against the working directory.
+  std::string settingsPath = default_settings_path;
 
   UITracker();
   ~UITracker();
@@ -75,6 +82,9 @@ public:
   // Ends any interaction in progress (strokes, drags, warp, candidate region).
   void reset();
   void initHotKeys();
+
+  // Installs the two loops, owned from now on (the previous ones are deleted).
+  void setLoops(PlaybackLoop* playback, PromptLoop* prompt);
 
   void setWarpCurve(BSpline* curve, int pointA, int pointB, double weight);
   void setToolOption(int option);
@@ -129,13 +139,95 @@ public:
   void createMainWindow();
   void showWelcome();
 
-  // Line recorder and view commands used by the requests above.
+  // ---- Hot keys and the keyboard (hub_keys.cpp) -----------------------------
+  // Code of hot key slot 0..16; 0 for any other slot.
+  int getHotKey(int slot);
+  // Stores normalizeHotKey(code) in the slot, unless another slot holds that
+  // value (none counts like any key); then the menus and tool tips follow.
+  // False for a slot outside 0..16 or a value held elsewhere.
+  bool setHotKey(int slot, int code);
+  // The fixed keys and hot keys 12 to 16, with a scene. flags: key_press or
+  // key_release; (x, y) the mouse position the caller gives. 1 when the key
+  // was used, 0 when the caller should pass it on.
+  int handleKey(int code, int x, int y, int flags);
+  // The same for a key record: a key held with Ctrl or Alt is not the hub's.
+  int handleKey(const KeyStroke& key, int x, int y, int flags);
+  // Spring-loaded pan from the edit canvas's own key-down and key-up (or the
+  // loss of its capture or focus): the edit window captures the mouse and
+  // mouse motion pans from (x, y). startSpringPan: false without an edit window.
+  bool startSpringPan(double x, double y);
+  void endSpringPan();
+
+  // ---- Settings file (hub_settings_file.cpp) ----------------------------------
+  // Writes every setting to settingsPath through a temporary file renamed over
+  // it (mode 0644): either the whole new file or the old one is left. Window
+  // placements are recorded first. On failure one line on stdout.
+  void saveUserSettings();
+  // Reads settingsPath over the current settings: each line is checked whole
+  // and a line that is damaged or out of range keeps its current values; the
+  // hot keys only when all 17 were read. A missing file changes nothing but
+  // prints one line on stdout.
+  void loadUserSettings();
+
+  // ---- Line recorder (hub_recorder.cpp) ------------------------------------
+  // prompting = on; on: runs the prompt loop unless a loop runs already
+  // (returns when it ends); off: asks the prompt loop to stop.
+  void setPrompt(bool on);
+  // Prompts a line when the Ink tool is current on a clean-up level with the
+  // onion skin on and the scene finds one.
   void updatePrompt();
+  // The recorder panel's text and record button; shows the recorder window
+  // when prompting or when show.
   void updatePromptPanel(bool show);
+  bool promptNext();
+  void promptRecord();
+  void promptPrev();
+  void promptSkip();
+  void promptInsert();
+  void promptStop();
+
+  // ---- Playback and stepping (hub_recorder.cpp) ------------------------------
+  // Plays (format 0) or exports (1 to 8); queued while the prompt loop runs.
+  void play(int start, double fps, const char* path, int format);
+  // Plays at the player window's rate.
+  void play();
+  // Carries out the play request queued while the prompt loop ran.
+  void doAnimateIfWaiting();
+  void stopPlaying();
+  void stepNext();
+  void stepPrev();
+
+  // ---- Display toggles of the View menu (hub_recorder.cpp) -------------------
+  void showPencil();
+  void showCurves();
+  void showRegions();
+  void showSkeleton();
+  void showPaths();
+  void showTransparent();
+  void showHighlight();
+  void showOnionSkin();
+  void lookThroughCamera();
+
+  // ---- View requests of the edit window (hub_view.cpp) -----------------------
+  // Each needs the edit window and its canvas.
+  // Zoom clamped to zoomMin..zoomMax, then the view re-scrolled and the zoom
+  // shown on the status line.
+  void zoomEditWindow(double zoom);
+  // Zoom by kind (0 in, 1 out, 2 and 3 the same about (x1, y1), 4 to the box
+  // (x1, y1)-(x2, y2) in scene units); results near 1 snap to 1.
+  void zoomEditWindow(int kind, double x1, double y1, double x2, double y2);
+  void panEditWindow(int dx, int dy);
+  void centerEditWindowAt(double x, double y);
+  // The whole scene in the canvas, centred.
   void resetView();
 
 private:
   bool hasMainWindow() const { return windows != nullptr; }
+  bool hasEditView(EditView* view) { return hasMainWindow() && windows->editView(view); }
+  void toggleDisplay(unsigned bit);
+  void engageRecorder();
+  void stepBy(int frames);
+  void deleteSelected();
   void showFloating(FloatingWindow window);
 };
 

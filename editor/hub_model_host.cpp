@@ -27,6 +27,7 @@ public:
 
   void reset() override { uitracker.reset(); }
   void setTool(int tool) override { uitracker.setTool(tool); }
+  void promptNext() override { uitracker.promptNext(); }
   void updateEditWindow(int now) override { uitracker.updateEditWindow(now); }
   void updateTimingWindow(int erase) override { uitracker.updateTimingWindow(erase); }
   void updateLayerWindow() override { uitracker.updateLayerWindow(); }

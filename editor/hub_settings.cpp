@@ -52,7 +52,6 @@ HubSettings hubDefaultSettings(int screenWidth, int screenHeight) {
   std::memcpy(s.reservedSettings, reserved, sizeof reserved);
   s.deferredStart = -1;
   s.deferredFps = 12.0;
-  copyText(s.deferredPath, "anim_out");
   s.deferredFormat = 0;
   copyText(s.exportName, "output");
   s.exportFormat = -1;

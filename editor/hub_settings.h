@@ -24,6 +24,10 @@ constexpr int default_hot_keys[hot_key_count] = {'p', 'r', 'i', 'f', 'e', 'm', '
                                                  'v', 'b', 'n', 'd', ' ', 'a', '=', '-'};
 
 constexpr int reserved_setting_count = 5;
+// The settings file, relative to the working directory, and the name its
+// messages give.
+constexpr const char* default_settings_path = "Zelvanor.app/Contents/zv_settings.txt";
+constexpr const char* settings_file_name = "zv_settings.txt";
 constexpr int hub_text_size = 256;  // char arrays of export names and paths
 
 // Bits of optionFlags.
@@ -76,7 +80,6 @@ struct HubSettings {
   int reservedSettings[reserved_setting_count];  // kept for the settings file only
   int deferredStart;     // queued play request: start frame, -1 none
   double deferredFps;
-  char deferredPath[hub_text_size];
   int deferredFormat;    // 0 playback
   char exportName[hub_text_size];
   int exportFormat;      // format index + 1; -1 none

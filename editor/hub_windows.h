@@ -23,6 +23,15 @@ struct FrameState {
   bool iconized = false;
 };
 
+// The edit window's view: canvas zoom and pan, client size and scroll thumbs.
+struct EditView {
+  double zoom = 1.0;
+  int panX = 0, panY = 0;                  // scene units at the canvas's bottom-left
+  int clientWidth = 0, clientHeight = 0;   // canvas client size, pixels
+  bool hasScrollBars = false;
+  int scrollX = 0, scrollY = 0;            // horizontal and vertical thumb positions
+};
+
 class HubWindows {
 public:
   virtual ~HubWindows() = default;
@@ -67,6 +76,31 @@ public:
   virtual bool frameState(int slot, FrameState* out) = 0;
   // Height of the timeline canvas; false without one.
   virtual bool timelineCanvasHeight(int* height) = 0;
+
+  // Menu labels that carry the hot keys (Tools and Line Recorder menus).
+  virtual void updateHotKeyMenus() = 0;
+
+  // Edit window and canvas, as the view requests need them. editView: false
+  // without the edit window or its canvas; hasScrollBars false when a scroll
+  // bar is missing (the scroll positions are then meaningless).
+  virtual bool editView(EditView* out) = 0;
+  virtual void setCanvasZoom(double zoom) = 0;
+  virtual void setCanvasPan(int x, int y) = 0;
+  // Moves the scroll thumbs to (x, y) and scrolls the view with them.
+  virtual void scrollEditWindow(int x, int y) = 0;
+  virtual void enableScrollBars(bool enable) = 0;
+  // Mouse capture of the edit window for the spring-loaded pan: take it
+  // unless held, resp. release it when held.
+  virtual void captureEditMouse(bool capture) = 0;
+
+  // Line recorder panel: false without the recorder window or its panel.
+  virtual bool hasRecorderPanel() = 0;
+  // The panel's text and its record button state (0 off, 1 armed, 2 recording).
+  virtual void setRecorderPanel(const char* text, int recordButton) = 0;
+  // Player controls: the play button shows pause (true) or play; the frame
+  // rate typed in the player, -1 when it is rejected or there is no player.
+  virtual void setPlayButton(bool pause) = 0;
+  virtual double playerFps() = 0;
 
   // Colour picker popup. colorPopupSize: false without the popup.
   virtual bool colorPopupSize(int* width, int* height) = 0;

@@ -119,7 +119,7 @@ TEST(UITrackerFullReset, RestoresEveryDefaultAt1280x1024) {
   for (int i = 0; i < reserved_setting_count; i++) EXPECT_EQ(hub.reservedSettings[i], reserved[i]);
   EXPECT_EQ(hub.deferredStart, -1);
   EXPECT_EQ(hub.deferredFps, 12.0);
-  EXPECT_STREQ(hub.deferredPath, "anim_out");
+  EXPECT_EQ(hub.deferredPath, "anim_out");
   EXPECT_EQ(hub.deferredFormat, 0);
   EXPECT_STREQ(hub.exportName, "output");
   EXPECT_EQ(hub.exportFormat, -1);

@@ -20,6 +20,12 @@ public:
   int timelineCanvasPx = 120;
   bool hasColorPopup = true;
   int popupWidth = 100, popupHeight = 60;
+  EditView view{1.0, 0, 0, 0, 0, true, 0, 0};  // zoom, pan, client size (from canvas*), thumbs
+  bool captured = false;                       // the edit window holds the mouse
+  bool hasRecorder = true;
+  std::string recorderText;
+  int recordButtonState = -1;
+  double fps = 12.0;  // the player's rate; -1 rejected
 
   std::vector<std::string> calls;
 
@@ -79,6 +85,47 @@ public:
     *height = timelineCanvasPx;
     return true;
   }
+
+  void updateHotKeyMenus() override { log("updateHotKeyMenus"); }
+
+  bool editView(EditView* out) override {
+    if (!hasCanvas) return false;
+    view.clientWidth = canvasWidth;
+    view.clientHeight = canvasHeight;
+    *out = view;
+    return true;
+  }
+  void setCanvasZoom(double zoom) override {
+    view.zoom = zoom;
+    log("setCanvasZoom " + std::to_string(zoom));
+  }
+  void setCanvasPan(int x, int y) override {
+    view.panX = x;
+    view.panY = y;
+    log("setCanvasPan " + std::to_string(x) + " " + std::to_string(y));
+  }
+  void scrollEditWindow(int x, int y) override {
+    view.scrollX = x;
+    view.scrollY = y;
+    log("scrollEditWindow " + std::to_string(x) + " " + std::to_string(y));
+  }
+  void enableScrollBars(bool enable) override {
+    log(enable ? "enableScrollBars" : "disableScrollBars");
+  }
+  void captureEditMouse(bool capture) override {
+    if (capture && !captured) log("captureEditMouse");
+    if (!capture && captured) log("releaseEditMouse");
+    captured = capture;
+  }
+
+  bool hasRecorderPanel() override { return hasRecorder; }
+  void setRecorderPanel(const char* text, int recordButton) override {
+    recorderText = text;
+    recordButtonState = recordButton;
+    log(std::string("setRecorderPanel ") + text + " / " + std::to_string(recordButton));
+  }
+  void setPlayButton(bool pause) override { log(pause ? "playButton pause" : "playButton play"); }
+  double playerFps() override { return fps; }
 
   bool colorPopupSize(int* width, int* height) override {
     if (!hasColorPopup) return false;
