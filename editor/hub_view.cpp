@@ -20,7 +20,8 @@ constexpr double min_box_pixels = 1.0;             // smaller zoom boxes are cli
 
 double clampZoom(double zoom, double zoomMin, double zoomMax) {
   if (zoom > zoomMax) return zoomMax;
-  return std::max(zoom, zoomMin);
+  if (!(zoom >= zoomMin)) return zoomMin;  // NaN too: a canvas never takes it
+  return zoom;
 }
 
 double snapZoom(double zoom) { return zoom > snap_low && zoom < snap_high ? 1.0 : zoom; }

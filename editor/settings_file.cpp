@@ -30,6 +30,7 @@ constexpr unsigned known_option_bits = 0x7f;
 constexpr int export_format_none = -1, export_format_last = 8;
 constexpr int min_palette_width = 34;  // narrower palettes are widened to this
 constexpr double max_prompt_speed = 1000.0;
+constexpr double min_positive = 0.000001;  // one step of "%f"
 
 // ---- Writing ---------------------------------------------------------------
 
@@ -130,21 +131,23 @@ bool parseUnsigned(std::string_view s, unsigned& out) {
   return true;
 }
 
-// A finite number within lo .. hi; lowOpen: lo itself is out of range.
-bool parseReal(std::string_view s, double lo, double hi, bool lowOpen, double& out) {
+// A finite number within lo .. hi.
+bool parseReal(std::string_view s, double lo, double hi, double& out) {
   double v = 0.0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-  if (v < lo || v > hi || (lowOpen && v == lo)) return false;
+  if (v < lo || v > hi) return false;
   out = v;
   return true;
 }
 
+// Above 0: at least the smallest step "%f" writes, so that what is read
+// is written and read back the same.
 bool parsePositive(std::string_view s, double hi, double& out) {
-  return parseReal(s, 0.0, hi, true, out);
+  return parseReal(s, min_positive, hi, out);
 }
 
-bool parseFraction(std::string_view s, double& out) { return parseReal(s, 0.0, 1.0, false, out); }
+bool parseFraction(std::string_view s, double& out) { return parseReal(s, 0.0, 1.0, out); }
 
 bool parseColor(const Line& line, Color& out) {
   int c[4];
@@ -261,8 +264,8 @@ bool readZoomLimits(const Line& l, SettingsFileValues& v, SettingsReadResult&, i
 
 bool readWidthLimits(const Line& l, SettingsFileValues& v, SettingsReadResult&, int) {
   double wmax, wmin;
-  if (!parseReal(l.fields[0], 0.0, max_width, false, wmax) ||
-      !parseReal(l.fields[1], 0.0, max_width, false, wmin) || wmin > wmax)
+  if (!parseReal(l.fields[0], 0.0, max_width, wmax) ||
+      !parseReal(l.fields[1], 0.0, max_width, wmin) || wmin > wmax)
     return false;
   v.settings.widthMax = wmax;
   v.settings.widthMin = wmin;
@@ -272,8 +275,8 @@ bool readWidthLimits(const Line& l, SettingsFileValues& v, SettingsReadResult&, 
 // A pair of widths at light and full pressure, within the width limits in force.
 bool readWidthPair(const Line& l, const HubSettings& s, double& small, double& large) {
   double a, b;
-  if (!parseReal(l.fields[0], s.widthMin, s.widthMax, false, a) ||
-      !parseReal(l.fields[1], s.widthMin, s.widthMax, false, b))
+  if (!parseReal(l.fields[0], s.widthMin, s.widthMax, a) ||
+      !parseReal(l.fields[1], s.widthMin, s.widthMax, b))
     return false;
   small = a;
   large = b;
@@ -316,7 +319,7 @@ bool readOnionCounts(const Line& l, SettingsFileValues& v, SettingsReadResult&, 
 
 bool readOnionLook(const Line& l, SettingsFileValues& v, SettingsReadResult&, int) {
   double falloff, width;
-  if (!parseFraction(l.fields[0], falloff) || !parseReal(l.fields[1], 0.0, 100.0, false, width))
+  if (!parseFraction(l.fields[0], falloff) || !parseReal(l.fields[1], 0.0, 100.0, width))
     return false;
   v.settings.onionFallOff = falloff;
   v.settings.onionLineWidth = width;

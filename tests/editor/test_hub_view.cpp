@@ -2,6 +2,7 @@
 // display toggles of the View menu, with the edit window faked.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "editor/hub.h"
@@ -38,6 +39,7 @@ TEST(ZoomArithmetic, KindsSnapAndClamp) {
   EXPECT_EQ(snapZoom(1.1), 1.1);
   EXPECT_EQ(clampZoom(40.0, 0.01, 32.0), 32.0);
   EXPECT_EQ(clampZoom(0.001, 0.01, 32.0), 0.01);
+  EXPECT_EQ(clampZoom(std::nan(""), 0.01, 32.0), 0.01);
   EXPECT_EQ(resetViewZoom(808, 608, 1600, 1200), 0.5);
   EXPECT_EQ(resetViewZoom(808, 408, 1600, 1200), 1.0 / 3.0);  // the height limits it
 }

@@ -270,6 +270,7 @@ TEST_F(SettingsFile, DamagedLinesKeepTheirDefaultsAndNothingShifts) {
       {"timeline scale 65", 11, "2.500000 6.250000 5 65 9"},
       {"tolerance as text", 11, "2.500000 abc 5 12 9"},
       {"negative drag tolerance", 11, "2.500000 6.250000 -1 12 9"},
+      {"tolerance that would be written as 0", 11, "0.0000001 6.250000 5 12 9"},
       {"missing field", 11, "2.500000 6.250000 5 12"},
       {"extra field", 12, "10 20 30 40 50"},
       {"colour 256", 12, "10 20 30 256"},
