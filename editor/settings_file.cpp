@@ -7,6 +7,7 @@
 //   and within its range.
 #include "editor/settings_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -409,6 +410,13 @@ std::vector<LineSpec> lineSpecs() {
   return specs;
 }
 
+// Widths kept from before (their line damaged) may lie outside new limits
+// read from a good line; they are brought inside, as the pickers show them.
+void keepWidthsWithinLimits(HubSettings& s) {
+  for (double* w : {&s.inkWidthSmall, &s.inkWidthLarge, &s.pencilWidthSmall, &s.pencilWidthLarge})
+    *w = std::min(std::max(*w, s.widthMin), s.widthMax);
+}
+
 bool readFormatLine(FILE* file) {
   std::string storage;
   Line line;
@@ -486,5 +494,6 @@ SettingsReadResult readSettings(FILE* file, SettingsFileValues& values) {
     number++;
   }
   result.hotKeysRead = hotKeysRead == hot_key_count;
+  keepWidthsWithinLimits(values.settings);
   return result;
 }

@@ -6,6 +6,8 @@
 //   exactly its fields and pass the range check of each; a line that does not
 //   keeps the values it would have set, and no later line moves because of it.
 // - The 17 hot key lines count only together.
+// - Pen widths kept from before a damaged line are brought within the width
+//   limits read, so that what is read is always a consistent whole.
 // No paths and no windows here: the hub opens the file and applies the values.
 #pragma once
 

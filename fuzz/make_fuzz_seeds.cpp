@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "editor/settings_file.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_text.h"
 #include "model/scene.h"
@@ -50,5 +51,15 @@ int main(int argc, char** argv) {
   for (auto& level : levels) scene.levels.push_back(level.release());
   scene.update(1);
   scene.save((root / "scene" / "rich.zvs").string().c_str());
+  // Settings files: the defaults, and one with every window placed and odd keys.
+  SettingsFileValues settings;
+  settings.settings = hubDefaultSettings(1280, 1024);
+  writeSeed(root / "settings", "default.txt", settingsText(settings));
+  settings.settings = hubDefaultSettings(3840, 2160);
+  settings.settings.hotKeys[3] = 300;
+  settings.settings.hotKeys[4] = 'p';
+  settings.settings.toolPanelWidth = 20;
+  settings.taperOn = true;
+  writeSeed(root / "settings", "edited.txt", settingsText(settings));
   return 0;
 }

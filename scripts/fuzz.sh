@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh                      # all targets
 #   scripts/fuzz.sh pictures             # one target
 #   scripts/fuzz.sh files                # the libFuzzer targets of the file loaders
+#   scripts/fuzz.sh settings             # only the settings file reader's
 # Environment:
 #   FUZZ_MUTATIONS  damaged files per picture format (default 50000; memcheck 5000)
 #   FUZZ_SEED       seed of the damage (default: the test's own fixed seed)
@@ -80,6 +81,12 @@ fuzz_files() {
   done
   wait
   ! compgen -G "$dir/*.finding" >/dev/null
+}
+
+# The settings file reader alone; fuzz_files runs it with the others, so it is
+# not among the default targets.
+fuzz_settings() {
+  FUZZ_PATTERN=settings fuzz_files
 }
 
 targets=(pictures pictures_memcheck files)

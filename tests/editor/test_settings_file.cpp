@@ -322,6 +322,21 @@ TEST_F(SettingsFile, DamagedLinesKeepTheirDefaultsAndNothingShifts) {
   }
 }
 
+// Narrower width limits read well while the ink widths' line is damaged: the
+// default ink widths kept are brought within the limits, so the settings
+// never hold a width the pickers cannot show and save a file that reads back.
+TEST_F(SettingsFile, WidthsKeptFromADamagedLineStayWithinTheLimitsRead) {
+  std::vector<std::string> lines = linesOf(valuesText);
+  lines[20] = "5.000000 1.000000";
+  lines[21] = "bad";
+  std::string written = loadedFrom(joinLines(lines));
+  EXPECT_EQ(uitracker.inkWidthSmall, 1.0);
+  EXPECT_EQ(uitracker.inkWidthLarge, 4.0);
+  EXPECT_EQ(uitracker.pencilWidthSmall, 1.0);  // 9 is beyond the limit: the defaults
+  EXPECT_EQ(uitracker.pencilWidthLarge, 3.0);
+  EXPECT_EQ(loadedFrom(written), written);
+}
+
 TEST_F(SettingsFile, WindowsLineBreaksRead) {
   std::string crlf;
   for (const std::string& l : linesOf(valuesText)) crlf += l + "\r\n";
