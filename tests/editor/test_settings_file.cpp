@@ -71,7 +71,7 @@ void setNonDefaults(UITracker& hub) {
   hub.zoomMax = 16.0;
   hub.zoomMin = 0.125;
   hub.widthMax = 50.0;
-  hub.widthMin = 0.5;
+  hub.widthMin = 0.0;  // the default pen widths stay within the limits
   hub.inkWidthSmall = 0.75;
   hub.inkWidthLarge = 6.5;
   hub.pencilWidthSmall = 2.0;
@@ -283,7 +283,8 @@ TEST_F(SettingsFile, DamagedLinesKeepTheirDefaultsAndNothingShifts) {
       {"zoom inf", 20, "inf 0.125"},
       {"width min above max", 21, "5.000000 10.000000"},
       {"ink width beyond the limit", 22, "0.750000 60.000000"},
-      {"pencil width below the limit", 23, "0.250000 9.000000"},
+      {"pencil width beyond the limit", 23, "2.000000 50.500000"},
+      {"negative pencil width", 23, "-0.500000 9.000000"},
       {"taper beyond 1", 24, "1 0.200000 1.700000"},
       {"joint size 0", 25, "0.000000"},
       {"negative onion count", 26, "-3 2"},
