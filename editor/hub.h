@@ -58,9 +58,9 @@ public:
   Color pickedColor;               // last pick of the colour picker popup
   bool recorderOn = false;         // the line recorder is engaged
   int promptLinesLeft = 0;         // lines of the prompt source left, as last counted
-  int toolOption = 0;
+  int toolOption = 0;              // 1: the mouse zooms whatever the tool
   // Export path of the queued play request (beside deferredStart and the rest).
-  std::string deferredPath = default_deferred_path;              // 1: the mouse zooms whatever the tool
+  std::string deferredPath = default_deferred_path;
   int screenWidth = 640, screenHeight = 480;  // display size, stored by start-up
   PlaybackLoop* animThread = nullptr;  // owned; playback and export loop
   PromptLoop* promptThread = nullptr;  // owned; line prompt colour loop
@@ -81,6 +81,7 @@ public:
   void fullReset();
   // Ends any interaction in progress (strokes, drags, warp, candidate region).
   void reset();
+  // Every hot key none, then the defaults through setHotKey in slot order.
   void initHotKeys();
 
   // Installs the two loops, owned from now on (the previous ones are deleted).
