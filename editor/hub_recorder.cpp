@@ -152,7 +152,7 @@ void UITracker::promptStop() {
 
 void UITracker::play(int start, double fps, const char* path, int format) {
   if (!scene || !animThread || animThread->isRunning()) return;
-  if (!(optionFlags & option_mute) && scene->sound) scene->startSound();
+  if (!(optionFlags & option_sound_muted) && scene->sound) scene->startSound();
   if (fps < 0) fps = default_play_fps;
   if (!hasMainWindow()) return;
   windows->setPlayButton(true);
@@ -183,7 +183,7 @@ void UITracker::doAnimateIfWaiting() {
 
 void UITracker::stopPlaying() {
   if (animThread) animThread->stop();
-  if (scene && scene->sound && !(optionFlags & option_mute)) scene->stopSound();
+  if (scene && scene->sound && !(optionFlags & option_sound_muted)) scene->stopSound();
   if (hasMainWindow()) windows->setPlayButton(false);
 }
 

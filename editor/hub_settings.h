@@ -33,7 +33,7 @@ constexpr int hub_text_size = 256;  // char arrays of export names and paths
 // Bits of optionFlags.
 constexpr unsigned option_force_fps = 0x1;         // skip frames to keep the rate
 constexpr unsigned option_loop_prompt = 0x2;       // wrap when advancing the prompt
-constexpr unsigned option_mute = 0x4;
+constexpr unsigned option_sound_muted = 0x4;  // apart from the loops' option_mute: both headers meet
 constexpr unsigned option_loop_play = 0x8;
 constexpr unsigned option_layers_all_frames = 0x10;
 constexpr unsigned option_prompt_in_onion = 0x20;

@@ -180,6 +180,13 @@ TEST_F(Recorder, PlayRunsTheLoopOnceAtAValidRate) {
   EXPECT_EQ(playback->runs.size(), 3u);
 }
 
+TEST_F(Recorder, NoPromptLoopStartsWhilePlaying) {
+  playback->during = [] { EXPECT_TRUE(uitracker.promptNext()); };
+  uitracker.play(0, 12.0, nullptr, 0);
+  EXPECT_TRUE(uitracker.prompting);  // the line is prompted, but not animated
+  EXPECT_EQ(prompt->goes, 0);
+}
+
 TEST_F(Recorder, StepsMoveOneFrameWithinTheTimeline) {
   uitracker.stepPrev();
   EXPECT_EQ(guard->dstPos, drawing_pos - 1);
