@@ -3,6 +3,15 @@
 #include "model/camera_level.h"
 #include "model/io/level_io.h"
 
+#include <algorithm>
+
+namespace {
+
+// Smallest zoom a level block holds: the numbers are written with six decimals.
+constexpr double camera_file_min_zoom = 1e-6;
+
+}  // namespace
+
 int ZVCameraObject::saveTypeCamera(FILE* file) {
   TextWriter out(file);
   writeLevelHead(out, *this);
@@ -12,7 +21,9 @@ int ZVCameraObject::saveTypeCamera(FILE* file) {
     if (!frame) return reportNullKeyFrame();
     writeKeyHead(out, *frame);
     out.fixed(frame->x).put(' ').fixed(frame->y).put(' ');
-    out.fixed(frame->rotation).put(' ').fixed(frame->zoom).put('\n');
+    // "%f" keeps six decimals: a smaller zoom would be written as 0, which no
+    // load accepts.
+    out.fixed(frame->rotation).put(' ').fixed(std::max(frame->zoom, camera_file_min_zoom)).put('\n');
   }
   return out.ok() ? 1 : 0;
 }
@@ -32,8 +43,8 @@ bool readCameraBlock(TextReader& in, ZVCameraObject& level) {
     level.keyFrames.push_back(frame);
     ok = readKeyHead(in, *frame) && in.real(frame->x) && in.real(frame->y) &&
          in.real(frame->rotation) && in.real(frame->zoom);
-    // The camera view divides by the zoom.
-    if (ok && !(frame->zoom > 0.0)) ok = in.fail();
+    // The camera view divides by the zoom, and the file cannot hold less.
+    if (ok && !(frame->zoom >= camera_file_min_zoom)) ok = in.fail();
   }
   ok = ok && checkKeys(in, level);
   if (!ok) clearKeys(level);

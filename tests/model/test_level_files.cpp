@@ -335,6 +335,8 @@ TEST_F(LevelFiles, RefusesValuesThatWouldMisleadTheModel) {
       {"not a number", edit("3.0 4.0", "nan 4.0"), 9},
       {"infinite", edit("3.0 4.0", "1e999 4.0"), 9},
       {"zoom 0", edit("5.0 2.0", "5.0 0"), 9},
+      // Fuzz finding: a zoom the six decimals of a save cannot hold.
+      {"zoom below a millionth", edit("5.0 2.0", "5.0 0.0000001"), 9},
       {"comma decimals", edit("3.0 4.0", "3,0 4,0"), 9},
       {"name longer than any token", edit("CAMERA", std::string(5000, 'n')), 2},
   };
@@ -345,6 +347,22 @@ TEST_F(LevelFiles, RefusesValuesThatWouldMisleadTheModel) {
     EXPECT_FALSE(level);
     EXPECT_EQ(line, c.line);
   }
+}
+
+// Fuzz finding: a camera zoomed out further than six decimals hold was saved
+// as zoom 0, and the saved file could not be opened again.
+TEST_F(LevelFiles, TinyCameraZoomIsSavedAsTheSmallestTheFileHolds) {
+  std::unique_ptr<ZVBaseObject> level(readBlock(
+      "TYPE 1 0\nNAME CAMERA\nATTS 0\n10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n"
+      "1.0 2.0 0.0 1.0\n",
+      1));
+  ASSERT_TRUE(level);
+  static_cast<ZVCameraFrame*>(level->keyFrames[0])->zoom = 1e-10;
+  std::string path = folder.file("tiny_zoom.zvl");
+  ASSERT_EQ(level->save(path.c_str()), 1);
+  std::unique_ptr<ZVBaseObject> again(readBlock(readFile(path), 1));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(static_cast<ZVCameraFrame*>(again->keyFrames[0])->zoom, 1e-6);
 }
 
 TEST_F(LevelFiles, RefusesCleanupIdsOutsideTheirSlots) {
