@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/commands.h"
+#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/scene_files.h"
 #include "app/settings_hooks.h"
@@ -254,6 +255,7 @@ bool MainWindow::runCommand(int id) {
     case cmd_save_scene: return saveScene();
     case cmd_save_scene_as: return saveSceneAs();
     case cmd_import_level: return importLevel();
+    case cmd_export: return exportAnimation();
     case cmd_new_camera:
     case cmd_new_cleanup:
     case cmd_new_pencil:
@@ -334,11 +336,9 @@ bool MainWindow::promptToSave() {
 }
 
 bool MainWindow::newScene() {
-  // Until the new-scene dialog exists: a new scene of the present size.
+  NewSceneDialog dialog;
   promptToSave();
-  if (!scene) return false;
-  scene->newScene(scene->width, scene->height, static_cast<int>(scene->cameraWidth),
-                  static_cast<int>(scene->cameraHeight));
+  if (dialog.ShowModal() != wxID_OK || !scene) return false;
   scene->fileName = default_scene_file_name;
   uitracker.updateSceneWindows();
   sceneHasFile = false;
@@ -346,6 +346,17 @@ bool MainWindow::newScene() {
   statusf("New scene: \"%s\", size: %d X %d pixels.", scene->fileName.c_str(), scene->width,
           scene->height);
   uitracker.resetView();
+  return true;
+}
+
+bool MainWindow::exportAnimation() {
+  if (!scene) {
+    noticeBox("A scene must first be created.");
+    return false;
+  }
+  ExportWindow dialog;
+  if (dialog.ShowModal() != wxID_OK) return false;
+  runExport(dialog.chosenPath, dialog.chosenFormat);
   return true;
 }
 

@@ -99,6 +99,7 @@ public:
   bool saveScenePath(const std::string& path);
   bool closeScene();
   bool importLevel();
+  bool exportAnimation();
 
   // ---- HubWindows ---------------------------------------------------------------
   MainWindow* mainFrame() override { return this; }
