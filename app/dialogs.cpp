@@ -178,9 +178,6 @@ void ExportWindow::OnExport(wxCommandEvent&) {
   if (apply() && IsModal()) EndModal(wxID_OK);
 }
 
-// EXPORT: the hub's play request (play(0, 1000.0, path, format)) is not built
-// yet; until it is, the export says so.
 void runExport(const std::string& path, int format) {
-  std::printf("Export of \"%s\" (format %d) is not available yet.\n", path.c_str(), format);
-  uiServices()->messageBox("Exporting animations is not available yet.", "Message", box_ok);
+  uitracker.play(0, 1000.0, path.c_str(), format);
 }

@@ -20,14 +20,35 @@ constexpr const char* level_wildcard = "Zelvanor Level files (*.zvl)|*.zvl";
 struct ViewItem {
   int id;
   unsigned flag;
+  void (UITracker::*toggle)();
 };
-constexpr ViewItem view_items[] = {
-    {cmd_show_pencil, disp_pencil},     {cmd_show_ink, disp_curves},
-    {cmd_show_regions, disp_regions},   {cmd_show_skeleton, disp_skeleton},
-    {cmd_show_paths, disp_paths},       {cmd_transparency, disp_transparent},
-    {cmd_onion_skin, disp_onion_skin},  {cmd_through_camera, disp_through_camera},
-    {cmd_highlight, disp_highlight},
+const ViewItem view_items[] = {
+    {cmd_show_pencil, disp_pencil, &UITracker::showPencil},
+    {cmd_show_ink, disp_curves, &UITracker::showCurves},
+    {cmd_show_regions, disp_regions, &UITracker::showRegions},
+    {cmd_show_skeleton, disp_skeleton, &UITracker::showSkeleton},
+    {cmd_show_paths, disp_paths, &UITracker::showPaths},
+    {cmd_transparency, disp_transparent, &UITracker::showTransparent},
+    {cmd_onion_skin, disp_onion_skin, &UITracker::showOnionSkin},
+    {cmd_through_camera, disp_through_camera, &UITracker::lookThroughCamera},
+    {cmd_highlight, disp_highlight, &UITracker::showHighlight},
 };
+
+// The hub's commands without arguments, by menu id.
+struct HubCommand {
+  int id;
+  void (UITracker::*run)();
+};
+const HubCommand hub_commands[] = {
+    {cmd_prompt_prev, &UITracker::promptPrev},     {cmd_prompt_record, &UITracker::promptRecord},
+    {cmd_prompt_stop, &UITracker::promptStop},     {cmd_prompt_insert, &UITracker::promptInsert},
+    {cmd_prompt_skip, &UITracker::promptSkip},     {cmd_reset_view, &UITracker::resetView},
+    {cmd_show_tween, &UITracker::showTweenWindow}, {cmd_show_player, &UITracker::showPlayerWindow},
+    {cmd_show_layers, &UITracker::showLayerWindow},
+    {cmd_show_recorder, &UITracker::showPromptWindow},
+};
+
+bool isPlaying() { return uitracker.animThread && uitracker.animThread->isRunning(); }
 
 std::string last_open_path;    // default file of the next Open
 std::string last_import_path;  // default file of the next Import Level
@@ -232,12 +253,6 @@ void MainWindow::OnExit() {
 
 namespace {
 
-void toggleDisplay(unsigned flag) {
-  if (uitracker.dispFlags & flag) uitracker.removeDispFlags(flag);
-  else uitracker.addDispFlags(flag);
-  uitracker.updateEditWindow(0);
-}
-
 void refreshAfterEdit() {
   scene->setDstPos(scene->dstPos);
   uitracker.updateEditWindow(0);
@@ -303,11 +318,17 @@ bool MainWindow::runCommand(int id) {
       return true;
     case cmd_tools_left:
     case cmd_tools_right: toolDoc(id == cmd_tools_left); return true;
-    case cmd_reset_view: uitracker.resetView(); return true;
-    case cmd_show_tween: uitracker.showTweenWindow(); return true;
-    case cmd_show_player: uitracker.showPlayerWindow(); return true;
-    case cmd_show_layers: uitracker.showLayerWindow(); return true;
-    case cmd_show_recorder: uitracker.showPromptWindow(); return true;
+    case cmd_prompt_next: uitracker.promptNext(); return true;
+    case cmd_play:
+      if (isPlaying()) uitracker.stopPlaying();
+      else uitracker.play();
+      return true;
+    case cmd_step_forward:
+    case cmd_step_backward:
+      if (isPlaying()) uitracker.stopPlaying();
+      if (id == cmd_step_forward) uitracker.stepNext();
+      else uitracker.stepPrev();
+      return true;
     default: break;
   }
   if (id >= cmd_tool_first && id <= cmd_tool_last) {
@@ -315,10 +336,16 @@ bool MainWindow::runCommand(int id) {
     uitracker.setTool(id - cmd_tool_first);
     return true;
   }
+  for (const HubCommand& command : hub_commands) {
+    if (command.id == id) {
+      (uitracker.*command.run)();
+      return true;
+    }
+  }
   for (const ViewItem& item : view_items) {
     if (item.id == id) {
-      toggleDisplay(item.flag);
-      updateViewMenu();  // the hub follows only some of the nine flags
+      (uitracker.*item.toggle)();
+      updateViewMenu();
       return true;
     }
   }

@@ -216,6 +216,14 @@ bool MainWindow::timelineCanvasHeight(int* height) {
   return true;
 }
 
+// The edit window's view requests: nothing to do until the edit canvas exists.
+bool MainWindow::editView(EditView*) { return false; }
+void MainWindow::setCanvasZoom(double) {}
+void MainWindow::setCanvasPan(int, int) {}
+void MainWindow::scrollEditWindow(int, int) {}
+void MainWindow::enableScrollBars(bool) {}
+void MainWindow::captureEditMouse(bool) {}
+
 bool MainWindow::colorPopupSize(int*, int*) { return false; }
 void MainWindow::runColorPopup(int, int, unsigned) {}
 

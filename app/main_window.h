@@ -130,6 +130,20 @@ public:
   void progressStop() override { progDlgStop(); }
   bool frameState(int slot, FrameState* out) override;
   bool timelineCanvasHeight(int* height) override;
+  void updateHotKeyMenus() override {
+    updateToolMenu();
+    updatePromptMenu();
+  }
+  bool editView(EditView* out) override;
+  void setCanvasZoom(double zoom) override;
+  void setCanvasPan(int x, int y) override;
+  void scrollEditWindow(int x, int y) override;
+  void enableScrollBars(bool enable) override;
+  void captureEditMouse(bool capture) override;
+  bool hasRecorderPanel() override { return false; }
+  void setRecorderPanel(const char*, int) override {}
+  void setPlayButton(bool) override {}
+  double playerFps() override { return -1.0; }
   bool colorPopupSize(int* width, int* height) override;
   void runColorPopup(int x, int y, unsigned target) override;
 

@@ -18,8 +18,23 @@ std::string bundlePath() {
 
 std::string getInstallPath() { return bundlePath() + "/Contents/Resources"; }
 
-// SETTINGS FILE: the hub's settings file is not built yet. Once it is, these
-// call uitracker.saveUserSettings() and uitracker.loadUserSettings() with the
-// hub's settings path inside bundlePath() + "/Contents".
-void saveSettings() {}
-void loadSettings() {}
+// The settings file lives in the bundle's Contents folder (the hub makes the
+// folders when missing), whatever the working directory.
+namespace {
+
+void useBundleSettingsPath() {
+  std::string contents = bundlePath() + "/Contents";
+  uitracker.settingsPath = contents + "/zv_settings.txt";
+}
+
+}  // namespace
+
+void saveSettings() {
+  useBundleSettingsPath();
+  uitracker.saveUserSettings();
+}
+
+void loadSettings() {
+  useBundleSettingsPath();
+  uitracker.loadUserSettings();
+}

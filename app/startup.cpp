@@ -2,6 +2,7 @@
 
 #include <wx/gdicmn.h>
 
+#include "app/loops_host.h"
 #include "app/main_window.h"
 #include "app/scene_files.h"
 #include "app/settings_hooks.h"
@@ -9,11 +10,16 @@
 #include "editor/hub.h"
 #include "render/images.h"
 #include "render/sound_sdl.h"
+#include "render/swf_writer.h"
 
 namespace {
 
 constexpr int new_scene_width = 2048;
 constexpr int new_scene_height = 1234;
+
+void swfMessage(const char* title, const char* text) {
+  uiServices()->messageBox(text, title, box_ok | box_warning);
+}
 
 }  // namespace
 
@@ -33,6 +39,9 @@ void installServices() {
   installSdlAudio();
   installHubModelHost();
   installMainWindowFactory();
+  installLoops();
+  installSWFWriter();
+  swf_message_box = swfMessage;
 }
 
 bool startUp(const std::vector<std::string>& args) {

@@ -14,8 +14,8 @@ struct PreparedArgs {
 // leaves the program name alone; any other list is kept as it is.
 PreparedArgs prepareArgs(const std::vector<std::string>& args);
 
-// Image loader, sound device, the hub as the model's host and the main window
-// factory. Called once, before the first scene is made.
+// Image loader, sound device, the hub as the model's host, the main window
+// factory, the playback and prompt loops and the SWF writer. Called once, before the first scene is made.
 void installServices();
 
 // Makes the first scene: the file named by args[1] (the rest are ignored) or,

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/dialogs.h"
 #include "app_fixture.h"
@@ -80,4 +82,21 @@ TEST(ExportWindow, NeedsAFormatAndAPathAndRemembersTheFormat) {
   ExportWindow next;
   EXPECT_EQ(next.formatCombo->GetSelection(), 5);
   EXPECT_EQ(next.nameText->GetValue(), "walk");
+}
+
+TEST(ExportWindow, AnSwfExportWritesTheMovie) {
+  testMainWindow();
+  std::remove("export_test.swf");
+  UiGuard guard;
+  ExportWindow dialog;
+  dialog.formatCombo->SetSelection(0);
+  guard.ui.paths.push_back("export_test.swf");
+  ASSERT_TRUE(dialog.apply());
+  runExport(dialog.chosenPath, dialog.chosenFormat);
+  std::FILE* movie = std::fopen("export_test.swf", "rb");
+  ASSERT_NE(movie, nullptr);
+  char magic[3] = {};
+  EXPECT_EQ(std::fread(magic, 1, 3, movie), 3u);
+  std::fclose(movie);
+  EXPECT_EQ(std::string(magic, 3), "FWS");
 }

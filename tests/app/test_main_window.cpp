@@ -113,6 +113,10 @@ TEST(MainWindowMenus, EveryCommandIdIsInTheMenuBar) {
   // Hot keys label the tool items, upper-cased.
   EXPECT_EQ(bar->FindItem(cmd_tool_first)->GetItemLabel(), "Pencil\tP");
   EXPECT_EQ(bar->FindItem(cmd_prompt_record)->GetItemLabel(), "Record\tC");
+  ASSERT_TRUE(uitracker.setHotKey(0, 'q'));
+  EXPECT_EQ(bar->FindItem(cmd_tool_first)->GetItemLabel(), "Pencil\tQ");
+  ASSERT_TRUE(uitracker.setHotKey(0, 'p'));
+  EXPECT_EQ(bar->FindItem(cmd_tool_first)->GetItemLabel(), "Pencil\tP");
 }
 
 TEST(MainWindowMenus, LevelViewAndToolCommandsChangeSceneAndHub) {

@@ -56,6 +56,12 @@ TEST(Program, WithoutArgumentOpensANewSceneAndExitsWithStatusZero) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(default_scene_line), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
+  // The exit road wrote the settings file into the bundle.
+  std::ifstream settings("bundle/Contents/zv_settings.txt");
+  ASSERT_TRUE(settings.good());
+  int lines = 0;
+  for (std::string line; std::getline(settings, line);) lines++;
+  EXPECT_EQ(lines, 52);
 }
 
 TEST(Program, WithASceneFileOpensThatScene) {

@@ -1,0 +1,4 @@
+// Installs the playback and export loop and the prompt loop in the hub.
+#pragma once
+
+void installLoops();
