@@ -1,4 +1,4 @@
-// The new-scene and export dialogs.
+// The new-scene, image-sequence and export dialogs.
 #include "app/dialogs.h"
 
 #include <wx/button.h>
@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -113,6 +114,60 @@ bool NewSceneDialog::apply() {
 }
 
 void NewSceneDialog::OnOK(wxCommandEvent&) {
+  bool done = apply();
+  if (IsModal()) EndModal(done ? wxID_OK : wxID_CANCEL);
+}
+
+wxBEGIN_EVENT_TABLE(ImageSequenceDialog, wxDialog)
+  EVT_RADIOBOX(0, ImageSequenceDialog::OnSpacingRadio)
+  EVT_BUTTON(wxID_OK, ImageSequenceDialog::OnOK)
+wxEND_EVENT_TABLE()
+
+ImageSequenceDialog::ImageSequenceDialog()
+    : wxDialog(nullptr, wxID_ANY, "Image Sequence properties", wxDefaultPosition,
+               wxSize(200, 200)) {
+  const wxString choices[] = {"Load the entire image sequence", "Load just the selected image"};
+  loadRadio = new wxRadioBox(this, 0, "Image Sequence Loading Options", wxDefaultPosition,
+                             wxDefaultSize, 2, choices, 1, wxRA_SPECIFY_COLS);
+  spacingText = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(40, -1));
+  spacingText->SetMinSize(wxSize(60, -1));
+  spacingText->SetValue(wxString::Format("%d", scene ? scene->holdFrames : 0));
+  wxBoxSizer* field = new wxBoxSizer(wxHORIZONTAL);
+  field->Add(new wxStaticText(this, wxID_ANY, "Number of frames between images:"), 0,
+             wxALIGN_CENTER_VERTICAL);
+  field->Add(spacingText, 0, wxLEFT, 5);
+  wxFlexGridSizer* grid = new wxFlexGridSizer(1, 2, 5, 5);
+  grid->Add(loadRadio);
+  grid->Add(field, 0, wxALIGN_CENTER_VERTICAL);
+  wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(grid, 0, wxALL, 5);
+  top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
+  SetSizerAndFit(top);
+  wxCommandEvent none;
+  OnSpacingRadio(none);
+}
+
+void ImageSequenceDialog::OnSpacingRadio(wxCommandEvent&) {
+  spacingText->Enable(loadRadio->GetSelection() == 0);
+}
+
+bool ImageSequenceDialog::apply() {
+  if (!scene) return false;
+  if (loadRadio->GetSelection() == 1) {
+    scene->holdFrames = -1;
+    return true;
+  }
+  long spacing = 0;
+  if (parseWhole(spacingText->GetValue(), &spacing) && spacing >= INT_MIN && spacing <= INT_MAX)
+    scene->holdFrames = static_cast<int>(spacing);
+  else
+    uiServices()->messageBox(
+        "The spacing value you entered is invalid. It must be a positive whole number.",
+        "Warning", box_ok | box_warning);
+  return true;
+}
+
+void ImageSequenceDialog::OnOK(wxCommandEvent&) {
   bool done = apply();
   if (IsModal()) EndModal(done ? wxID_OK : wxID_CANCEL);
 }

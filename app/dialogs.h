@@ -28,6 +28,24 @@ private:
   wxDECLARE_EVENT_TABLE();
 };
 
+// Whether to load the whole numbered sequence of an image, and the frames
+// between its images (the scene's holdFrames; -1: the selected image only).
+class ImageSequenceDialog : public wxDialog {
+public:
+  wxRadioBox* loadRadio = nullptr;
+  wxTextCtrl* spacingText = nullptr;
+
+  ImageSequenceDialog();
+  void OnSpacingRadio(wxCommandEvent& event);
+  void OnOK(wxCommandEvent& event);
+  // Stores the spacing in the scene; a text that is no whole number warns and
+  // keeps the old spacing. Always true with a scene.
+  bool apply();
+
+private:
+  wxDECLARE_EVENT_TABLE();
+};
+
 // The base name and format of an export.
 class ExportWindow : public wxDialog {
 public:

@@ -53,6 +53,42 @@ TEST(NewSceneDialog, CustomSizesPresetsAndTheFallback) {
   startUp({"zv"});
 }
 
+TEST(ImageSequenceDialog, SpacingChoiceAndBadText) {
+  startToolkit();
+  struct Case {
+    int choice;
+    const char* text;
+    int before, want;
+    bool warning;
+  };
+  const Case cases[] = {
+      {0, "0", 5, 0, false},   // the default spacing confirmed unchanged
+      {0, "3", 0, 3, false},
+      {1, "3", 0, -1, false},  // the selected image only
+      {0, "x", 4, 4, true},    // warns, keeps the old value, still ends with OK
+      {0, "2.5", 4, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    UiGuard guard;
+    scene->holdFrames = c.before;
+    ImageSequenceDialog dialog;
+    EXPECT_EQ(dialog.spacingText->GetValue(), std::to_string(c.before));
+    dialog.loadRadio->SetSelection(c.choice);
+    wxCommandEvent radio;
+    dialog.OnSpacingRadio(radio);
+    EXPECT_EQ(dialog.spacingText->IsEnabled(), c.choice == 0);
+    dialog.spacingText->SetValue(c.text);
+    EXPECT_TRUE(dialog.apply());
+    EXPECT_EQ(scene->holdFrames, c.want);
+    ASSERT_EQ(guard.ui.boxes.size(), c.warning ? 1u : 0u);
+    if (c.warning) {
+      EXPECT_EQ(guard.ui.boxes[0].title, "Warning");
+    }
+  }
+  scene->holdFrames = 0;
+}
+
 TEST(ExportWindow, NeedsAFormatAndAPathAndRemembersTheFormat) {
   startToolkit();
   uitracker.exportFormat = -1;
