@@ -357,6 +357,11 @@ unsigned char* GLRender::zvglGetNewExportImage(int* w, int* h, double camW, doub
   if (x0 < 0 || y0 < 0 || cropW < 0 || cropH < 0) return nullptr;
   unsigned char* crop = zvglGetNewImage(x0, y0, &cropW, &cropH);
   if (!crop) return nullptr;
+  if (cropW == outW && cropH == outH) {  // already the camera size: nothing to scale
+    *w = outW;
+    *h = outH;
+    return crop;
+  }
   unsigned char* out = new (std::nothrow) unsigned char[static_cast<size_t>(outW) * outH * 3];
   if (!out) {
     delete[] crop;

@@ -60,6 +60,9 @@ wxImageHandler* handlerForExtension(const std::string& path) {
 // uncompressed layout of a picture that fits.
 constexpr std::uint64_t max_picture_file_bytes = 2 * max_image_bytes;
 
+// libpng's PNG_FILTER_NONE, the value the toolkit's PNG filter option takes.
+constexpr int png_filter_none = 0x08;
+
 // The whole file at path; false when it cannot be opened or read, or is larger
 // than a picture can be.
 bool readWholeFile(const char* path, std::vector<unsigned char>* out) {
@@ -227,6 +230,11 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
     wxFFileOutputStream out(file);
     // static_data: the image neither copies nor frees the caller's bytes.
     wxImage wrapper(w, h, rgb, true);
+    // Fastest deflate level and no row filters: exported sequences write many
+    // large frames, and libpng's default adaptive filtering and level made
+    // encoding the largest share of an export (files grow instead).
+    wrapper.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+    wrapper.SetOption(wxIMAGE_OPTION_PNG_FILTER, png_filter_none);
     // A failed write marks the stream; the close reports the last buffered one.
     saved = wrapper.SaveFile(out, handler->GetType()) && out.IsOk();
     saved = file.Close() && saved;
