@@ -5,7 +5,7 @@
 // bench` runs the benchmarks under xvfb-run.
 // Counters: frames per second of the whole export, the share of each stage
 // (draw, read-back with scaling, PNG encoding, the rest: in-betweens and the
-// loop) and the process's peak resident memory.
+// loop), the process's peak resident memory, and that peak before the export.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -147,6 +147,9 @@ void BM_AnimThread_go(benchmark::State& state) {
   drawKey(dynamic_cast<ZVCharacterFrame*>(second), 150, 60);
   s->update(1);
 
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);  // the window, the toolkit and the scene
+
   TempFolder folder;
   TimedHost host;
   AnimThread anim(&host);
@@ -166,6 +169,7 @@ void BM_AnimThread_go(benchmark::State& state) {
   state.counters["readback_scale_pct"] = 100 * host.readBack / total;
   state.counters["encode_pct"] = 100 * host.encode / total;
   state.counters["peak_MB"] = use.ru_maxrss / 1024.0;
+  state.counters["before_export_MB"] = before.ru_maxrss / 1024.0;
   state.counters["written"] = anim.framesWritten;
   scene = nullptr;
 }
