@@ -177,10 +177,8 @@ int Scene::load(const char* path) {
   fileName = path;
   host.setLineTolerance(header.lineTolerance);
   host.setSelectionTolerance(header.selectionTolerance);
-  for (ZVBaseObject* level : levels) {
-    level->addUndoStack();
-    if (auto* cleanup = dynamic_cast<ZVCharacterObject*>(level)) cleanup->fixAllPaths();
-  }
+  for (ZVBaseObject* level : levels) level->addUndoStack();
+  fixAllPaths();
   lengthDirty = true;
   update(0);
   setDstPos(0);

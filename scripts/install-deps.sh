@@ -20,6 +20,8 @@ packages=(
   valgrind
   # independent checkers of exported files
   ghostscript python3-pil netpbm imagemagick python3-yaswfp
+  # locale sources: file tests make a locale with a decimal comma
+  locales
 )
 
 missing=()

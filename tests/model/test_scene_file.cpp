@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -130,8 +131,13 @@ TEST_F(SceneFile, LoadReportsProgressAndTakesTheFilesTolerances) {
   ASSERT_EQ(load(other, text), 1);
   EXPECT_EQ(host.lineToleranceValue, 2.5);
   EXPECT_EQ(host.selectionToleranceValue, 7.25);
-  EXPECT_EQ(host.count("progDlgStart"), 1);
-  EXPECT_EQ(host.count("progDlgUpdate"), 3 + 5);  // each picture, each level
+  EXPECT_EQ(host.progress,
+            (std::vector<std::string>{"Loading Progress | Loading scene file... | 8",
+                                      "0 | Loading image \"pictures/bg.png\"",
+                                      "1 | Loading image \"pictures/\xc3\xa9t\xc3\xa9 \xe2\x82\xac.png\"",
+                                      "2 | Loading image \"pictures/bg.png\"", "3 | Adding level 1",
+                                      "4 | Adding level 2", "5 | Adding level 3",
+                                      "6 | Adding level 4", "7 | Adding level 5"}));
   EXPECT_EQ(host.count("progDlgStop"), 1);
 }
 
@@ -269,23 +275,33 @@ TEST_F(SceneFile, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(s.fileName, nowhere);
 }
 
-// Under a locale whose decimal point is a comma, files still use '.'.
+// Under a locale whose decimal point is a comma (German, made for the test
+// when the system has none), files still use '.' and read back.
 TEST_F(SceneFile, NumbersUseThePointWhateverTheLocale) {
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string kept = previous ? previous : "C";
-  bool found = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
-    if (std::setlocale(LC_NUMERIC, name)) {
-      found = true;
-      break;
-    }
-  if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    std::string made = folder.file("locales");
+    std::string command = "mkdir -p " + made + " && localedef -i de_DE -f UTF-8 " + made +
+                          "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+      GTEST_SKIP() << "no German locale and no localedef to make one";
+    setenv("LOCPATH", made.c_str(), 1);
+    bool found = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    if (!found) GTEST_SKIP() << "the German locale made could not be used";
+  }
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+  EXPECT_STREQ(printed, "1,5") << "the locale in force writes a comma";
+
   makeRichScene(s);
   std::string text = saved(s);
   Scene other;
   int loaded = load(other, text);
   std::setlocale(LC_NUMERIC, kept.c_str());
-  EXPECT_EQ(loaded, 1);
-  EXPECT_NE(text.find("CAMERA 640.000000 480.500000"), std::string::npos);
-  EXPECT_EQ(sceneDifference(other, other), "");
+  EXPECT_NE(text.find("CAMERA 640.000000 480.500000\n"), std::string::npos);
+  EXPECT_NE(text.find("\n12.500000\n"), std::string::npos);
+  ASSERT_EQ(loaded, 1);
+  EXPECT_EQ(other.cameraHeight, 480.5);
+  EXPECT_EQ(levelDifference(s.levels[0], other.levels[0]), "");
 }

@@ -45,6 +45,9 @@ public:
   std::vector<int> toolsSet;
   // Status texts shown, in order.
   std::vector<std::string> statusTexts;
+  // The progress dialog's start ("title | message | maximum") and updates
+  // ("value | message"), in order.
+  std::vector<std::string> progress;
 
   // Every call, by member name, in order.
   std::vector<std::string> calls;
@@ -136,8 +139,14 @@ public:
     record("setStatusText");
     statusTexts.emplace_back(text ? text : "");
   }
-  void progDlgStart(const char*, const char*, int) override { record("progDlgStart"); }
-  void progDlgUpdate(int, const char*) override { record("progDlgUpdate"); }
+  void progDlgStart(const char* title, const char* message, int maximum) override {
+    record("progDlgStart");
+    progress.push_back(std::string(title) + " | " + message + " | " + std::to_string(maximum));
+  }
+  void progDlgUpdate(int value, const char* message) override {
+    record("progDlgUpdate");
+    progress.push_back(std::to_string(value) + " | " + message);
+  }
   void progDlgStop() override { record("progDlgStop"); }
   void sceneModified() override { record("sceneModified"); }
 
