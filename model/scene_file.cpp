@@ -20,6 +20,9 @@ namespace {
 
 constexpr int scene_file_format = 8;
 constexpr const char* scene_file_keyword = "ZV_SCENE_TYPE";
+// Smallest camera side and frame rate a file holds: numbers are written with
+// six decimals, and a smaller one would be written as 0, which no load accepts.
+constexpr double min_file_positive = 1e-6;
 // Largest drawing area side read, pixels: beyond any picture or screen, and
 // far from where width x height or a scaled coordinate would overflow.
 constexpr int max_scene_side = 100000;
@@ -54,8 +57,8 @@ bool readHeader(TextReader& in, SceneHeader& h) {
             in.count(h.levelCount, 0, file_max_levels) && in.skipWord() &&
             in.count(h.imageCount, 0, file_max_images) && in.real(h.fps) && in.endLine();
   if (!ok) return false;
-  if (!(h.cameraWidth > 0.0 && h.cameraHeight > 0.0 && h.fps > 0.0 && h.lineTolerance >= 0.0 &&
-        h.selectionTolerance >= 0.0))
+  if (!(h.cameraWidth >= min_file_positive && h.cameraHeight >= min_file_positive &&
+        h.fps >= min_file_positive && h.lineTolerance >= 0.0 && h.selectionTolerance >= 0.0))
     return in.fail();
   return true;
 }
@@ -79,12 +82,13 @@ int Scene::save(const char* path) {
   TextWriter out(file.file());
   out.text(scene_file_keyword).put(' ').integer(scene_file_format);
   out.text("\nBBOX ").integer(width).put(' ').integer(height);
-  out.text("\nCAMERA ").fixed(cameraWidth).put(' ').fixed(cameraHeight);
+  out.text("\nCAMERA ").fixed(std::max(cameraWidth, min_file_positive)).put(' ');
+  out.fixed(std::max(cameraHeight, min_file_positive));
   out.text("\nDRAW_TOL ").fixed(host.lineTolerance());
   out.text("\nSELECTION_TOL ").fixed(host.selectionTolerance());
   out.text("\nNUM_OBJECTS ").integer(static_cast<int>(levels.size()));
   out.text("\nNUM_IMAGES ").integer(static_cast<int>(images.size()));
-  out.put('\n').fixed(fps).put('\n');
+  out.put('\n').fixed(std::max(fps, min_file_positive)).put('\n');
   for (GLImage* image : images) {
     if (!image) {
       std::printf("ERROR in ZVObject::save().Null image found in image vector\n)");

@@ -233,6 +233,19 @@ TEST_F(SceneFile, HeaderMessagesNameTheLine) {
             "ERROR: Could not open file " + folder.file("missing.zvs") + "\n");
 }
 
+// A camera or frame rate too small for six decimals is saved as the smallest
+// the file holds, so that the file still loads.
+TEST_F(SceneFile, TinyPositiveValuesStayLoadable) {
+  s.newScene(64, 64, 64, 64);
+  s.cameraWidth = 1e-9;
+  s.fps = 1e-8;
+  std::string text = saved(s);
+  EXPECT_NE(text.find("CAMERA 0.000001 64.000000\n"), std::string::npos);
+  Scene other;
+  ASSERT_EQ(load(other, text), 1);
+  EXPECT_EQ(other.fps, 1e-6);
+}
+
 TEST_F(SceneFile, ImageIdsFollowThePathLines) {
   // Three path lines, two of them missing files: ids 0, 1, 2 stay; an image
   // key naming 5 shows none.
