@@ -7,9 +7,56 @@
 
 #include <string>
 
+#include "geometry/values.h"
+
+class wxCheckBox;
+class wxColourPickerCtrl;
 class wxComboBox;
+class wxNotebook;
+class wxSpinCtrl;
 class wxRadioBox;
 class wxTextCtrl;
+
+// Scene, tool, view and hot-key settings on four pages (0 to 3).
+class PropertiesWindow : public wxDialog {
+public:
+  wxNotebook* notebook = nullptr;
+  wxTextCtrl *sceneWidth = nullptr, *sceneHeight = nullptr;
+  wxTextCtrl *cameraWidth = nullptr, *cameraHeight = nullptr, *timeBase = nullptr;
+  wxTextCtrl* promptSpeed = nullptr;
+  wxSpinCtrl *lineTolerance = nullptr, *maxLineFade = nullptr, *selectionTolerance = nullptr;
+  wxSpinCtrl *dragTolerance = nullptr, *maxUndos = nullptr, *imageMemory = nullptr;
+  wxSpinCtrl *fallOff = nullptr, *transparency = nullptr, *onionLineWidth = nullptr;
+  wxSpinCtrl *timelineScale = nullptr, *onionMarkerWidth = nullptr, *handleSize = nullptr;
+  wxColourPickerCtrl *fadeColor = nullptr, *onionColor = nullptr;
+  wxColourPickerCtrl *promptStart = nullptr, *promptEnd = nullptr;
+  wxCheckBox *forceRate = nullptr, *loopPlay = nullptr, *loopPrompt = nullptr;
+  wxCheckBox* promptInOnion = nullptr;
+  wxRadioBox* hotKeys = nullptr;
+  wxTextCtrl* newKey = nullptr;
+
+  PropertiesWindow(int page, int x, int y);
+  void setupHotKeyRadioStrings();
+  void updateHotKeyRadioString(int row, int key);
+  void OnOK(wxCommandEvent& event);
+  void resetSettings(wxCommandEvent& event);
+  void OnKeySet(wxCommandEvent& event);
+  // Stores every valid value (one "Warning" for all invalid ones) and writes
+  // the settings file.
+  bool apply();
+  // After the question: every user setting back to its default; false when
+  // cancelled.
+  bool resetToDefaults();
+  // The first character of the new-key text as the selected row's hot key,
+  // on the Hot Keys page only; false when refused.
+  bool setKey();
+
+private:
+  wxTextCtrl* field(wxWindow* page, const wxString& value);
+  wxSpinCtrl* spin(wxWindow* page, int low, int high, int value);
+  wxColourPickerCtrl* swatch(wxWindow* page, const Color& colour);
+  wxDECLARE_EVENT_TABLE();
+};
 
 // Size of a new scene: a custom size or one of eight presets.
 class NewSceneDialog : public wxDialog {

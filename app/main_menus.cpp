@@ -271,6 +271,10 @@ bool MainWindow::runCommand(int id) {
     case cmd_save_scene_as: return saveSceneAs();
     case cmd_import_level: return importLevel();
     case cmd_export: return exportAnimation();
+    case cmd_properties_scene: return editProperties(0);
+    case cmd_properties_tools: return editProperties(1);
+    case cmd_properties_view: return editProperties(2);
+    case cmd_properties_keys: return editProperties(3);
     case cmd_new_camera:
     case cmd_new_cleanup:
     case cmd_new_pencil:
@@ -374,6 +378,20 @@ bool MainWindow::newScene() {
           scene->height);
   uitracker.resetView();
   return true;
+}
+
+bool MainWindow::editProperties(int page) {
+  int x = 0, y = 0, w = 0, h = 0;
+  uitracker.getWindowStats(window_slot_properties, &x, &y, &w, &h);
+  if (!scene) {
+    noticeBox("A scene must first be created.");
+    return false;
+  }
+  PropertiesWindow dialog(page, x, y);
+  int answer = dialog.ShowModal();
+  dialog.GetPosition(&x, &y);
+  uitracker.setWindowStats(window_slot_properties, nullptr, x, y, w, h);
+  return answer == wxID_OK;
 }
 
 bool MainWindow::exportAnimation() {

@@ -100,6 +100,8 @@ public:
   bool closeScene();
   bool importLevel();
   bool exportAnimation();
+  // The properties dialog on page 0 (scene) to 3 (hot keys).
+  bool editProperties(int page);
 
   // ---- HubWindows ---------------------------------------------------------------
   MainWindow* mainFrame() override { return this; }
