@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ inline void startToolkit() {
   static bool started = false;
   if (started) return;
   started = true;
+  // Settings of this run only, in a bundle folder of the test's own.
+  setenv("ZV_BUNDLE", "test_bundle", 1);
+  std::remove("test_bundle/Contents/zv_settings.txt");
   static int argc = 1;
   static char name[] = "zv_app_test";
   static char* argv[] = {name, nullptr};

@@ -14,6 +14,7 @@ namespace {
 // A dialog on the default settings of a 2048 x 1234 scene at 24 frames per second.
 void defaults() {
   startUp({"zv"});
+  uitracker.fullReset();
   scene->fps = 24;
 }
 
