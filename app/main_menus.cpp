@@ -1,6 +1,10 @@
 // The menu bar, the command handlers and the scene file commands.
 #include <wx/menu.h>
 
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -238,6 +242,28 @@ void MainWindow::OnMenu(wxCommandEvent& event) {
 
 void MainWindow::OnClose(wxCloseEvent&) { OnExit(); }
 
+void MainWindow::OnChar(wxKeyEvent& event) {
+  // y counts from the canvas's bottom, as in the scene.
+  int width = 0, height = 0;
+  if (!canvasSize(&width, &height)) return;
+  uitracker.handleKey(event.GetKeyCode(), event.GetX(), height - event.GetY(), key_press);
+}
+
+namespace {
+
+// Opens the online help page in the desktop's web browser: xdg-open started
+// detached, without a shell; its result is not looked at.
+void openHelpPage() {
+  static char program[] = "xdg-open";
+  static char page[] = "https://zelvanor.example/help";
+  char* args[] = {program, page, nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, program, nullptr, nullptr, args, environ) == 0)
+    waitpid(child, nullptr, WNOHANG);
+}
+
+}  // namespace
+
 void MainWindow::shutDown() {
   saveSettings();
   promptToSave();
@@ -323,6 +349,7 @@ bool MainWindow::runCommand(int id) {
     case cmd_tools_left:
     case cmd_tools_right: toolDoc(id == cmd_tools_left); return true;
     case cmd_prompt_next: uitracker.promptNext(); return true;
+    case cmd_help: openHelpPage(); return true;
     case cmd_play:
       if (isPlaying()) uitracker.stopPlaying();
       else uitracker.play();

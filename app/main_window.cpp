@@ -33,6 +33,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
   EVT_SIZE(MainWindow::OnSize)
   EVT_CLOSE(MainWindow::OnClose)
   EVT_MENU(wxID_ANY, MainWindow::OnMenu)
+  EVT_CHAR(MainWindow::OnChar)
 wxEND_EVENT_TABLE()
 
 MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title,

@@ -80,6 +80,8 @@ public:
   bool runCommand(int id);
   void OnMenu(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
+  // A character to the hub's key dispatcher, with y from the canvas's bottom.
+  void OnChar(wxKeyEvent& event);
   // The exit road: settings written, save offered, scene deleted, status 0.
   void OnExit();
   // The exit road without the end of the process.
