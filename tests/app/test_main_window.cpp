@@ -288,3 +288,23 @@ TEST(MainWindowFiles, SaveAsThenOpenGivesTheSameScene) {
   EXPECT_EQ(reread.levels.size(), levels);
   main->closeScene();
 }
+
+TEST(MainWindowExit, WritesTheSettingsAndOffersToSaveUnsavedWork) {
+  MainWindow* main = testMainWindow();
+  std::remove("test_bundle/Contents/zv_settings.txt");
+  main->runCommand(cmd_new_pencil);  // unsaved work
+  UiGuard guard;
+  guard.ui.answers.push_back(BoxAnswer::no);
+  main->shutDown();
+  ASSERT_EQ(guard.ui.boxes.size(), 1u);
+  EXPECT_EQ(guard.ui.boxes[0].text, "Would you like to save the current scene?");
+  EXPECT_EQ(scene, nullptr);
+  std::FILE* settings = std::fopen("test_bundle/Contents/zv_settings.txt", "r");
+  ASSERT_NE(settings, nullptr);
+  int lines = 0;
+  for (int c; (c = std::fgetc(settings)) != EOF;) lines += c == '\n';
+  std::fclose(settings);
+  EXPECT_EQ(lines, 52);
+  startUp({"zv"});
+  uitracker.updateSceneWindows();
+}
