@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -453,4 +454,28 @@ TEST_F(LevelFiles, FailedSaveLeavesTheOldFile) {
     files++;
   }
   EXPECT_EQ(files, 1);
+}
+
+// What the file cannot hold is written so that the block still loads: a
+// coordinate that is not a number as 0, a curve or motion path of fewer than
+// two knots as an empty slot or no path, region ids outside the curve slots
+// left out.
+TEST_F(LevelFiles, WriterKeepsEveryBlockLoadable) {
+  std::unique_ptr<ZVCharacterObject> level(makeCleanupLevel(1));
+  ZVCharacterFrame* a = static_cast<ZVCharacterFrame*>(level->keyFrames[0]);
+  a->curves[2]->points[1].x = std::nan("");
+  a->curves[5]->setNumKnots(1);
+  a->skeleton->joints[3]->path->curve->setNumKnots(-1);
+  a->regions[0]->curveIds.push_back(40);
+  std::string text = blockText(*level);
+  EXPECT_NE(text.find("NUM_CURVES 3 6\n"), std::string::npos);
+  EXPECT_NE(text.find("NUM_PATHS 1\n"), std::string::npos);
+  EXPECT_NE(text.find("\n0.000000 201.406250 0.750000"), std::string::npos);
+  std::unique_ptr<ZVBaseObject> loaded(readBlock(text, 1));
+  ASSERT_TRUE(loaded);
+  ZVCharacterFrame* b = static_cast<ZVCharacterFrame*>(loaded->keyFrames[0]);
+  EXPECT_FALSE(b->curves[5]);
+  EXPECT_FALSE(b->skeleton->joints[3]->path);
+  EXPECT_EQ(b->regions[0]->curveIds, (std::vector<int>{0, 2}));
+  EXPECT_EQ(blockText(*loaded), text);
 }
