@@ -1,0 +1,26 @@
+#include "editor/ui/timeline/timeline_draw.h"
+
+#include <wx/event.h>
+
+#include "geometry/names.h"
+
+wxColour levelColour(int levelId) {
+  unsigned char r = 0, g = 0, b = 0;
+  getColorFromID(levelId, &r, &g, &b);
+  return wxColour(r / 2 + 120, g / 2 + 120, b / 2 + 120);
+}
+
+ZVBaseFrame* findKeyFrame(ZVBaseObject* level, int keyId) {
+  for (ZVBaseFrame* key : level->keyFrames)
+    if (key && key->keyId == keyId) return key;
+  return nullptr;
+}
+
+void runMenu(wxWindow* window, const MenuSpec& menu) {
+  if (menu.items.empty()) return;
+  int id = ui_services->popupMenu(menu);
+  if (id < 0) return;
+  wxCommandEvent command(wxEVT_MENU, id);
+  command.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(command);
+}

@@ -1,0 +1,17 @@
+// Small helpers the timeline's three windows share.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/window.h>
+
+#include "editor/ui_services.h"
+#include "model/levels.h"
+
+// A level's colour as the timeline shows it: each component c of its id
+// colour as c / 2 + 120.
+wxColour levelColour(int levelId);
+// The level's key frame with that id, null when there is none (no diagnostic).
+ZVBaseFrame* findKeyFrame(ZVBaseObject* level, int keyId);
+// Shows the menu through the installed services and sends the chosen command
+// to the window, from where commands it does not handle travel to its parents.
+void runMenu(wxWindow* window, const MenuSpec& menu);

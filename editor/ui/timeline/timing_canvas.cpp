@@ -1,0 +1,289 @@
+// The key-frame grid window: paints the rows, cells, frame cursor and drop
+// line into an off-screen bitmap with the level column's and the ruler's
+// pictures, and hands mouse events and menu commands to TimelineGrid.
+#include "editor/ui/timeline/timing_canvas.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/hub.h"
+#include "editor/ui/timeline/timeline_draw.h"
+#include "editor/ui_services.h"
+#include "geometry/flags.h"
+#include "model/scene.h"
+#include "render/ui_resources.h"
+
+namespace {
+
+constexpr int scroll_rate = 4;
+constexpr int column_extra_height = 8;  // a newly made column is this much taller
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(TimingCanvas, wxScrolledWindow)
+  EVT_PAINT(TimingCanvas::OnPaint)
+  EVT_ERASE_BACKGROUND(TimingCanvas::OnEraseBackground)
+  EVT_CHAR(TimingCanvas::OnChar)
+  EVT_MOUSE_EVENTS(TimingCanvas::OnMouseEvent)
+  EVT_MOUSE_CAPTURE_LOST(TimingCanvas::OnCaptureLost)
+  EVT_MENU(cmd_add_key_to_end, TimingCanvas::addKeyToEnd)
+  EVT_MENU(cmd_edit_tweens, TimingCanvas::showEditTweensWindow)
+  EVT_MENU(cmd_copy_frame, TimingCanvas::copyFrame)
+  EVT_MENU(cmd_delete_frame, TimingCanvas::deleteFrame)
+  EVT_MENU(cmd_paste_frame, TimingCanvas::pasteFrame)
+  EVT_MENU(cmd_tween_to_key, TimingCanvas::tweenToKey)
+  EVT_MENU(cmd_insert_tween, TimingCanvas::insertTween)
+  EVT_MENU(cmd_insert_multi_tween, TimingCanvas::insertMultiTween)
+wxEND_EVENT_TABLE()
+
+TimingCanvas::TimingCanvas(wxWindow* parent)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  uitracker.timelineScale = 8;
+  SetScrollRate(scroll_rate, scroll_rate);
+  updateButtons();
+  updateSlider();
+}
+
+void TimingCanvas::updateButtons() {
+  int n = scene ? static_cast<int>(scene->levels.size()) : 0;
+  // A panel is never made or sized to nothing: the toolkit refuses 0-sized pictures.
+  int height = std::max(1, timeline_row_height * n);
+  if (buttonPanel) {
+    buttonPanel->SetSize(timeline_column_width, height);
+  } else {
+    buttonPanel = new ButtonPanel(this, wxPoint(0, timeline_ruler_height),
+                                  wxSize(timeline_column_width, height + column_extra_height), this);
+  }
+  buttonPanel->Show();
+  buttonPanel->Refresh(false);
+  resizeToFit();
+}
+
+void TimingCanvas::updateSlider() {
+  if (!scene) return;
+  int width = std::max(1, scene->timeLength * std::max(1, uitracker.timelineScale));
+  if (!timeSlider)
+    timeSlider = new TimeSlider(this, wxPoint(timeline_column_width, 0),
+                                wxSize(width, timeline_ruler_height));
+  else if (timeSlider->GetSize().GetWidth() != width)
+    timeSlider->SetSize(width, timeline_ruler_height);
+  timeSlider->Refresh(false);
+  resizeToFit();
+}
+
+void TimingCanvas::resizeToFit() {
+  if (!buttonPanel || !timeSlider) return;
+  wxSize column = buttonPanel->GetSize(), ruler = timeSlider->GetSize();
+  SetVirtualSize(column.GetWidth() + ruler.GetWidth(), column.GetHeight() + ruler.GetHeight());
+  wxSize own = GetClientSize();
+  timeline_state.baseW = own.GetWidth();
+  timeline_state.baseH = own.GetHeight();
+}
+
+void TimingCanvas::updateTimeline() {
+  updateSlider();
+  updateButtons();
+  Refresh(false);
+}
+
+void TimingCanvas::ScrollWindow(int, int, const wxRect*) {
+  readScrollOrigin();
+  Refresh(false);
+}
+
+void TimingCanvas::readScrollOrigin() {
+  wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+  timeline_state.baseX = origin.x;
+  timeline_state.baseY = origin.y;
+  if (buttonPanel) {
+    wxPoint at = buttonPanel->GetPosition();
+    int y = timeline_ruler_height - origin.y;
+    if (at.y != y || at.x != 0) buttonPanel->Move(0, y);
+  }
+  if (timeSlider && timeSlider->GetPosition() != wxPoint(timeline_column_width, 0))
+    timeSlider->Move(timeline_column_width, 0);
+}
+
+// ---- Painting ---------------------------------------------------------------
+
+void TimingCanvas::drawRows(wxDC& dc, int width, int* rowsDrawn) {
+  const UIPalette& pal = uiPalette();
+  const TimelineState& st = timeline_state;
+  int s = std::max(1, uitracker.timelineScale);
+  int right = st.baseX + width;  // unscrolled right edge of the view
+  bool onion = (uitracker.dispFlags & disp_onion_skin) != 0;
+  int lastBottom = -1;
+  bool currentDrawn = false;
+  int currentTop = 0;
+  for (size_t k = 0; k < scene->levels.size(); ++k) {
+    ZVBaseObject* level = scene->levels[k];
+    int top = timelineRowTop(static_cast<int>(k));
+    if (top >= st.baseY + st.baseH) break;
+    if (top < st.baseY - timeline_row_height) continue;
+    bool current = level == scene->currObject;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    if (current) {
+      dc.SetBrush(wxBrush(levelColour(level->id)));
+      dc.DrawRectangle(timeline_column_width, top, right - timeline_column_width, 17);
+      currentDrawn = true;
+      currentTop = top;
+    } else {
+      dc.SetBrush(*wxWHITE_BRUSH);
+      dc.DrawRectangle(timeline_column_width, top + 1, right - timeline_column_width, 15);
+    }
+    int length = level->getLength();
+    int f = 0;
+    for (; f < length; ++f) {
+      int x = timelineCellX(f, s);
+      if (x >= right) break;
+      if (x < st.baseX - s + timeline_column_width) continue;
+      bool here = current && f == scene->dstPos;
+      int value = level->timeline[f];
+      ZVBaseFrame* key = value >= level->keyBase ? findKeyFrame(level, value - level->keyBase) : nullptr;
+      if (key) {
+        dc.SetPen(here ? pal.select_pen : pal.frame_pen);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(x + 1, top + 1, s - 1, 15);
+        if (onion) {
+          dc.SetPen(*wxTRANSPARENT_PEN);
+          dc.SetBrush((key->flags & flag_onion_pinned) ? pal.onion_brush : *wxWHITE_BRUSH);
+          dc.DrawRectangle(x + 1, top + 9, s - 1, 7);
+        }
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(here ? pal.select_brush : pal.frame_brush);
+        dc.DrawRectangle(x + s / 2 - 2, top + 1, 6, 6);
+      } else {
+        dc.SetPen(here ? pal.select_pen : pal.tween_pen);
+        dc.SetBrush(pal.tween_brush);
+        dc.DrawRectangle(x + 1, top + 1, s - 1, 15);
+      }
+    }
+    dc.SetPen(pal.frame_pen);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    for (f = std::max(f, length); f < scene->timeLength; ++f) {
+      int x = timelineCellX(f, s);
+      if (x >= right) break;
+      if (x < st.baseX - s + timeline_column_width) continue;
+      dc.DrawRectangle(x + 1, top + 1, s - 1, 15);
+    }
+    lastBottom = top + 15;
+    ++*rowsDrawn;
+  }
+  // Frame cursor.
+  int cursorX = timeline_column_width + 1 + s * scene->dstPos;
+  dc.SetPen(*wxRED_PEN);
+  dc.DrawLine(cursorX, timeline_ruler_height + 2, cursorX, std::max(lastBottom, 18));
+  // Where a dragged key will land.
+  if (st.dragType == timeline_drag_key && (uitracker.optionFlags & option_drop_line) &&
+      currentDrawn) {
+    int x = s * static_cast<int>(std::floor(uitracker.dragLastX / s));
+    dc.DrawLine(x, currentTop, x, currentTop + 16);
+  }
+}
+
+wxBitmap TimingCanvas::renderPicture() {
+  readScrollOrigin();
+  resizeToFit();
+  wxSize size = GetClientSize();
+  int w = std::max(1, size.GetWidth()), h = std::max(1, size.GetHeight());
+  wxBitmap picture(w, h);
+  wxMemoryDC dc(picture);
+  dc.SetBackground(wxBrush(GetBackgroundColour()));
+  dc.Clear();
+  if (!scene) return picture;
+  dc.SetDeviceOrigin(-timeline_state.baseX, -timeline_state.baseY);
+  int rows = 0;
+  drawRows(dc, w, &rows);
+  dc.SetDeviceOrigin(0, 0);
+  if (buttonPanel) {
+    buttonPanel->renderBmp();
+    dc.DrawBitmap(*buttonPanel->bitmap, 0, timeline_ruler_height - timeline_state.baseY);
+  }
+  if (timeSlider) {
+    timeSlider->renderBmp();
+    dc.DrawBitmap(*timeSlider->bitmap, timeline_column_width, 0);
+  }
+  dc.SelectObject(wxNullBitmap);
+  return picture;
+}
+
+void TimingCanvas::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  dc.DrawBitmap(renderPicture(), 0, 0);
+}
+
+void TimingCanvas::OnEraseBackground(wxEraseEvent&) {}
+
+// ---- Input ------------------------------------------------------------------
+
+void TimingCanvas::OnChar(wxKeyEvent& event) { event.Skip(); }
+
+void TimingCanvas::OnMouseEvent(wxMouseEvent& event) {
+  if (!scene) return;
+  readScrollOrigin();
+  wxPoint p = CalcUnscrolledPosition(event.GetPosition());
+  lastX = p.x;
+  if (event.ButtonDClick(wxMOUSE_BTN_LEFT)) {
+    uitracker.showTweenWindow();
+  } else if (event.ButtonDown()) {
+    if (!HasCapture()) CaptureMouse();
+    grid.press(p.x, p.y);
+    if (event.RightDown()) {
+      // The menu takes the pointer; the press ends here.
+      if (HasCapture()) ReleaseMouse();
+      grid.release(p.x);
+      Refresh(false);
+      if (buttonPanel) buttonPanel->Refresh(false);
+      runMenu(this, grid.contextMenu());
+    }
+  } else if (event.Dragging()) {
+    grid.drag(p.x, p.y);
+  } else if (event.ButtonUp()) {
+    if (HasCapture()) ReleaseMouse();
+    grid.release(p.x);
+    updateSlider();
+  } else {
+    event.Skip();
+    return;
+  }
+  Refresh(false);
+  if (buttonPanel) buttonPanel->Refresh(false);
+  if (timeSlider) timeSlider->Refresh(false);
+}
+
+void TimingCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) { grid.release(lastX); }
+
+void TimingCanvas::afterCommand() {
+  updateTimeline();
+}
+
+void TimingCanvas::addKeyToEnd(wxCommandEvent&) {
+  grid.addKeyToEnd();
+  afterCommand();
+}
+void TimingCanvas::showEditTweensWindow(wxCommandEvent&) { uitracker.showTweenWindow(); }
+void TimingCanvas::copyFrame(wxCommandEvent&) { grid.copyFrame(); }
+void TimingCanvas::deleteFrame(wxCommandEvent&) {
+  grid.deleteFrame();
+  afterCommand();
+}
+void TimingCanvas::pasteFrame(wxCommandEvent&) {
+  grid.pasteFrame();
+  afterCommand();
+}
+void TimingCanvas::tweenToKey(wxCommandEvent&) {
+  grid.tweenToKey();
+  afterCommand();
+}
+void TimingCanvas::insertTween(wxCommandEvent&) {
+  grid.insertTween();
+  afterCommand();
+}
+void TimingCanvas::insertMultiTween(wxCommandEvent&) {
+  grid.insertMultiTween();
+  afterCommand();
+}

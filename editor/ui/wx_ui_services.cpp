@@ -1,0 +1,63 @@
+#include "editor/ui/wx_ui_services.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/numdlg.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+namespace {
+
+wxString text(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+
+std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+}  // namespace
+
+void WxUiServices::message(const std::string& body, const std::string& title) {
+  wxMessageBox(text(body), text(title), wxOK);
+}
+
+std::string WxUiServices::fileSelector(const std::string& title, const std::string& defaultName,
+                                       const std::string& extension, const std::string& wildcard,
+                                       bool save) {
+  int flags = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : wxFD_OPEN;
+  return utf8(wxFileSelector(text(title), wxEmptyString, text(defaultName), text(extension),
+                             text(wildcard), flags));
+}
+
+bool WxUiServices::textEntry(const std::string& message, const std::string& title,
+                             const std::string& initial, std::string* answer) {
+  wxTextEntryDialog dialog(nullptr, text(message), text(title), text(initial));
+  if (dialog.ShowModal() != wxID_OK) return false;
+  *answer = utf8(dialog.GetValue());
+  return true;
+}
+
+long WxUiServices::numberEntry(const std::string& message, const std::string& prompt,
+                               const std::string& title, long value, long min, long max) {
+  return wxGetNumberFromUser(text(message), text(prompt), text(title), value, min, max);
+}
+
+bool WxUiServices::askImageSequence() {
+  return wxMessageBox("Load the entire image sequence?", "Image Sequence properties",
+                      wxOK | wxCANCEL) == wxOK;
+}
+
+int WxUiServices::popupMenu(const MenuSpec& spec) {
+  wxPoint pointer;
+  wxWindow* window = wxFindWindowAtPointer(pointer);
+  if (!window) window = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  if (!window) return -1;
+  wxMenu menu(text(spec.title));
+  for (const MenuItemSpec& item : spec.items) {
+    if (item.id < 0)
+      menu.AppendSeparator();
+    else
+      menu.Append(item.id, text(item.label), text(item.help));
+  }
+  int chosen = window->GetPopupMenuSelectionFromUser(menu);
+  return chosen == wxID_NONE ? -1 : chosen;
+}

@@ -1,0 +1,19 @@
+// The toolkit's message boxes, file and entry dialogs and pop-up menus behind
+// UiServices; the application installs one at start-up.
+#pragma once
+
+#include "editor/ui_services.h"
+
+class WxUiServices : public UiServices {
+public:
+  void message(const std::string& text, const std::string& title) override;
+  std::string fileSelector(const std::string& title, const std::string& defaultName,
+                           const std::string& extension, const std::string& wildcard,
+                           bool save) override;
+  bool textEntry(const std::string& message, const std::string& title, const std::string& initial,
+                 std::string* answer) override;
+  long numberEntry(const std::string& message, const std::string& prompt, const std::string& title,
+                   long value, long min, long max) override;
+  bool askImageSequence() override;
+  int popupMenu(const MenuSpec& menu) override;
+};

@@ -1,0 +1,78 @@
+// What the editor asks of the user outside its own windows: message boxes,
+// file and entry dialogs and pop-up menus. Commands call the installed
+// services (`ui_services`); the toolkit's implementation lives with the
+// windows (editor/ui), and tests install a fake that scripts the answers.
+// No toolkit type appears here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A pop-up menu: a title and its items in order; id -1 is a separator.
+struct MenuItemSpec {
+  int id = -1;
+  std::string label;
+  std::string help;
+};
+
+struct MenuSpec {
+  std::string title;
+  std::vector<MenuItemSpec> items;
+
+  void add(int id, const char* label, const char* help = "") { items.push_back({id, label, help}); }
+  void separator() { items.push_back({-1, "", ""}); }
+  bool has(int id) const {
+    for (const MenuItemSpec& item : items)
+      if (item.id == id) return true;
+    return false;
+  }
+};
+
+class UiServices {
+public:
+  virtual ~UiServices() = default;
+
+  // A message box with an OK button.
+  virtual void message(const std::string& text, const std::string& title) = 0;
+  // A file dialog; the chosen path, or "" when cancelled. save: a save dialog
+  // that asks before overwriting, else an open dialog.
+  virtual std::string fileSelector(const std::string& title, const std::string& defaultName,
+                                   const std::string& extension, const std::string& wildcard,
+                                   bool save) = 0;
+  // A text entry dialog prefilled with `initial`; false when cancelled.
+  virtual bool textEntry(const std::string& message, const std::string& title,
+                         const std::string& initial, std::string* answer) = 0;
+  // A number entry dialog; the number in min..max, or -1 when cancelled.
+  virtual long numberEntry(const std::string& message, const std::string& prompt,
+                           const std::string& title, long value, long min, long max) = 0;
+  // Whether a numbered picture sequence is loaded whole (true) or only the
+  // chosen picture (false).
+  virtual bool askImageSequence() = 0;
+  // Shows the menu at the pointer; the chosen item's id, or -1 for none.
+  virtual int popupMenu(const MenuSpec& menu) = 0;
+};
+
+// Without a display: messages go to standard output and every question is
+// answered by cancelling.
+class NullUiServices : public UiServices {
+public:
+  void message(const std::string& text, const std::string& title) override;
+  std::string fileSelector(const std::string&, const std::string&, const std::string&,
+                           const std::string&, bool) override {
+    return "";
+  }
+  bool textEntry(const std::string&, const std::string&, const std::string&,
+                 std::string*) override {
+    return false;
+  }
+  long numberEntry(const std::string&, const std::string&, const std::string&, long, long,
+                   long) override {
+    return -1;
+  }
+  bool askImageSequence() override { return false; }
+  int popupMenu(const MenuSpec&) override { return -1; }
+};
+
+// The installed services, never null (a NullUiServices until the application
+// installs the toolkit's); not owned.
+extern UiServices* ui_services;

@@ -1,0 +1,66 @@
+// A scripted UiServices: messages and menus are recorded, and each question
+// takes the next scripted answer (an empty script answers by cancelling).
+// UiServicesGuard installs one for a test's lifetime.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "editor/ui_services.h"
+
+class FakeUiServices : public UiServices {
+public:
+  std::vector<std::string> messages;  // "title: text"
+  std::vector<MenuSpec> menus;        // every menu shown
+  std::deque<std::string> files;      // answers of file dialogs ("" cancels)
+  std::deque<std::string> texts;      // answers of text entries
+  std::deque<long> numbers;           // answers of number entries (-1 cancels)
+  std::deque<bool> sequences;         // answers of the sequence question
+  std::deque<int> menuChoices;        // ids chosen from menus (-1 none)
+  std::vector<std::string> fileTitles;  // titles of the file dialogs shown
+
+  void message(const std::string& text, const std::string& title) override {
+    messages.push_back(title + ": " + text);
+  }
+  std::string fileSelector(const std::string& title, const std::string&, const std::string&,
+                           const std::string&, bool) override {
+    fileTitles.push_back(title);
+    return take(files, std::string());
+  }
+  bool textEntry(const std::string&, const std::string&, const std::string&,
+                 std::string* answer) override {
+    if (texts.empty()) return false;
+    *answer = take(texts, std::string());
+    return true;
+  }
+  long numberEntry(const std::string&, const std::string&, const std::string&, long, long,
+                   long) override {
+    return take(numbers, -1L);
+  }
+  bool askImageSequence() override { return take(sequences, false); }
+  int popupMenu(const MenuSpec& menu) override {
+    menus.push_back(menu);
+    return take(menuChoices, -1);
+  }
+
+private:
+  template <class T>
+  static T take(std::deque<T>& script, T none) {
+    if (script.empty()) return none;
+    T answer = script.front();
+    script.pop_front();
+    return answer;
+  }
+};
+
+class UiServicesGuard {
+public:
+  explicit UiServicesGuard(UiServices* services) : previous_(ui_services) { ui_services = services; }
+  ~UiServicesGuard() { ui_services = previous_; }
+  UiServicesGuard(const UiServicesGuard&) = delete;
+  UiServicesGuard& operator=(const UiServicesGuard&) = delete;
+
+private:
+  UiServices* previous_;
+};
