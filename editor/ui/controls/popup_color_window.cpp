@@ -1,0 +1,79 @@
+// The colour picker popup: the palette bitmap with a marker on the cell under
+// the pointer. It holds the mouse capture while it is shown, so that a press
+// outside reaches it, and gives it back on every way out.
+#include <wx/dcclient.h>
+#include <wx/image.h>
+
+#include "editor/ui/controls/controls.h"
+
+wxBEGIN_EVENT_TABLE(PopupColorWindow, wxDialog)
+  EVT_MOUSE_EVENTS(PopupColorWindow::OnMouseEvent)
+  EVT_PAINT(PopupColorWindow::OnPaintEvent)
+  EVT_SHOW(PopupColorWindow::OnShow)
+  EVT_MOUSE_CAPTURE_LOST(PopupColorWindow::OnCaptureLost)
+wxEND_EVENT_TABLE()
+
+PopupColorWindow::PopupColorWindow(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Color Picker", wxDefaultPosition, wxSize(160, 160),
+               wxBORDER_SIMPLE) {
+  SetClientSize(picker.paletteWidth, picker.paletteHeight);
+  wxImage image(picker.paletteWidth, picker.paletteHeight, picker.palette, true);
+  paletteBitmap = new wxBitmap(image);
+}
+
+PopupColorWindow::~PopupColorWindow() { delete paletteBitmap; }
+
+void PopupColorWindow::run(int x, int y, unsigned target) {
+  picker.target = target;
+  Move(x, y);
+  ShowModal();
+  if (HasCapture()) ReleaseMouse();
+}
+
+void PopupColorWindow::OnShow(wxShowEvent& event) {
+  // The capture is taken once the popup is on screen; earlier the toolkit
+  // refuses it.
+  if (event.IsShown())
+    CallAfter([this] {
+      if (IsShown() && !HasCapture()) CaptureMouse();
+    });
+  else if (HasCapture())
+    ReleaseMouse();
+  event.Skip();
+}
+
+void PopupColorWindow::finish() {
+  if (HasCapture()) ReleaseMouse();
+  if (IsModal()) EndModal(0);
+}
+
+void PopupColorWindow::OnPaintEvent(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  render(dc);
+}
+
+void PopupColorWindow::render(wxDC& dc) {
+  dc.DrawBitmap(*paletteBitmap, 0, 0);
+  dc.SetPen(*wxWHITE_PEN);
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRoundedRectangle(picker.markerX, picker.markerY, picker.cellSize, picker.cellSize, 2);
+}
+
+void PopupColorWindow::OnMouseEvent(wxMouseEvent& event) {
+  wxSize client = GetClientSize();
+  int x = event.GetX(), y = event.GetY();
+  bool inside = x >= 0 && x < client.GetWidth() && y >= 0 && y < client.GetHeight();
+  if (event.LeftDown() && !inside) {
+    finish();
+  } else if (event.LeftUp()) {
+    if (!inside) return;
+    picker.pick();
+    finish();
+  }
+  if (picker.follow(x, y)) Refresh(false);
+}
+
+void PopupColorWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
+  // Without the capture a press outside would never reach the popup.
+  if (IsModal()) EndModal(0);
+}
