@@ -16,7 +16,7 @@
 #include <climits>
 #include <string>
 
-#include "editor/ui_services.h"
+#include "editor/editor_dialogs.h"
 
 class ZVBaseObject;
 class ZVBaseFrame;

@@ -290,7 +290,7 @@ void TimelineGrid::insertMultiTween() {
   ZVBaseObject* level = scene->currObject;
   int p = scene->dstPos;
   if (p < 1 || p >= level->getLength()) return;
-  long count = ui_services->numberEntry("Enter the number of tweens to insert.",
+  long count = editor_dialogs->numberEntry("Enter the number of tweens to insert.",
                                         "Number of tweens (1-100):", "Tween Insertion",
                                         tweensToInsert, 1, 100);
   if (count < 1 || count > 100) return;

@@ -185,16 +185,16 @@ bool LevelColumn::command(int id) {
 void LevelColumn::saveObjectAs() {
   ZVBaseObject* level = scene ? scene->currObject : nullptr;
   if (!level) {
-    ui_services->message("An object must be selected to save it.", "Save Error");
+    editor_dialogs->message("An object must be selected to save it.", "Save Error");
     return;
   }
-  std::string chosen = ui_services->fileSelector("Save Zelvanor Level", level->fileName, "zvl",
+  std::string chosen = editor_dialogs->fileSelector("Save Zelvanor Level", level->fileName, "zvl",
                                                  "Zelvanor Level files (*.zvl)|*.zvl", true);
   if (chosen.empty()) return;
   std::string path = levelFileName(chosen);
   // A failed write must not pass for a saved level.
   if (!level->save(path.c_str()))
-    ui_services->message("The level could not be saved to \"" + path + "\".", "Save Error");
+    editor_dialogs->message("The level could not be saved to \"" + path + "\".", "Save Error");
 }
 
 void LevelColumn::centerCamera() {
@@ -210,11 +210,11 @@ void LevelColumn::centerCamera() {
 void LevelColumn::changeObjectName() {
   ZVBaseObject* level = scene ? scene->currObject : nullptr;
   if (!level) {
-    ui_services->message("An object must be selected to have it's name changed.", "Rename Error");
+    editor_dialogs->message("An object must be selected to have it's name changed.", "Rename Error");
     return;
   }
   std::string answer;
-  if (!ui_services->textEntry("Enter the new name:", "Rename Character", level->name, &answer))
+  if (!editor_dialogs->textEntry("Enter the new name:", "Rename Character", level->name, &answer))
     return;
   if (answer.empty()) return;
   level->setName(answer.c_str());
@@ -225,7 +225,7 @@ void LevelColumn::changeObjectName() {
 void LevelColumn::copyObject() {
   ZVBaseObject* level = scene ? scene->currObject : nullptr;
   if (!level) {
-    ui_services->message("An object must first be selected to be duplicated.", "Duplication Error");
+    editor_dialogs->message("An object must first be selected to be duplicated.", "Duplication Error");
     return;
   }
   scene->duplicateObject(level);
@@ -235,7 +235,7 @@ void LevelColumn::copyObject() {
 
 void LevelColumn::deleteObject() {
   if (!scene || !scene->currObject) {
-    ui_services->message("An object must first be selected to be deleted.", "Deletion Error");
+    editor_dialogs->message("An object must first be selected to be deleted.", "Deletion Error");
     return;
   }
   scene->deleteCurrObject();
@@ -246,10 +246,10 @@ void LevelColumn::deleteObject() {
 void LevelColumn::loadImage() {
   ZVRasterObject* level = scene ? scene->getCurrRasterObject() : nullptr;
   if (!level) {
-    ui_services->message("An object must be selected in order to load an image.", "Load Error");
+    editor_dialogs->message("An object must be selected in order to load an image.", "Load Error");
     return;
   }
-  std::string path = ui_services->fileSelector("Load Image(s) to Level", "", "",
+  std::string path = editor_dialogs->fileSelector("Load Image(s) to Level", "", "",
                                                "Image file (*.*)|*.*", false);
   if (path.empty()) return;
   std::printf("Files to load: %s\n", path.c_str());
@@ -263,7 +263,7 @@ void LevelColumn::loadImage() {
     std::string next = incrementFileName(digit, path);
     if (FILE* f = std::fopen(next.c_str(), "rb")) {
       std::fclose(f);
-      sequence = ui_services->askImageSequence();
+      sequence = editor_dialogs->askImageSequence();
     }
   }
   if (sequence)

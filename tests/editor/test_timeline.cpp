@@ -11,7 +11,7 @@
 #include "editor/timeline.h"
 #include "geometry/flags.h"
 #include "support/fake_hub_windows.h"
-#include "support/fake_ui_services.h"
+#include "support/fake_editor_dialogs.h"
 #include "support/level_entries.h"
 #include "support/scene_guard.h"
 
@@ -29,8 +29,8 @@ class Timeline : public ::testing::Test {
 protected:
   ModelHost* previousHost = model_host;
   SceneGuard guard;
-  FakeUiServices ui;
-  UiServicesGuard uiGuard{&ui};
+  FakeEditorDialogs ui;
+  EditorDialogsGuard uiGuard{&ui};
   FakeHubWindows windows;
   TimelineGrid grid;
   LevelColumn column;

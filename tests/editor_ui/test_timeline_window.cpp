@@ -1,6 +1,6 @@
 // The timeline pane built for real and shown: the grid, the level column and
 // the frame ruler driven by synthesised mouse events through their own event
-// handlers, menus answered by a scripted UiServices, and one screenshot of
+// handlers, menus answered by a scripted EditorDialogs, and one screenshot of
 // the pane.
 #include <wx/frame.h>
 
@@ -8,7 +8,7 @@
 #include "editor/ui/timeline/timing_canvas.h"
 #include "geometry/flags.h"
 #include "support/fake_hub_windows.h"
-#include "support/fake_ui_services.h"
+#include "support/fake_editor_dialogs.h"
 #include "support/level_entries.h"
 #include "support/scene_guard.h"
 #include "ui_fixture.h"
@@ -41,8 +41,8 @@ class TimelineWindow : public UiTest {
 protected:
   ModelHost* previousHost = model_host;
   SceneGuard guard;
-  FakeUiServices ui;
-  UiServicesGuard uiGuard{&ui};
+  FakeEditorDialogs ui;
+  EditorDialogsGuard uiGuard{&ui};
   TimelineHubWindows windows;
   wxFrame* frame = nullptr;
   TimingCanvas* canvas = nullptr;

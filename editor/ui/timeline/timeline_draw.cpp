@@ -18,7 +18,7 @@ ZVBaseFrame* findKeyFrame(ZVBaseObject* level, int keyId) {
 
 void runMenu(wxWindow* window, const MenuSpec& menu) {
   if (menu.items.empty()) return;
-  int id = ui_services->popupMenu(menu);
+  int id = editor_dialogs->popupMenu(menu);
   if (id < 0) return;
   wxCommandEvent command(wxEVT_MENU, id);
   command.SetEventObject(window);

@@ -4,7 +4,7 @@
 #include <wx/colour.h>
 #include <wx/window.h>
 
-#include "editor/ui_services.h"
+#include "editor/editor_dialogs.h"
 #include "model/levels.h"
 
 // A level's colour as the timeline shows it: each component c of its id

@@ -1,4 +1,4 @@
-#include "editor/ui/wx_ui_services.h"
+#include "editor/ui/wx_editor_dialogs.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -16,11 +16,11 @@ std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 }  // namespace
 
-void WxUiServices::message(const std::string& body, const std::string& title) {
+void WxEditorDialogs::message(const std::string& body, const std::string& title) {
   wxMessageBox(text(body), text(title), wxOK);
 }
 
-std::string WxUiServices::fileSelector(const std::string& title, const std::string& defaultName,
+std::string WxEditorDialogs::fileSelector(const std::string& title, const std::string& defaultName,
                                        const std::string& extension, const std::string& wildcard,
                                        bool save) {
   int flags = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : wxFD_OPEN;
@@ -28,7 +28,7 @@ std::string WxUiServices::fileSelector(const std::string& title, const std::stri
                              text(wildcard), flags));
 }
 
-bool WxUiServices::textEntry(const std::string& message, const std::string& title,
+bool WxEditorDialogs::textEntry(const std::string& message, const std::string& title,
                              const std::string& initial, std::string* answer) {
   wxTextEntryDialog dialog(nullptr, text(message), text(title), text(initial));
   if (dialog.ShowModal() != wxID_OK) return false;
@@ -36,17 +36,17 @@ bool WxUiServices::textEntry(const std::string& message, const std::string& titl
   return true;
 }
 
-long WxUiServices::numberEntry(const std::string& message, const std::string& prompt,
+long WxEditorDialogs::numberEntry(const std::string& message, const std::string& prompt,
                                const std::string& title, long value, long min, long max) {
   return wxGetNumberFromUser(text(message), text(prompt), text(title), value, min, max);
 }
 
-bool WxUiServices::askImageSequence() {
+bool WxEditorDialogs::askImageSequence() {
   return wxMessageBox("Load the entire image sequence?", "Image Sequence properties",
                       wxOK | wxCANCEL) == wxOK;
 }
 
-int WxUiServices::popupMenu(const MenuSpec& spec) {
+int WxEditorDialogs::popupMenu(const MenuSpec& spec) {
   wxPoint pointer;
   wxWindow* window = wxFindWindowAtPointer(pointer);
   if (!window) window = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;

@@ -1,6 +1,6 @@
 // What the editor asks of the user outside its own windows: message boxes,
 // file and entry dialogs and pop-up menus. Commands call the installed
-// services (`ui_services`); the toolkit's implementation lives with the
+// services (`editor_dialogs`); the toolkit's implementation lives with the
 // windows (editor/ui), and tests install a fake that scripts the answers.
 // No toolkit type appears here.
 #pragma once
@@ -28,9 +28,9 @@ struct MenuSpec {
   }
 };
 
-class UiServices {
+class EditorDialogs {
 public:
-  virtual ~UiServices() = default;
+  virtual ~EditorDialogs() = default;
 
   // A message box with an OK button.
   virtual void message(const std::string& text, const std::string& title) = 0;
@@ -54,7 +54,7 @@ public:
 
 // Without a display: messages go to standard output and every question is
 // answered by cancelling.
-class NullUiServices : public UiServices {
+class NullEditorDialogs : public EditorDialogs {
 public:
   void message(const std::string& text, const std::string& title) override;
   std::string fileSelector(const std::string&, const std::string&, const std::string&,
@@ -73,6 +73,6 @@ public:
   int popupMenu(const MenuSpec&) override { return -1; }
 };
 
-// The installed services, never null (a NullUiServices until the application
+// The installed services, never null (a NullEditorDialogs until the application
 // installs the toolkit's); not owned.
-extern UiServices* ui_services;
+extern EditorDialogs* editor_dialogs;

@@ -1,15 +1,15 @@
-// A scripted UiServices: messages and menus are recorded, and each question
+// A scripted EditorDialogs: messages and menus are recorded, and each question
 // takes the next scripted answer (an empty script answers by cancelling).
-// UiServicesGuard installs one for a test's lifetime.
+// EditorDialogsGuard installs one for a test's lifetime.
 #pragma once
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "editor/ui_services.h"
+#include "editor/editor_dialogs.h"
 
-class FakeUiServices : public UiServices {
+class FakeEditorDialogs : public EditorDialogs {
 public:
   std::vector<std::string> messages;  // "title: text"
   std::vector<MenuSpec> menus;        // every menu shown
@@ -54,13 +54,13 @@ private:
   }
 };
 
-class UiServicesGuard {
+class EditorDialogsGuard {
 public:
-  explicit UiServicesGuard(UiServices* services) : previous_(ui_services) { ui_services = services; }
-  ~UiServicesGuard() { ui_services = previous_; }
-  UiServicesGuard(const UiServicesGuard&) = delete;
-  UiServicesGuard& operator=(const UiServicesGuard&) = delete;
+  explicit EditorDialogsGuard(EditorDialogs* services) : previous_(editor_dialogs) { editor_dialogs = services; }
+  ~EditorDialogsGuard() { editor_dialogs = previous_; }
+  EditorDialogsGuard(const EditorDialogsGuard&) = delete;
+  EditorDialogsGuard& operator=(const EditorDialogsGuard&) = delete;
 
 private:
-  UiServices* previous_;
+  EditorDialogs* previous_;
 };

@@ -1,10 +1,10 @@
 // The toolkit's message boxes, file and entry dialogs and pop-up menus behind
-// UiServices; the application installs one at start-up.
+// EditorDialogs; the application installs one at start-up.
 #pragma once
 
-#include "editor/ui_services.h"
+#include "editor/editor_dialogs.h"
 
-class WxUiServices : public UiServices {
+class WxEditorDialogs : public EditorDialogs {
 public:
   void message(const std::string& text, const std::string& title) override;
   std::string fileSelector(const std::string& title, const std::string& defaultName,
