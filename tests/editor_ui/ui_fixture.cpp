@@ -3,11 +3,13 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "render/ui_resources.h"
@@ -56,6 +58,18 @@ void savePng(const wxBitmap& picture, const std::string& name) {
   std::filesystem::create_directories(ZV_SCREENSHOT_DIR);
   picture.ConvertToImage().SaveFile(std::string(ZV_SCREENSHOT_DIR) + "/" + name + ".png",
                                     wxBITMAP_TYPE_PNG);
+}
+
+wxBitmap screenPicture(wxWindow* window) {
+  pump(100);
+  wxSize size = window->GetClientSize();
+  wxBitmap picture(std::max(1, size.GetWidth()), std::max(1, size.GetHeight()));
+  wxMemoryDC dc(picture);
+  wxScreenDC screen;
+  wxPoint at = window->ClientToScreen(wxPoint(0, 0));
+  dc.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, at.x, at.y);
+  dc.SelectObject(wxNullBitmap);
+  return picture;
 }
 
 wxColour pixel(const wxBitmap& picture, int x, int y) {

@@ -19,6 +19,8 @@ bool startToolkit();
 void pump(int ms = 50);
 // Writes the picture as <name>.png into the screenshot folder of the build.
 void savePng(const wxBitmap& picture, const std::string& name);
+// What the screen shows of the window's client area, its child windows included.
+wxBitmap screenPicture(wxWindow* window);
 // Colour of the picture's pixel (x, y).
 wxColour pixel(const wxBitmap& picture, int x, int y);
 
