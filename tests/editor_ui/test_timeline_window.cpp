@@ -217,3 +217,17 @@ TEST_F(TimelineWindow, GridMenuInsertsTweens) {
   EXPECT_EQ(ui.menus[1].title, "TWEEN MENU");
   EXPECT_EQ(shape(l), "K0 t K2 t K1");
 }
+
+TEST_F(TimelineWindow, KeysOfTheGridAndTheRulerGoToTheHub) {
+  withEntries(row_pencil, "K0 5000 K1", 2);
+  auto type = [](wxWindow* window, int code) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = code;
+    key.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(key);
+  };
+  type(canvas, ',');
+  EXPECT_EQ(guard->dstPos, 1);
+  type(canvas->timeSlider, '.');
+  EXPECT_EQ(guard->dstPos, 2);
+}

@@ -99,6 +99,7 @@ void ButtonPanel::OnEraseBackground(wxEraseEvent&) {}
 
 void ButtonPanel::OnMouseEvent(wxMouseEvent& event) {
   if (!scene) return;
+  stopPlaybackOnPress(event);
   int x = event.GetX(), y = event.GetY();
   std::string newTip = column.tipAt(x, y);
   if (newTip != tip) {

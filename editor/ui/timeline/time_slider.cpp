@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "editor/hub.h"
+#include "editor/ui/timeline/timeline_draw.h"
 #include "editor/ui/timeline/timing_canvas.h"
 #include "model/scene.h"
 #include "render/ui_resources.h"
@@ -97,10 +98,11 @@ void TimeSlider::OnPaint(wxPaintEvent&) {
 
 void TimeSlider::OnEraseBackground(wxEraseEvent&) {}
 
-void TimeSlider::OnChar(wxKeyEvent& event) { event.Skip(); }
+void TimeSlider::OnChar(wxKeyEvent& event) { passKeyToHub(event); }
 
 void TimeSlider::OnMouseEvent(wxMouseEvent& event) {
   if (!scene) return;
+  stopPlaybackOnPress(event);
   int x = event.GetX() + canvas->CalcUnscrolledPosition(wxPoint(0, 0)).x;
   timeline_state.baseX = canvas->CalcUnscrolledPosition(wxPoint(0, 0)).x;
   if (event.ButtonDown()) {

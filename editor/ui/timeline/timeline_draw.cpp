@@ -2,6 +2,7 @@
 
 #include <wx/event.h>
 
+#include "editor/hub.h"
 #include "geometry/names.h"
 
 wxColour levelColour(int levelId) {
@@ -23,4 +24,17 @@ void runMenu(wxWindow* window, const MenuSpec& menu) {
   wxCommandEvent command(wxEVT_MENU, id);
   command.SetEventObject(window);
   window->GetEventHandler()->ProcessEvent(command);
+}
+
+void passKeyToHub(wxKeyEvent& event) {
+  KeyStroke key;
+  key.code = event.GetKeyCode();
+  if (event.ShiftDown()) key.modifiers |= key_mod_shift;
+  if (event.ControlDown()) key.modifiers |= key_mod_ctrl;
+  if (event.AltDown()) key.modifiers |= key_mod_alt;
+  if (!uitracker.handleKey(key, event.GetX(), event.GetY(), key_press)) event.Skip();
+}
+
+void stopPlaybackOnPress(const wxMouseEvent& event) {
+  if (event.ButtonDown()) uitracker.stopPlaying();
 }

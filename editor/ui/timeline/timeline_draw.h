@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/colour.h>
+#include <wx/event.h>
 #include <wx/window.h>
 
 #include "editor/editor_dialogs.h"
@@ -12,6 +13,11 @@
 wxColour levelColour(int levelId);
 // The level's key frame with that id, null when there is none (no diagnostic).
 ZVBaseFrame* findKeyFrame(ZVBaseObject* level, int keyId);
+// Hands a character event to the hub's keys; a key the hub does not use is
+// passed on to the toolkit.
+void passKeyToHub(wxKeyEvent& event);
+// Any mouse press on the timeline first stops a running playback.
+void stopPlaybackOnPress(const wxMouseEvent& event);
 // Shows the menu through the installed services and sends the chosen command
 // to the window, from where commands it does not handle travel to its parents.
 void runMenu(wxWindow* window, const MenuSpec& menu);

@@ -220,10 +220,11 @@ void TimingCanvas::OnEraseBackground(wxEraseEvent&) {}
 
 // ---- Input ------------------------------------------------------------------
 
-void TimingCanvas::OnChar(wxKeyEvent& event) { event.Skip(); }
+void TimingCanvas::OnChar(wxKeyEvent& event) { passKeyToHub(event); }
 
 void TimingCanvas::OnMouseEvent(wxMouseEvent& event) {
   if (!scene) return;
+  stopPlaybackOnPress(event);
   readScrollOrigin();
   wxPoint p = CalcUnscrolledPosition(event.GetPosition());
   lastX = p.x;
