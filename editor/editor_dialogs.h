@@ -9,20 +9,20 @@
 #include <vector>
 
 // A pop-up menu: a title and its items in order; id -1 is a separator.
-struct MenuItemSpec {
+struct MenuEntry {
   int id = -1;
   std::string label;
   std::string help;
 };
 
-struct MenuSpec {
+struct MenuLayout {
   std::string title;
-  std::vector<MenuItemSpec> items;
+  std::vector<MenuEntry> items;
 
   void add(int id, const char* label, const char* help = "") { items.push_back({id, label, help}); }
   void separator() { items.push_back({-1, "", ""}); }
   bool has(int id) const {
-    for (const MenuItemSpec& item : items)
+    for (const MenuEntry& item : items)
       if (item.id == id) return true;
     return false;
   }
@@ -49,7 +49,7 @@ public:
   // chosen picture (false).
   virtual bool askImageSequence() = 0;
   // Shows the menu at the pointer; the chosen item's id, or -1 for none.
-  virtual int popupMenu(const MenuSpec& menu) = 0;
+  virtual int popupMenu(const MenuLayout& menu) = 0;
 };
 
 // Without a display: messages go to standard output and every question is
@@ -70,7 +70,7 @@ public:
     return -1;
   }
   bool askImageSequence() override { return false; }
-  int popupMenu(const MenuSpec&) override { return -1; }
+  int popupMenu(const MenuLayout&) override { return -1; }
 };
 
 // The installed services, never null (a NullEditorDialogs until the application

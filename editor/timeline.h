@@ -103,7 +103,7 @@ public:
   void release(int x);
   // Context menu for the frame at the current position of the current level;
   // an empty menu when there is none.
-  MenuSpec contextMenu();
+  MenuLayout contextMenu();
   // Runs command id 118..125; false for another id.
   bool command(int id);
 
@@ -146,7 +146,7 @@ public:
   // Release of the button, or loss of the mouse capture.
   void release();
   // The context menu of the current level; empty without one.
-  MenuSpec contextMenu();
+  MenuLayout contextMenu();
   // Runs command id 130, 132..136; false for another id.
   bool command(int id);
 

@@ -170,8 +170,8 @@ void TimelineGrid::dropKey(int x) {
 
 // ---- Menus and commands --------------------------------------------------------
 
-MenuSpec TimelineGrid::contextMenu() {
-  MenuSpec menu;
+MenuLayout TimelineGrid::contextMenu() {
+  MenuLayout menu;
   if (!scene || !scene->currObject) return menu;
   ZVBaseFrame* frame = scene->currObject->getFrameFromTimeline(scene->dstPos);
   if (!frame) return menu;

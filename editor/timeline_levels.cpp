@@ -139,8 +139,8 @@ void LevelColumn::release() {
   timeline_state.downType = timeline_down_none;
 }
 
-MenuSpec LevelColumn::contextMenu() {
-  MenuSpec menu;
+MenuLayout LevelColumn::contextMenu() {
+  MenuLayout menu;
   if (!scene || !scene->currObject) return menu;
   ZVBaseObject* level = scene->currObject;
   menu.title = level->name;

@@ -46,13 +46,13 @@ bool WxEditorDialogs::askImageSequence() {
                       wxOK | wxCANCEL) == wxOK;
 }
 
-int WxEditorDialogs::popupMenu(const MenuSpec& spec) {
+int WxEditorDialogs::popupMenu(const MenuLayout& spec) {
   wxPoint pointer;
   wxWindow* window = wxFindWindowAtPointer(pointer);
   if (!window) window = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (!window) return -1;
   wxMenu menu(text(spec.title));
-  for (const MenuItemSpec& item : spec.items) {
+  for (const MenuEntry& item : spec.items) {
     if (item.id < 0)
       menu.AppendSeparator();
     else

@@ -15,5 +15,5 @@ public:
   long numberEntry(const std::string& message, const std::string& prompt, const std::string& title,
                    long value, long min, long max) override;
   bool askImageSequence() override;
-  int popupMenu(const MenuSpec& menu) override;
+  int popupMenu(const MenuLayout& menu) override;
 };

@@ -226,11 +226,11 @@ TEST_F(Timeline, InsertTweenCommands) {
 
 TEST_F(Timeline, MenusOfferPasteOnlyOncePerCopy) {
   ZVBaseObject* l = withEntries(row_camera, "K0 5000 K1", 1);
-  MenuSpec tween = grid.contextMenu();
+  MenuLayout tween = grid.contextMenu();
   EXPECT_EQ(tween.title, "TWEEN MENU");
   EXPECT_FALSE(tween.has(cmd_paste_frame));
   guard->setDstPos(0);
-  MenuSpec key = grid.contextMenu();
+  MenuLayout key = grid.contextMenu();
   EXPECT_EQ(key.title, "KEY FRAME MENU");
   EXPECT_TRUE(key.has(cmd_copy_frame));
   grid.command(cmd_copy_frame);

@@ -12,7 +12,7 @@
 class FakeEditorDialogs : public EditorDialogs {
 public:
   std::vector<std::string> messages;  // "title: text"
-  std::vector<MenuSpec> menus;        // every menu shown
+  std::vector<MenuLayout> menus;        // every menu shown
   std::deque<std::string> files;      // answers of file dialogs ("" cancels)
   std::deque<std::string> texts;      // answers of text entries
   std::deque<long> numbers;           // answers of number entries (-1 cancels)
@@ -39,7 +39,7 @@ public:
     return take(numbers, -1L);
   }
   bool askImageSequence() override { return take(sequences, false); }
-  int popupMenu(const MenuSpec& menu) override {
+  int popupMenu(const MenuLayout& menu) override {
     menus.push_back(menu);
     return take(menuChoices, -1);
   }

@@ -17,7 +17,7 @@ ZVBaseFrame* findKeyFrame(ZVBaseObject* level, int keyId) {
   return nullptr;
 }
 
-void runMenu(wxWindow* window, const MenuSpec& menu) {
+void runMenu(wxWindow* window, const MenuLayout& menu) {
   if (menu.items.empty()) return;
   int id = editor_dialogs->popupMenu(menu);
   if (id < 0) return;

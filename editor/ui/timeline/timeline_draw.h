@@ -20,4 +20,4 @@ void passKeyToHub(wxKeyEvent& event);
 void stopPlaybackOnPress(const wxMouseEvent& event);
 // Shows the menu through the installed services and sends the chosen command
 // to the window, from where commands it does not handle travel to its parents.
-void runMenu(wxWindow* window, const MenuSpec& menu);
+void runMenu(wxWindow* window, const MenuLayout& menu);
