@@ -61,7 +61,11 @@ void savePng(const wxBitmap& picture, const std::string& name) {
 }
 
 wxBitmap screenPicture(wxWindow* window) {
-  pump(100);
+  // Without a window manager a newly shown top-level window may still lie
+  // under another one or wait for its first paint.
+  wxGetTopLevelParent(window)->Raise();
+  window->Refresh();
+  pump(200);
   wxSize size = window->GetClientSize();
   wxBitmap picture(std::max(1, size.GetWidth()), std::max(1, size.GetHeight()));
   wxMemoryDC dc(picture);
