@@ -13,6 +13,7 @@
 #include "support/fake_hub_windows.h"
 #include "support/fake_editor_dialogs.h"
 #include "support/level_entries.h"
+#include "support/ppm_image_loader.h"
 #include "support/scene_guard.h"
 
 namespace {
@@ -451,4 +452,40 @@ TEST(TimelineLevelFileName, EndsInOneZvl) {
   EXPECT_EQ(levelFileName("lvl"), "lvl.zvl");
   EXPECT_EQ(levelFileName("lvl.zvl.zvl"), "lvl.zvl.zvl");
   EXPECT_EQ(levelFileName("a.zv"), "a.zv.zvl");
+}
+
+TEST_F(Timeline, LoadImageTakesANumberedSequenceWhenAsked) {
+  ImageLoaderGuard loaderGuard{loadPPMImage};
+  auto folder = std::filesystem::temp_directory_path() / "zv_timeline_images2";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (int i = 1; i <= 3; ++i)
+    ASSERT_TRUE(writeFlatPPM((folder / ("img000" + std::to_string(i) + ".ppm")).string(), 4, 4,
+                             10, 20, 30));
+  ZVBaseObject* images = guard->levels[3];
+  guard->setCurrObject(images->id);
+  guard->holdFrames = 0;
+  int keys = static_cast<int>(images->keyFrames.size());
+  ui.files = {(folder / "img0001.ppm").string()};
+  ui.sequences = {true};
+  column.command(cmd_load_image);
+  EXPECT_EQ(static_cast<int>(images->keyFrames.size()), keys + 3);
+  // Declined: only the chosen picture.
+  ui.files = {(folder / "img0002.ppm").string()};
+  ui.sequences = {false};
+  column.command(cmd_load_image);
+  EXPECT_EQ(static_cast<int>(images->keyFrames.size()), keys + 4);
+  EXPECT_TRUE(ui.sequences.empty());
+  // A number only in a folder's name is no sequence: nobody is asked.
+  auto numbered = folder / "take2";
+  std::filesystem::create_directories(numbered);
+  ASSERT_TRUE(writeFlatPPM((numbered / "bg.ppm").string(), 4, 4, 1, 2, 3));
+  std::filesystem::create_directories(folder / "take3");
+  ASSERT_TRUE(writeFlatPPM((folder / "take3" / "bg.ppm").string(), 4, 4, 1, 2, 3));
+  ui.files = {(numbered / "bg.ppm").string()};
+  ui.sequences = {true};
+  column.command(cmd_load_image);
+  EXPECT_EQ(static_cast<int>(images->keyFrames.size()), keys + 5);
+  EXPECT_EQ(ui.sequences.size(), 1u);
+  std::filesystem::remove_all(folder);
 }
