@@ -231,3 +231,17 @@ TEST_F(TimelineWindow, KeysOfTheGridAndTheRulerGoToTheHub) {
   type(canvas->timeSlider, '.');
   EXPECT_EQ(guard->dstPos, 2);
 }
+
+TEST_F(TimelineWindow, ScrolledGridMapsClicksToTheFramesShown) {
+  canvas->Scroll(40, 0);  // 160 pixels to the right
+  pump(50);
+  leftClick(canvas, 150, rowY(row_cleanup));
+  EXPECT_EQ(guard->currObject, level(row_cleanup));
+  EXPECT_EQ(guard->dstPos, (150 + 160 - 144) / 8);
+  // The level column stays at the left edge; the ruler's cursor follows the frame.
+  EXPECT_EQ(canvas->buttonPanel->GetPosition().x, 0);
+  wxBitmap picture = canvas->renderPicture();
+  savePng(picture, "timeline_scrolled");
+  savePng(screenPicture(canvas), "timeline_scrolled_screen");
+  EXPECT_EQ(pixel(picture, 145 + 8 * guard->dstPos - 160, 40), *wxRED);
+}
