@@ -245,3 +245,17 @@ TEST_F(TimelineWindow, ScrolledGridMapsClicksToTheFramesShown) {
   savePng(screenPicture(canvas), "timeline_scrolled_screen");
   EXPECT_EQ(pixel(picture, 145 + 8 * guard->dstPos - 160, 40), *wxRED);
 }
+
+TEST_F(TimelineWindow, DeletingEveryLevelLeavesAPaneThatStillDraws) {
+  ButtonPanel* column = canvas->buttonPanel;
+  while (!guard->levels.empty()) {
+    ui.menuChoices = {cmd_delete_level};
+    rightClick(column, 60, 5);
+  }
+  EXPECT_EQ(guard->currObject, nullptr);
+  EXPECT_GE(column->GetSize().GetHeight(), 1);
+  leftClick(canvas, 160, 36);  // no rows: nothing happens
+  leftClick(canvas->timeSlider, 30, 8);
+  wxBitmap picture = canvas->renderPicture();
+  EXPECT_EQ(pixel(picture, 400, 40), canvas->GetBackgroundColour());
+}
