@@ -11,6 +11,10 @@
 #include <algorithm>
 
 #include "editor/hub.h"
+#include "editor/ui/controls/controls.h"
+#include "editor/ui/palette/tool_palette.h"
+#include "editor/ui/pickers/width_pickers.h"
+#include "editor/ui/timeline/timing_canvas.h"
 
 namespace {
 
@@ -67,12 +71,17 @@ void MainWindow::setupWindows() {
                                      wxSP_3D | wxCLIP_CHILDREN, "splitter");
   botSplitter->SetMinimumPaneSize(lower_min_pane);
   botSplitter->SetMinSize(wxSize(lower_min_pane, lower_min_pane));
-  timelinePane = standInPanel(upperSplitter, "timeline", wxColour(228, 228, 228));
+  timingCanvas = new TimingCanvas(upperSplitter);
+  timelinePane = timingCanvas;
   upperSplitter->SplitHorizontally(timelinePane, botSplitter, uitracker.timelineHeight);
   setupBotSplitter();
   progDlg = nullptr;
-  // The floating windows are made here once they exist; until then the hub's
-  // requests for them do nothing.
+  // The floating windows that exist; the hub's requests for the others do nothing.
+  colorPopup = new PopupColorWindow(this);
+  int x = 0, y = 0, w = 0, h = 0;
+  uitracker.getWindowStats(window_slot_pickers, &x, &y, &w, &h);
+  brushPicker = new BrushPicker(this, x, y, w, h);
+  pencilPicker = new PencilPicker(this, x, y, w, h);
   uitracker.showWelcome();
 }
 
@@ -85,8 +94,9 @@ void MainWindow::setupBotSplitter() {
     botSplitter->DestroyChildren();
   }
   editPane = standInPanel(botSplitter, "Edit Window", *wxWHITE);
-  toolPane = standInPanel(botSplitter, "tools", wxColour(236, 236, 236));
-  statusLine = new wxStaticText(toolPane, wxID_ANY, wxEmptyString, wxPoint(4, 4));
+  toolPanel = new ModeToolPanel(botSplitter);
+  toolPane = toolPanel;
+  statusLine = toolPanel->optionPanel ? toolPanel->optionPanel->statusLine : nullptr;
   int width = std::abs(uitracker.toolPanelWidth);
   toolPane->SetSize(-1, -1, width, -1, wxSIZE_USE_EXISTING);
   // The pane of the palette keeps its width when the splitter is resized.
@@ -178,36 +188,68 @@ void MainWindow::paintEditCanvas(bool now) {
 void MainWindow::drawPrompt(double) {}
 
 void MainWindow::setStatusText(const char* text) {
-  if (statusLine) statusLine->SetLabel(wxString::FromUTF8(text));
+  if (toolPanel && toolPanel->optionPanel) toolPanel->optionPanel->setStatusText(text);
 }
 
 void MainWindow::updateToolWindow() {
-  if (toolPane) toolPane->Refresh();
+  if (toolPanel) {
+    toolPanel->updateButtons();
+    toolPanel->Refresh();
+  }
+  if (brushPicker) brushPicker->Refresh();
+  if (pencilPicker) pencilPicker->Refresh();
 }
 
 void MainWindow::repaintOptionPanel() {
-  if (toolPane) toolPane->Refresh();
+  if (toolPanel && toolPanel->optionPanel) {
+    toolPanel->optionPanel->refreshFromHub();
+    toolPanel->optionPanel->Refresh();
+  }
 }
 
-void MainWindow::updateTimeline(bool erase) { repaintTimeline(erase); }
+void MainWindow::updateTimeline(bool erase) {
+  if (timingCanvas) {
+    timingCanvas->updateTimeline();
+    timingCanvas->Refresh(erase);
+  }
+}
 
 void MainWindow::repaintTimeline(bool erase) {
-  if (timelinePane) timelinePane->Refresh(erase);
+  if (timingCanvas) timingCanvas->Refresh(erase);
 }
 
-void MainWindow::updateTimingSlider() {}
-void MainWindow::updateLevelPanel() {}
+void MainWindow::updateTimingSlider() {
+  if (timingCanvas) timingCanvas->updateSlider();
+}
+
+void MainWindow::updateLevelPanel() {
+  if (timingCanvas) timingCanvas->updateButtons();
+}
+
 bool MainWindow::isLayerWindowShown() { return false; }
 void MainWindow::updateLayerWindow() {}
 void MainWindow::updateTweenWindow() {}
-void MainWindow::showWindow(FloatingWindow) {}
+
+void MainWindow::showWindow(FloatingWindow window) {
+  wxWindow* shown = nullptr;
+  if (window == FloatingWindow::inkPicker) shown = brushPicker;
+  if (window == FloatingWindow::pencilPicker) shown = pencilPicker;
+  if (!shown) return;
+  wxSizeEvent size(shown->GetSize());
+  shown->GetEventHandler()->ProcessEvent(size);
+  shown->Show(true);
+  shown->Raise();
+}
 
 bool MainWindow::frameState(int slot, FrameState* out) {
-  if (slot != window_slot_main) return false;
-  GetPosition(&out->x, &out->y);
-  GetSize(&out->width, &out->height);
-  out->maximized = IsMaximized();
-  out->iconized = IsIconized();
+  wxTopLevelWindow* frame = nullptr;
+  if (slot == window_slot_main) frame = this;
+  if (slot == window_slot_pickers) frame = brushPicker;
+  if (!frame) return false;
+  frame->GetPosition(&out->x, &out->y);
+  frame->GetSize(&out->width, &out->height);
+  out->maximized = frame->IsMaximized();
+  out->iconized = frame->IsIconized();
   return true;
 }
 
@@ -225,8 +267,15 @@ void MainWindow::scrollEditWindow(int, int) {}
 void MainWindow::enableScrollBars(bool) {}
 void MainWindow::captureEditMouse(bool) {}
 
-bool MainWindow::colorPopupSize(int*, int*) { return false; }
-void MainWindow::runColorPopup(int, int, unsigned) {}
+bool MainWindow::colorPopupSize(int* width, int* height) {
+  if (!colorPopup) return false;
+  colorPopup->GetSize(width, height);
+  return true;
+}
+
+void MainWindow::runColorPopup(int x, int y, unsigned target) {
+  if (colorPopup) colorPopup->run(x, y, target);
+}
 
 HubWindows* makeMainWindow(const char* title, int x, int y, int width, int height) {
   return new MainWindow(nullptr, wxID_ANY, wxString::FromUTF8(title), wxPoint(x, y),

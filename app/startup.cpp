@@ -8,9 +8,12 @@
 #include "app/settings_hooks.h"
 #include "app/ui_services.h"
 #include "editor/hub.h"
+#include "editor/editor_dialogs.h"
+#include "editor/ui/wx_editor_dialogs.h"
 #include "render/images.h"
 #include "render/sound_sdl.h"
 #include "render/swf_writer.h"
+#include "render/ui_resources.h"
 
 namespace {
 
@@ -36,6 +39,10 @@ PreparedArgs prepareArgs(const std::vector<std::string>& args) {
 
 void installServices() {
   installImageLoader();
+  // The windows' fonts, bitmaps, cursors and icons, once the image handlers exist.
+  if (!wxicon) wxicon = new WXIcon();
+  static WxEditorDialogs editor_toolkit_dialogs;
+  editor_dialogs = &editor_toolkit_dialogs;
   installSdlAudio();
   installHubModelHost();
   installMainWindowFactory();
