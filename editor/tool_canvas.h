@@ -1,0 +1,106 @@
+// What the canvas tools need of the edit canvas, with no toolkit type: the
+// view and pressure state of the canvas, and the few window-side services
+// (mouse capture, feedback drawing, message boxes, repaint) as virtual calls.
+// EditGLCanvas implements it on the toolkit; tests use a recording fake.
+//
+// Files: canvas_dispatch.cpp (the mouse entry and the dispatch by level kind
+// and tool), tool_canvas.cpp (defaults of the services).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/canvas_view.h"
+#include "editor/tool_event.h"
+
+class ZVCharacterFrame;
+
+// Shared cursors a mouse event can leave on the canvas.
+enum class CanvasCursor { arrow, edit, curve, angle, point, bone, region, zoomIn, zoomOut,
+                          bucket, move, pan, zoomArrow, rotate, scale };
+
+// Who handles a mouse event that reaches the tools.
+enum class CanvasHandler {
+  none,
+  zoom,          // the zoom tool (tool option 1, or the spring pan with control)
+  camera,        // camera level
+  cameraView,    // refused: editing while looking through the camera
+  pencil, eraser, ink, paint, edit, motionBones, motionEdit,
+  editImage,     // image level
+};
+
+// One segment of the live stroke ribbon, in scene units minus the pan: the
+// quadrilateral between the last edge and the new one, and the centre line.
+struct RibbonSegment {
+  double quad[8];  // x, y of last-edge first end, new first, new second, last second
+  double line[4];  // middle of the last edge to the middle of the new edge
+};
+
+class ToolCanvas {
+public:
+  CanvasView view;
+  int frameChoice = 1;  // 1 destination position, 0 source, else none
+  std::vector<int> shapeChoices;  // region ids of the last shape menu's items
+  double strokeWidth = 1.0;   // ink width of the current event
+  double pressure = 1.0;      // 0..1 of the current event
+  double rawPressure = 1.0;   // of the last event with tablet data
+  double mouseX = 0.0, mouseY = 0.0;  // scene point of rubber lines and boxes
+  CanvasCursor cursor = CanvasCursor::arrow;
+
+  virtual ~ToolCanvas() = default;
+
+  // ---- Window side -----------------------------------------------------------
+  virtual bool hasCapture() { return false; }
+  virtual void captureMouse() {}
+  virtual void releaseMouse() {}
+  // Refresh without erasing.
+  virtual void repaint() {}
+  // Draws one ribbon segment in the colour (0..1 each) over the canvas.
+  virtual void drawRibbon(const RibbonSegment& /*segment*/, const double /*rgba*/[4]) {}
+  // A box with an OK button (and an exclamation icon when `warning`).
+  virtual void showMessage(const char* /*title*/, const std::string& /*text*/,
+                           bool /*warning*/) {}
+  // Sets `cursor` on the window.
+  virtual void applyCursor() {}
+
+  // ---- Requests beyond the canvas --------------------------------------------
+  virtual bool playbackRunning() { return false; }
+  virtual void stopPlaying() {}
+  // Moves the scroll thumbs: the vertical one by +dy, the horizontal one by -dx.
+  virtual void panEditWindow(int /*dx*/, int /*dy*/) {}
+  // Moves the line prompt on; false when no line is left to prompt.
+  virtual bool promptNext();
+  // Ends prompting and the line recorder.
+  virtual void promptStop();
+  // The handlers of tools other than ink, pencil and eraser.
+  virtual void otherTool(CanvasHandler /*handler*/, const ToolEvent& /*event*/) {}
+  // Flags 0x8000 on the curves of frame within the selection tolerance of
+  // the scene point.
+  virtual void highlightCurvesAt(double /*x*/, double /*y*/, ZVCharacterFrame* /*frame*/) {}
+
+  // ---- Mapping ----------------------------------------------------------------
+  // A tool event at window pixel (px, pyFromTop) as the toolkit reports it.
+  ToolEvent eventAt(ToolEventType type, ToolButton button, double px, double pyFromTop) const;
+};
+
+// ---- canvas_dispatch.cpp ---------------------------------------------------------
+// The entry of every mouse event: pressure, playback stop, pan and zoom
+// gestures, then the handler of the current level kind and tool.
+void handleCanvasMouse(ToolCanvas& canvas, const ToolEvent& event);
+
+// Reads the last event's tablet data into the canvas: p from the pressure
+// word gives pressure = rawPressure = p and strokeWidth = small + (large -
+// small) p; without tablet data strokeWidth = (small + large) / 2, pressure 1.0.
+void takeEventPressure(ToolCanvas& canvas);
+
+// The handler of a tool event by the current level's kind (level_kind_*, 0
+// none), the hub's currTool and toolOption, and whether the canvas looks
+// through the camera.
+CanvasHandler toolHandlerFor(int levelKind, int tool, int toolOption, bool throughCamera);
+
+// Which road a mouse event takes before the tools.
+enum class MouseRoute { zoom, panStep, panAnchor, tool };
+MouseRoute routeMouse(const ToolEvent& event, bool panning);
+
+constexpr const char* camera_view_message = "You must uncheck the \"camera view\" option to edit.";
+constexpr const char* cannot_perform_title = "Cannot Perform Operation";

@@ -1,0 +1,30 @@
+// What every drawing tool checks first.
+#include <cstdio>
+#include <string>
+
+#include "editor/hub.h"
+#include "editor/tools/tools.h"
+
+namespace {
+constexpr const char* locked_level_message =
+    "The current level \"%s\" is locked or invisible.\nYou may change these options in the "
+    "timing window.";
+}  // namespace
+
+bool refuseHiddenOrLocked(ToolCanvas& canvas, ZVBaseObject* level, const ToolEvent& event) {
+  if (!(level->flags & level_hidden_or_locked)) return false;
+  // Every event is refused, not only button events: a drag that began before
+  // the level was locked must not go on editing it.
+  if (event.isButtonEvent()) {
+    char text[512];
+    std::snprintf(text, sizeof text, locked_level_message, level->name.c_str());
+    canvas.showMessage(cannot_perform_title, text, false);
+    uitracker.reset();
+  }
+  return true;
+}
+
+double pencilHalfWidth(double pressure) {
+  return (uitracker.pencilWidthSmall +
+          (uitracker.pencilWidthLarge - uitracker.pencilWidthSmall) * pressure) / 2.0;
+}

@@ -1,0 +1,67 @@
+// The drawing tools of the edit canvas: each takes the canvas's tool events
+// and edits the scene's current level. State kept between the events of one
+// gesture lives in one struct per tool.
+//
+// Files: ribbon.cpp (the live stroke ribbon shared by the tools),
+// ink_tool.cpp, pencil_tool.cpp, eraser_tool.cpp, tool_common.cpp.
+#pragma once
+
+#include "editor/tool_canvas.h"
+#include "geometry/values.h"
+
+class ZVBaseObject;
+
+// ---- ribbon.cpp --------------------------------------------------------------
+// The ribbon drawn while a stroke is dragged, in scene units minus the pan.
+// Edges through a point q of a step (dx, dy) of length d: q +- (dy, -dx) h / u
+// with u = d (1 when d < 1e-7) and h the half width. Steps of 1 / zoom or less
+// draw nothing and keep the previous point.
+struct RibbonState {
+  int prevState = 0;  // 0 no point yet, 1 one point, 2 a last edge known
+  double prevX = 0.0, prevY = 0.0;
+  double prevX1 = 0.0, prevY1 = 0.0, prevX2 = 0.0, prevY2 = 0.0;
+  void reset() { *this = RibbonState(); }
+};
+// One drag step at p; true with *out set when a segment is to be drawn.
+bool ribbonStep(RibbonState& state, double px, double py, double halfWidth, double zoom,
+                RibbonSegment* out);
+
+// The ink ribbon's colour: with s, l the small and large widths, f the fade
+// limit and w the stroke width, k = clamp(1 - (f + (1 - f)(w - s) / (l - s)),
+// 0, 1) and each of red, green, blue (0..1) moves toward the fade colour by k;
+// alpha stays. l - s < 1e-7: the line colour unchanged.
+void inkFeedbackColour(const Color& line, const Color& fade, double small, double large,
+                       double maxFade, double width, double rgba[4]);
+
+// ---- tool_common.cpp ------------------------------------------------------------
+constexpr unsigned level_hidden_or_locked = 0x30000;
+// On a hidden or locked level every event is refused; a button event also
+// shows the locked message and ends the interaction. True when refused.
+bool refuseHiddenOrLocked(ToolCanvas& canvas, ZVBaseObject* level, const ToolEvent& event);
+
+// ---- ink_tool.cpp -----------------------------------------------------------------
+struct InkToolState {
+  bool onDrag = false;  // a stroke is being drawn
+  RibbonState ribbon;
+  void resetForTest() { *this = InkToolState(); }
+};
+extern InkToolState ink_tool_state;
+// Draws and commits ink lines on the current clean-up level.
+void mouseInk(ToolCanvas& canvas, const ToolEvent& event);
+
+// ---- pencil_tool.cpp and eraser_tool.cpp ---------------------------------------
+struct PencilToolState {
+  bool onDrag = false;  // a stroke was drawn since the last press
+  RibbonState ribbon;
+  void resetForTest() { *this = PencilToolState(); }
+};
+extern PencilToolState pencil_tool_state;
+struct EraserToolState {
+  RibbonState ribbon;
+  void resetForTest() { *this = EraserToolState(); }
+};
+extern EraserToolState eraser_tool_state;
+void mousePencil(ToolCanvas& canvas, const ToolEvent& event);
+void mouseEraser(ToolCanvas& canvas, const ToolEvent& event);
+// Half the pencil width at pressure p: (small + (large - small) p) / 2.
+double pencilHalfWidth(double pressure);

@@ -1,0 +1,116 @@
+// A recording ToolCanvas for headless tests of the canvas dispatch and the
+// tools, and a scene fixture with the hub as the model's host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/canvas.h"
+#include "editor/hub.h"
+#include "support/scene_guard.h"
+
+class FakeToolCanvas : public ToolCanvas {
+public:
+  bool captured = false;
+  int captures = 0, releases = 0, repaints = 0, ribbons = 0;
+  std::vector<std::string> messages;  // "title|text"
+  std::vector<CanvasHandler> handled;  // otherTool calls
+  std::vector<std::pair<int, int>> pans;
+  bool playing = false;
+  int stops = 0;
+  std::vector<double> lastRibbonColour;
+
+  bool hasCapture() override { return captured; }
+  void captureMouse() override { captured = true; captures++; }
+  void releaseMouse() override { captured = false; releases++; }
+  void repaint() override { repaints++; }
+  void drawRibbon(const RibbonSegment&, const double rgba[4]) override {
+    ribbons++;
+    lastRibbonColour.assign(rgba, rgba + 4);
+  }
+  void showMessage(const char* title, const std::string& text, bool) override {
+    messages.push_back(std::string(title) + "|" + text);
+  }
+  bool playbackRunning() override { return playing; }
+  void stopPlaying() override { stops++; }
+  void panEditWindow(int dx, int dy) override { pans.push_back({dx, dy}); }
+  void otherTool(CanvasHandler h, const ToolEvent&) override { handled.push_back(h); }
+
+  // Events at scene points, with the left button as a drawing pen.
+  ToolEvent at(ToolEventType type, ToolButton button, double x, double y) const {
+    ToolEvent e;
+    e.type = type;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    e.wx = view.windowX(x);
+    e.wy = view.windowY(y);
+    return e;
+  }
+  void press(double x, double y) {
+    ToolEvent e = at(ToolEventType::press, ToolButton::left, x, y);
+    e.leftDown = true;
+    handleCanvasMouse(*this, e);
+  }
+  void dragTo(double x, double y) {
+    ToolEvent e = at(ToolEventType::motion, ToolButton::none, x, y);
+    e.leftDown = true;
+    handleCanvasMouse(*this, e);
+  }
+  void release(double x, double y) {
+    handleCanvasMouse(*this, at(ToolEventType::release, ToolButton::left, x, y));
+  }
+  // A press, `steps` drag steps along a gentle arc from (x0, y0) over
+  // `length` units to the right, and the release.
+  void stroke(double x0, double y0, int steps, double length = 300.0) {
+    press(x0, y0);
+    double x = x0, y = y0;
+    for (int i = 1; i <= steps; i++) {
+      double t = static_cast<double>(i) / steps;
+      x = x0 + length * t;
+      y = y0 + 0.3 * length * t * (1.0 - t);
+      dragTo(x, y);
+    }
+    release(x, y);
+  }
+};
+
+// newScene(2048, 1234): levels camera 0, clean-up 1, pencil 2, image 3; the
+// hub is the model's host and starts from its defaults.
+class CanvasSceneTest : public ::testing::Test {
+protected:
+  static constexpr int camera_id = 0, cleanup_id = 1, pencil_id = 2, image_id = 3;
+  ModelHost* previousHost = model_host;
+  SceneGuard guard;
+  FakeToolCanvas canvas;
+
+  void SetUp() override {
+    uitracker.fullReset();
+    uitracker.reset();
+    installHubModelHost();
+    guard->newScene(2048, 1234, 2048, 1234);
+    tabletSetForTest(false, 0);
+    ink_tool_state.resetForTest();
+    pencil_tool_state.resetForTest();
+    eraser_tool_state.resetForTest();
+    canvas.view.clientWidth = 800;
+    canvas.view.clientHeight = 600;
+  }
+  void TearDown() override {
+    uitracker.windows = nullptr;
+    model_host = previousHost;
+    uitracker.fullReset();
+    uitracker.reset();
+    uitracker.currTool = tool_pencil;
+    uitracker.sceneSaved = true;
+    tabletSetForTest(false, 0);
+  }
+
+  void useLevel(int id, int tool) {
+    guard->setCurrObject(id);
+    uitracker.currTool = tool;
+  }
+  int undoTop() { return guard->getCurrBaseObject()->undo->top; }
+};
