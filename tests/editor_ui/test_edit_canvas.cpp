@@ -1,0 +1,223 @@
+// The edit window and canvas on the toolkit under Xvfb: layout and scroll
+// thumbs, toolkit mouse events turned into ink lines at the right scene
+// points, a capture loss ending the stroke, the pressure glue, and a drag
+// drawn with the pointer simulator read back from the GL canvas.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "editor/hub.h"
+#include "editor/ui/edit_window.h"
+#include "render/renderer.h"
+#include "support/scene_guard.h"
+
+namespace {
+
+bool startToolkit() {
+  static int argc = 1;
+  static char name[] = "zv_edit_canvas_test";
+  static char* argv[] = {name, nullptr};
+  if (!wxTheApp) {
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) return false;
+    wxTheApp->CallOnInit();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+      ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at "
+                    << file << ":" << line;
+    });
+  }
+  return true;
+}
+
+void settle(int ms) {
+  for (int i = 0; i < ms / 10; i++) {
+    wxYield();
+    wxMilliSleep(10);
+  }
+}
+
+int liveCurves(ZVCharacterFrame* f) {
+  int n = 0;
+  for (BSpline* c : f->curves) n += c != nullptr;
+  return n;
+}
+
+class EditCanvasTest : public ::testing::Test {
+protected:
+  static constexpr int window_w = 824, window_h = 624;
+  ModelHost* previousHost = model_host;
+  SceneGuard guard;
+  wxFrame* frame = nullptr;
+  EditWindow* editWindow = nullptr;
+  EditGLCanvas* canvas = nullptr;
+
+  void SetUp() override {
+    alarm(60);  // a stray modal box must not hang the run
+    ASSERT_TRUE(startToolkit());
+    uitracker.fullReset();
+    uitracker.reset();
+    installHubModelHost();
+    guard->newScene(2048, 1234, 2048, 1234);
+    guard->setCurrObject(1);  // the clean-up level
+    uitracker.currTool = tool_ink;
+    tabletSetForTest(false, 0);
+    ink_tool_state.resetForTest();
+    frame = new wxFrame(nullptr, wxID_ANY, "edit canvas", wxPoint(0, 0), wxDefaultSize,
+                        wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER);
+    frame->SetClientSize(window_w, window_h);
+    editWindow = new EditWindow(frame, "edit", wxPoint(0, 0), wxSize(window_w, window_h), 0);
+    canvas = editWindow->glCanvas;
+    frame->Show();
+    for (int i = 0; i < 200 && !(canvas->IsShownOnScreen() && canvasSized()); i++) {
+      editWindow->SetSize(0, 0, window_w, window_h);
+      settle(10);
+    }
+    editWindow->centreThumbs();
+    settle(50);
+  }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    settle(30);
+    model_host = previousHost;
+    uitracker.fullReset();
+    uitracker.reset();
+    uitracker.currTool = tool_pencil;
+    tabletSetForTest(false, 0);
+    alarm(0);
+  }
+  bool canvasSized() const {
+    wxSize s = canvas->GetClientSize();
+    return s.x == window_w - 16 && s.y == window_h - 16;
+  }
+  ZVCharacterFrame* key() { return guard->getCurrCharacterKeyFrame(); }
+
+  void send(wxEventType type, double sx, double sy, bool leftDown) {
+    wxMouseEvent e(type);
+    e.SetEventObject(canvas);
+    e.m_x = static_cast<int>(std::lround(canvas->view.windowX(sx)));
+    e.m_y = static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
+    e.m_leftDown = leftDown;
+    canvas->GetEventHandler()->ProcessEvent(e);
+  }
+
+  // The back buffer after a fresh render (RGB, top row first).
+  wxImage readBack() {
+    EXPECT_TRUE(canvas->renderNow(false));
+    int w = canvas->view.clientWidth, h = canvas->view.clientHeight;
+    unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
+    wxImage image(w, h);
+    if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
+    delete[] rgb;
+    canvas->SwapBuffers();
+    return image;
+  }
+};
+
+TEST_F(EditCanvasTest, LayoutLeavesTheBarsRoomAndMiddleThumbsCentreTheScene) {
+  ASSERT_TRUE(canvasSized());
+  EXPECT_EQ(canvas->view.clientWidth, 808);
+  EXPECT_EQ(canvas->view.clientHeight, 608);
+  EXPECT_EQ(canvas->view.panX, 620);
+  EXPECT_EQ(canvas->view.panY, 313);
+  // A middle-button drag moves the view with the mouse.
+  wxMouseEvent down(wxEVT_MIDDLE_DOWN);
+  down.m_x = 400;
+  down.m_y = 300;
+  down.m_middleDown = true;
+  canvas->GetEventHandler()->ProcessEvent(down);
+  wxMouseEvent move(wxEVT_MOTION);
+  move.m_x = 430;
+  move.m_y = 280;  // 20 px up
+  move.m_middleDown = true;
+  canvas->GetEventHandler()->ProcessEvent(move);
+  EXPECT_EQ(canvas->view.panX, 620 - 30);
+  EXPECT_EQ(canvas->view.panY, 313 - 20);
+}
+
+TEST_F(EditCanvasTest, ToolkitEventsDrawAnInkLineWhereTheyWentAtAnyZoom) {
+  canvas->view.zoom = 2.0;
+  editWindow->forceScroll();
+  int top = guard->getCurrBaseObject()->undo->top;
+  send(wxEVT_LEFT_DOWN, 1000, 600, true);
+  for (int i = 1; i <= 30; i++) send(wxEVT_MOTION, 1000 + 2 * i, 600 + i, true);
+  send(wxEVT_LEFT_UP, 1060, 630, false);
+  ASSERT_EQ(liveCurves(key()), 1);
+  EXPECT_EQ(guard->getCurrBaseObject()->undo->top, top + 1);
+  BSpline* line = key()->curves[0];
+  int n = line->numKnots - 2;
+  EXPECT_NEAR(line->points[n - 1].x, 1060, 1.0);
+  EXPECT_NEAR(line->points[n - 1].y, 630, 1.0);
+  EXPECT_DOUBLE_EQ(line->points[0].width, 2.0);  // a mouse: the mean width
+  EXPECT_FALSE(canvas->HasCapture());
+}
+
+TEST_F(EditCanvasTest, CaptureLossEndsTheStrokeAsARelease) {
+  send(wxEVT_LEFT_DOWN, 1000, 600, true);
+  for (int i = 1; i <= 10; i++) send(wxEVT_MOTION, 1000 + 5 * i, 600 + 2 * i, true);
+  wxMouseCaptureLostEvent lost;
+  canvas->GetEventHandler()->ProcessEvent(lost);
+  EXPECT_EQ(liveCurves(key()), 1);
+  send(wxEVT_MOTION, 1200, 700, false);
+  send(wxEVT_LEFT_UP, 1200, 700, false);
+  EXPECT_EQ(liveCurves(key()), 1);
+}
+
+TEST_F(EditCanvasTest, SimulatedDragShowsTheInkedLineInTheReadBack) {
+  wxImage before = readBack();
+  wxUIActionSimulator sim;
+  wxPoint from = canvas->ClientToScreen(wxPoint(200, 400));
+  sim.MouseMove(from);
+  settle(150);
+  tabletSetForTest(true, 1234);
+  sim.MouseDown();
+  settle(50);
+  // The window system's event glue saw a mouse: no pressure.
+  EXPECT_FALSE(tabInfoAvailable);
+  for (int i = 1; i <= 40; i++) {
+    sim.MouseMove(canvas->ClientToScreen(wxPoint(200 + 10 * i, 400 - 5 * i)));
+    settle(10);
+  }
+  sim.MouseUp();
+  settle(200);
+  ASSERT_EQ(liveCurves(key()), 1);
+
+  wxImage after = readBack();
+  after.SaveFile("edit_canvas_drag.png", wxBITMAP_TYPE_PNG);
+  // Dark ink along the drag (image rows from the top, as the window's y).
+  int dark = 0, samples = 0;
+  for (int i = 2; i <= 38; i += 4) {
+    int x = 200 + 10 * i, y = 400 - 5 * i;
+    samples++;
+    bool found = false;
+    for (int dy = -2; dy <= 2 && !found; dy++) {
+      for (int dx = -2; dx <= 2 && !found; dx++)
+        found = after.GetRed(x + dx, y + dy) < 100 && after.GetGreen(x + dx, y + dy) < 100;
+    }
+    dark += found;
+    EXPECT_FALSE(before.GetRed(x, y) < 100 && before.GetGreen(x, y) < 100);
+  }
+  EXPECT_EQ(dark, samples);
+  // Away from the line the paper is unchanged.
+  EXPECT_EQ(after.GetRed(200, 150), before.GetRed(200, 150));
+  EXPECT_EQ(after.GetRed(600, 500), before.GetRed(600, 500));
+}
+
+}  // namespace
