@@ -4,7 +4,8 @@
 // EditGLCanvas implements it on the toolkit; tests use a recording fake.
 //
 // Files: canvas_dispatch.cpp (the mouse entry and the dispatch by level kind
-// and tool), tool_canvas.cpp (defaults of the services).
+// and tool), tool_canvas.cpp (defaults of the services), canvas_commands.cpp
+// (the context-menu commands).
 #pragma once
 
 #include <string>
@@ -78,6 +79,20 @@ public:
   // the scene point.
   virtual void highlightCurvesAt(double /*x*/, double /*y*/, ZVCharacterFrame* /*frame*/) {}
 
+  // ---- Context-menu commands (canvas_commands.cpp) ------------------------------
+  // Undo snapshot, every selected curve, region, bone, joint and motion path
+  // deleted, the position re-entered.
+  void deleteSelected();
+  // The hub's warpCurve (the edit tool's picked curve), when it is in the
+  // current clean-up key frame: its slot emptied, with an undo snapshot.
+  void deleteCurrCurve();
+  // warpCurve reversed, with an undo snapshot.
+  void flipCurrCurve();
+  // warpCurve hidden or shown (flag 0x10000), with an undo snapshot.
+  void toggleCurveVisibility();
+  // The selected curves attached to the bones.
+  void matchCurvesToBones();
+
   // ---- Mapping ----------------------------------------------------------------
   // A tool event at window pixel (px, pyFromTop) as the toolkit reports it.
   ToolEvent eventAt(ToolEventType type, ToolButton button, double px, double pyFromTop) const;
@@ -101,6 +116,13 @@ CanvasHandler toolHandlerFor(int levelKind, int tool, int toolOption, bool throu
 // Which road a mouse event takes before the tools.
 enum class MouseRoute { zoom, panStep, panAnchor, tool };
 MouseRoute routeMouse(const ToolEvent& event, bool panning);
+
+// Command ids of the canvas's context menus.
+constexpr int canvas_delete_selected_id = 108;
+constexpr int canvas_delete_curve_id = 109;
+constexpr int canvas_flip_curve_id = 110;
+constexpr int canvas_match_bones_id = 113;
+constexpr int canvas_toggle_visibility_id = 117;
 
 constexpr const char* camera_view_message = "You must uncheck the \"camera view\" option to edit.";
 constexpr const char* cannot_perform_title = "Cannot Perform Operation";

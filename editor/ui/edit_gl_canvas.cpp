@@ -11,6 +11,7 @@
 #include "editor/hub.h"
 #include "editor/ui/edit_window.h"
 #include "render/renderer.h"
+#include "render/ui_resources.h"
 
 int edit_gl_attrib[11] = {1, 7, 1, 8, 1, 9, 1, 11, 1, 4, 0};
 
@@ -47,6 +48,11 @@ wxBEGIN_EVENT_TABLE(EditGLCanvas, wxGLCanvas)
   EVT_KEY_DOWN(EditGLCanvas::OnKeyDown)
   EVT_KEY_UP(EditGLCanvas::OnKeyUp)
   EVT_MENU_RANGE(0, shape_menu_all_id, EditGLCanvas::selectRegionFromList)
+  EVT_MENU(canvas_delete_selected_id, EditGLCanvas::onDeleteSelected)
+  EVT_MENU(canvas_delete_curve_id, EditGLCanvas::onDeleteCurrCurve)
+  EVT_MENU(canvas_flip_curve_id, EditGLCanvas::onFlipCurrCurve)
+  EVT_MENU(canvas_match_bones_id, EditGLCanvas::onMatchCurvesToBones)
+  EVT_MENU(canvas_toggle_visibility_id, EditGLCanvas::onToggleCurveVisibility)
 wxEND_EVENT_TABLE()
 
 EditGLCanvas::EditGLCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position,
@@ -286,7 +292,20 @@ void EditGLCanvas::showMessage(const char* title, const std::string& text, bool 
 }
 
 void EditGLCanvas::applyCursor() {
-  SetCursor(cursor == CanvasCursor::move ? wxCursor(wxCURSOR_SIZING) : *wxSTANDARD_CURSOR);
+  static const WXIcon::CursorId ids[] = {
+      WXIcon::cur_arrow,        WXIcon::cur_arrow_edit2,   WXIcon::cur_arrow_curve,
+      WXIcon::cur_arrow_angle,  WXIcon::cur_arrow_point,   WXIcon::cur_arrow_bone,
+      WXIcon::cur_arrow_region, WXIcon::cur_arrow_zoom_in, WXIcon::cur_arrow_zoom_out,
+      WXIcon::cur_bucket,       WXIcon::cur_move,          WXIcon::cur_pan,
+      WXIcon::cur_zoom_arrow,   WXIcon::cur_rotate_arrow,  WXIcon::cur_scale_arrow};
+  static_assert(sizeof ids / sizeof ids[0] == static_cast<int>(CanvasCursor::scale) + 1,
+                "one shared cursor per canvas cursor");
+  if (wxicon) {
+    SetCursor(wxicon->cursors[ids[static_cast<int>(cursor)]]);
+  } else {
+    // Before the shared resources exist (tests): the toolkit's own.
+    SetCursor(cursor == CanvasCursor::move ? wxCursor(wxCURSOR_SIZING) : *wxSTANDARD_CURSOR);
+  }
 }
 
 void EditGLCanvas::panEditWindow(int dx, int dy) {

@@ -61,6 +61,12 @@ public:
   void OnKeyDown(wxKeyEvent& event);
   void OnKeyUp(wxKeyEvent& event);
   void selectRegionFromList(wxCommandEvent& event);
+  // Context-menu commands 108, 109, 110, 113 and 117.
+  void onDeleteSelected(wxCommandEvent&) { deleteSelected(); }
+  void onDeleteCurrCurve(wxCommandEvent&) { deleteCurrCurve(); }
+  void onFlipCurrCurve(wxCommandEvent&) { flipCurrCurve(); }
+  void onMatchCurvesToBones(wxCommandEvent&) { matchCurvesToBones(); }
+  void onToggleCurveVisibility(wxCommandEvent&) { toggleCurveVisibility(); }
 
   // Makes the context current, draws the scene, the tool overlays and the
   // live stroke ribbon, then swaps (unless `swap` is false: a test reads the

@@ -180,6 +180,23 @@ TEST_F(EditCanvasTest, CaptureLossEndsTheStrokeAsARelease) {
   EXPECT_EQ(liveCurves(key()), 1);
 }
 
+TEST_F(EditCanvasTest, ContextMenuCommandsReachThePickedLine) {
+  send(wxEVT_LEFT_DOWN, 1000, 600, true);
+  for (int i = 1; i <= 10; i++) send(wxEVT_MOTION, 1000 + 5 * i, 600 + 2 * i, true);
+  send(wxEVT_LEFT_UP, 1050, 620, false);
+  ASSERT_EQ(liveCurves(key()), 1);
+  BSpline* line = key()->curves[0];
+  uitracker.warpCurve = line;
+  wxCommandEvent hide(wxEVT_MENU, canvas_toggle_visibility_id);
+  canvas->GetEventHandler()->ProcessEvent(hide);
+  EXPECT_TRUE(line->flags & 0x10000);
+  uitracker.warpCurve = line;
+  wxCommandEvent remove(wxEVT_MENU, canvas_delete_curve_id);
+  canvas->GetEventHandler()->ProcessEvent(remove);
+  EXPECT_EQ(liveCurves(key()), 0);
+  canvas->forcePaint();
+}
+
 TEST_F(EditCanvasTest, SimulatedDragShowsTheInkedLineInTheReadBack) {
   wxImage before = readBack();
   wxUIActionSimulator sim;
