@@ -60,6 +60,16 @@ int liveCurves(ZVCharacterFrame* f) {
   return n;
 }
 
+// A dark pixel within 2 pixels of (x, y) (image rows from the top).
+bool darkNear(const wxImage& image, int x, int y) {
+  for (int dy = -2; dy <= 2; dy++) {
+    for (int dx = -2; dx <= 2; dx++) {
+      if (image.GetRed(x + dx, y + dy) < 100 && image.GetGreen(x + dx, y + dy) < 100) return true;
+    }
+  }
+  return false;
+}
+
 class EditCanvasTest : public ::testing::Test {
 protected:
   static constexpr int window_w = 824, window_h = 624;
@@ -212,6 +222,12 @@ TEST_F(EditCanvasTest, SimulatedDragShowsTheInkedLineInTheReadBack) {
     sim.MouseMove(canvas->ClientToScreen(wxPoint(200 + 10 * i, 400 - 5 * i)));
     settle(10);
   }
+  // Before the release the stroke shows as its ribbon; nothing is in the scene yet.
+  EXPECT_EQ(liveCurves(key()), 0);
+  wxImage during = readBack();
+  during.SaveFile("edit_canvas_ribbon.png", wxBITMAP_TYPE_PNG);
+  EXPECT_TRUE(darkNear(during, 400, 300));
+  EXPECT_TRUE(darkNear(during, 560, 220));
   sim.MouseUp();
   settle(200);
   ASSERT_EQ(liveCurves(key()), 1);
@@ -223,12 +239,7 @@ TEST_F(EditCanvasTest, SimulatedDragShowsTheInkedLineInTheReadBack) {
   for (int i = 2; i <= 38; i += 4) {
     int x = 200 + 10 * i, y = 400 - 5 * i;
     samples++;
-    bool found = false;
-    for (int dy = -2; dy <= 2 && !found; dy++) {
-      for (int dx = -2; dx <= 2 && !found; dx++)
-        found = after.GetRed(x + dx, y + dy) < 100 && after.GetGreen(x + dx, y + dy) < 100;
-    }
-    dark += found;
+    dark += darkNear(after, x, y);
     EXPECT_FALSE(before.GetRed(x, y) < 100 && before.GetGreen(x, y) < 100);
   }
   EXPECT_EQ(dark, samples);
