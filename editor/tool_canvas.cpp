@@ -2,25 +2,17 @@
 #include "editor/tool_canvas.h"
 
 #include "editor/hub.h"
+#include "editor/hub_loops.h"
 
-bool ToolCanvas::promptNext() {
-  if (!scene) return false;
-  bool p = scene->advancePromptCurve(uitracker.prompting ? 1 : 0) != 0;
-  uitracker.prompting = p;
-  uitracker.updatePromptPanel(false);
-  uitracker.updateEditWindow(0);
-  return p;
+bool ToolCanvas::promptNext() { return uitracker.promptNext(); }
+
+void ToolCanvas::promptStop() { uitracker.promptStop(); }
+
+bool ToolCanvas::playbackRunning() {
+  return uitracker.animThread && uitracker.animThread->isRunning();
 }
 
-void ToolCanvas::promptStop() {
-  if (!scene) return;
-  scene->stopPromptCurve();
-  uitracker.reset();
-  uitracker.prompting = false;
-  uitracker.recorderOn = false;
-  uitracker.updateEditWindow(0);
-  uitracker.updatePromptPanel(false);
-}
+void ToolCanvas::stopPlaying() { uitracker.stopPlaying(); }
 
 ToolEvent ToolCanvas::eventAt(ToolEventType type, ToolButton button, double px,
                               double pyFromTop) const {

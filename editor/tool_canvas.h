@@ -65,13 +65,14 @@ public:
   virtual void applyCursor() {}
 
   // ---- Requests beyond the canvas --------------------------------------------
-  virtual bool playbackRunning() { return false; }
-  virtual void stopPlaying() {}
+  // The hub's playback loop runs; stops it.
+  virtual bool playbackRunning();
+  virtual void stopPlaying();
   // Moves the scroll thumbs: the vertical one by +dy, the horizontal one by -dx.
   virtual void panEditWindow(int /*dx*/, int /*dy*/) {}
-  // Moves the line prompt on; false when no line is left to prompt.
+  // The hub's line recorder: the prompt moves on (false when no line is left
+  // to prompt), resp. prompting and the recorder end.
   virtual bool promptNext();
-  // Ends prompting and the line recorder.
   virtual void promptStop();
   // The handlers of tools other than ink, pencil and eraser.
   virtual void otherTool(CanvasHandler /*handler*/, const ToolEvent& /*event*/) {}

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "editor/hub.h"
+#include "editor/hub_keys.h"
 #include "editor/ui/edit_window.h"
 #include "render/renderer.h"
 #include "render/ui_resources.h"
@@ -220,7 +221,11 @@ void EditGLCanvas::OnKillFocus(wxFocusEvent& event) {
   event.Skip();
 }
 
-void EditGLCanvas::OnChar(wxKeyEvent& event) { event.Skip(); }
+void EditGLCanvas::OnChar(wxKeyEvent& event) {
+  int used = uitracker.handleKey(event.GetKeyCode(), event.GetX(), static_cast<int>(view.fromTop(event.GetY())),
+                                 key_press);
+  if (!used) event.Skip();
+}
 
 void EditGLCanvas::OnKeyDown(wxKeyEvent& event) {
   if (lowerKey(event.GetKeyCode()) != uitracker.hotKeys[spring_pan_key]) {
@@ -239,7 +244,8 @@ void EditGLCanvas::OnKeyUp(wxKeyEvent& event) {
   if (!scene) return;
   int code = lowerKey(event.GetKeyCode());
   if (code == uitracker.hotKeys[spring_edit_key]) {
-    event.Skip();
+    uitracker.handleKey(code, event.GetX(), static_cast<int>(view.fromTop(event.GetY())),
+                        key_release);
   } else if (code == uitracker.hotKeys[spring_pan_key]) {
     if (HasCapture()) ReleaseMouse();
     uitracker.panning = false;
