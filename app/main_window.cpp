@@ -2,7 +2,6 @@
 // palette, size handling, the progress dialog and the hub's window requests.
 #include "app/main_window.h"
 
-#include <wx/panel.h>
 #include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -12,6 +11,7 @@
 
 #include "editor/hub.h"
 #include "editor/ui/controls/controls.h"
+#include "editor/ui/edit_window.h"
 #include "editor/ui/palette/tool_palette.h"
 #include "editor/ui/pickers/width_pickers.h"
 #include "editor/ui/timeline/timing_canvas.h"
@@ -22,14 +22,6 @@ constexpr int upper_min_pane = 48;
 constexpr int lower_min_pane = 32;
 constexpr int min_palette_side = 32;
 constexpr int progress_width = 500;
-
-// A plain panel in place of a window that is not built yet.
-wxWindow* standInPanel(wxWindow* parent, const char* name, const wxColour& colour) {
-  wxPanel* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTAB_TRAVERSAL | wxNO_BORDER, name);
-  panel->SetBackgroundColour(colour);
-  return panel;
-}
 
 }  // namespace
 
@@ -93,7 +85,8 @@ void MainWindow::setupBotSplitter() {
     botSplitter->Unsplit();
     botSplitter->DestroyChildren();
   }
-  editPane = standInPanel(botSplitter, "Edit Window", *wxWHITE);
+  editWindow = new EditWindow(botSplitter, "Edit Window", wxDefaultPosition, wxDefaultSize, 0);
+  editPane = editWindow;
   toolPanel = new ModeToolPanel(botSplitter);
   toolPane = toolPanel;
   statusLine = toolPanel->optionPanel ? toolPanel->optionPanel->statusLine : nullptr;
@@ -174,18 +167,20 @@ void MainWindow::resizeMainWindow() {
 }
 
 bool MainWindow::canvasSize(int* width, int* height) {
-  if (!editPane) return false;
-  editPane->GetClientSize(width, height);
+  if (!editWindow || !editWindow->glCanvas) return false;
+  editWindow->glCanvas->GetClientSize(width, height);
   return true;
 }
 
 void MainWindow::paintEditCanvas(bool now) {
-  if (!editPane) return;
-  editPane->Refresh(false);
-  if (now) editPane->Update();
+  if (!editWindow || !editWindow->glCanvas) return;
+  if (now) editWindow->glCanvas->renderNow();
+  else editWindow->glCanvas->Refresh(false);
 }
 
-void MainWindow::drawPrompt(double) {}
+void MainWindow::drawPrompt(double t) {
+  if (editWindow && editWindow->glCanvas) editWindow->glCanvas->drawPrompt(t);
+}
 
 void MainWindow::setStatusText(const char* text) {
   if (toolPanel && toolPanel->optionPanel) toolPanel->optionPanel->setStatusText(text);
@@ -259,13 +254,52 @@ bool MainWindow::timelineCanvasHeight(int* height) {
   return true;
 }
 
-// The edit window's view requests: nothing to do until the edit canvas exists.
-bool MainWindow::editView(EditView*) { return false; }
-void MainWindow::setCanvasZoom(double) {}
-void MainWindow::setCanvasPan(int, int) {}
-void MainWindow::scrollEditWindow(int, int) {}
-void MainWindow::enableScrollBars(bool) {}
-void MainWindow::captureEditMouse(bool) {}
+// The edit window's view requests.
+bool MainWindow::editView(EditView* out) {
+  if (!editWindow || !editWindow->glCanvas) return false;
+  const CanvasView& view = editWindow->glCanvas->view;
+  out->zoom = view.zoom;
+  out->panX = view.panX;
+  out->panY = view.panY;
+  editWindow->glCanvas->GetClientSize(&out->clientWidth, &out->clientHeight);
+  out->hasScrollBars = editWindow->hBar && editWindow->vBar;
+  if (out->hasScrollBars) {
+    out->scrollX = editWindow->hBar->GetThumbPosition();
+    out->scrollY = editWindow->vBar->GetThumbPosition();
+  }
+  return true;
+}
+
+void MainWindow::setCanvasZoom(double zoom) {
+  if (editWindow && editWindow->glCanvas) editWindow->glCanvas->view.zoom = zoom;
+}
+
+void MainWindow::setCanvasPan(int x, int y) {
+  if (!editWindow || !editWindow->glCanvas) return;
+  editWindow->glCanvas->view.panX = x;
+  editWindow->glCanvas->view.panY = y;
+}
+
+void MainWindow::scrollEditWindow(int x, int y) {
+  if (!editWindow || !editWindow->hBar || !editWindow->vBar) return;
+  editWindow->hBar->SetThumbPosition(x);
+  editWindow->vBar->SetThumbPosition(y);
+  editWindow->forceScroll();
+}
+
+void MainWindow::enableScrollBars(bool enable) {
+  if (!editWindow || !editWindow->hBar || !editWindow->vBar) return;
+  editWindow->hBar->Enable(enable);
+  editWindow->vBar->Enable(enable);
+}
+
+void MainWindow::captureEditMouse(bool capture) {
+  // The canvas ends a pan when it loses the capture.
+  if (!editWindow || !editWindow->glCanvas) return;
+  EditGLCanvas* canvas = editWindow->glCanvas;
+  if (capture && !canvas->HasCapture()) canvas->CaptureMouse();
+  if (!capture && canvas->HasCapture()) canvas->ReleaseMouse();
+}
 
 bool MainWindow::colorPopupSize(int* width, int* height) {
   if (!colorPopup) return false;
