@@ -110,7 +110,9 @@ TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
     // From just after the start to a little past the end of a save.
     std::this_thread::sleep_for(std::chrono::microseconds(
         static_cast<long>(saveUs * 1.3 * round / (rounds - 1))));
-    kill(pid, SIGKILL);
+    // The last round lets the save finish, so the new file is always seen once
+    // however slow or loaded the machine is.
+    if (round < rounds - 1) kill(pid, SIGKILL);
     int status;
     waitpid(pid, &status, 0);
 
