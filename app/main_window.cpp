@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "app/player_window.h"
+#include "app/recorder_window.h"
 #include "editor/hub.h"
 #include "editor/ui/controls/controls.h"
 #include "editor/ui/edit_window.h"
@@ -38,6 +40,7 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title,
   constructing = true;
   setupMenus();
   setupWindows();
+  setupToolFrames();
   Show(true);
   constructing = false;
 }
@@ -229,6 +232,8 @@ void MainWindow::showWindow(FloatingWindow window) {
   wxWindow* shown = nullptr;
   if (window == FloatingWindow::inkPicker) shown = brushPicker;
   if (window == FloatingWindow::pencilPicker) shown = pencilPicker;
+  if (window == FloatingWindow::recorder) shown = promptFrame;
+  if (window == FloatingWindow::player) shown = playerFrame;
   if (!shown) return;
   wxSizeEvent size(shown->GetSize());
   shown->GetEventHandler()->ProcessEvent(size);
@@ -240,6 +245,8 @@ bool MainWindow::frameState(int slot, FrameState* out) {
   wxTopLevelWindow* frame = nullptr;
   if (slot == window_slot_main) frame = this;
   if (slot == window_slot_pickers) frame = brushPicker;
+  if (slot == window_slot_recorder) frame = promptFrame;
+  if (slot == window_slot_player) frame = playerFrame;
   if (!frame) return false;
   frame->GetPosition(&out->x, &out->y);
   frame->GetSize(&out->width, &out->height);

@@ -144,10 +144,12 @@ public:
   void scrollEditWindow(int x, int y) override;
   void enableScrollBars(bool enable) override;
   void captureEditMouse(bool capture) override;
-  bool hasRecorderPanel() override { return false; }
-  void setRecorderPanel(const char*, int) override {}
-  void setPlayButton(bool) override {}
-  double playerFps() override { return -1.0; }
+  bool hasRecorderPanel() override;
+  void setRecorderPanel(const char* text, int recordButton) override;
+  void setPlayButton(bool pause) override;
+  double playerFps() override;
+  // The line recorder and player frames, made hidden at their slots' positions.
+  void setupToolFrames();
   bool colorPopupSize(int* width, int* height) override;
   void runColorPopup(int x, int y, unsigned target) override;
 

@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "app/ui_services.h"
 #include "editor/hub.h"
+#include "render/ui_resources.h"
 
 class ScriptedUi : public UiServices {
 public:
@@ -82,6 +83,7 @@ inline void startToolkit() {
     ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " at " << file << ":" << line;
   });
   installServices();
+  if (!wxicon) wxicon = new WXIcon();
   startUp({"zv_app_test"});
 }
 

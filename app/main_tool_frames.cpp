@@ -1,0 +1,31 @@
+// The main window's line recorder and player frames and the hub's requests
+// that reach them.
+#include "app/main_window.h"
+#include "app/player_window.h"
+#include "app/recorder_window.h"
+#include "editor/hub.h"
+
+void MainWindow::setupToolFrames() {
+  int x = 0, y = 0, width = 0, height = 0;
+  uitracker.getWindowStats(window_slot_recorder, &x, &y, &width, &height);
+  promptFrame = new PromptFrame(this, x, y);
+  uitracker.getWindowStats(window_slot_player, &x, &y, &width, &height);
+  playerFrame = new PlayerFrame(this, x, y);
+}
+
+bool MainWindow::hasRecorderPanel() { return promptFrame && promptFrame->panel; }
+
+void MainWindow::setRecorderPanel(const char* text, int recordButton) {
+  if (!hasRecorderPanel()) return;
+  promptFrame->panel->setText(text);
+  promptFrame->panel->setRecordBmp(recordButton);
+}
+
+void MainWindow::setPlayButton(bool pause) {
+  if (playerFrame && playerFrame->panel) playerFrame->panel->updatePlayButton(pause);
+}
+
+double MainWindow::playerFps() {
+  if (!playerFrame || !playerFrame->panel) return -1.0;
+  return playerFrame->panel->getFps();
+}

@@ -1,0 +1,138 @@
+#include "app/player_window.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/floating_tools.h"
+#include "app/ui_services.h"
+#include "editor/hub.h"
+
+wxBEGIN_EVENT_TABLE(PlayerPanel, wxPanel)
+  EVT_BUTTON(id_player_load_sound, PlayerPanel::loadSound)
+  EVT_BUTTON(id_player_mute, PlayerPanel::muteSound)
+  EVT_BUTTON(id_player_step_prev, PlayerPanel::stepLeft)
+  EVT_BUTTON(id_player_play, PlayerPanel::play)
+  EVT_BUTTON(id_player_stop, PlayerPanel::stop)
+  EVT_BUTTON(id_player_step_next, PlayerPanel::stepRight)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(PlayerFrame, wxFrame)
+  EVT_CLOSE(PlayerFrame::OnClose)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The whole text as a decimal number; false when any of it is left over.
+bool parseNumber(const std::string& text, double* out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  *out = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && *end == '\0';
+}
+
+bool loopRunning() { return uitracker.animThread && uitracker.animThread->isRunning(); }
+
+}  // namespace
+
+PlayerPanel::PlayerPanel(wxWindow* parent, const wxPoint& position, const wxSize& size)
+    : wxPanel(parent, wxID_ANY, position, size, wxTAB_TRAVERSAL | wxNO_BORDER) {
+  makeToolButton(this, 0, id_player_load_sound, WXIcon::bmp_loadsound,
+                 "Load a sound file to be played with the animation.");
+  muteButton = makeToolButton(this, 1, id_player_mute, WXIcon::bmp_unmute,
+                              "Mute or unmute the sound when playing the animation.");
+  makeToolButton(this, 2, id_player_step_prev, WXIcon::bmp_step_prev,
+                 "Step back one frame in the timeline.");
+  playButton = makeToolButton(
+      this, 3, id_player_play, WXIcon::bmp_play,
+      "Play/Pause the animation.\n\nSee Edit/Properties... for play options.");
+  makeToolButton(this, 4, id_player_stop, WXIcon::bmp_stop, "Stop playing the animation.");
+  makeToolButton(this, 5, id_player_step_next, WXIcon::bmp_step_next,
+                 "Step forward one frame in the timeline.");
+  new wxStaticText(this, wxID_ANY, "FPS:", wxPoint(5, 22), wxSize(24, -1));
+  double fps = scene ? scene->fps : default_scene_fps;
+  fpsField = new wxTextCtrl(this, wxID_ANY, wxString::Format("%.1f", fps), wxPoint(37, 20),
+                            wxSize(32, 18));
+  fpsField->SetToolTip(
+      "The playback frame rate in \"Frames Per Second\".\n\nSee Edit/Properties... for play "
+      "options.");
+  SetSize(tool_panel_width, tool_panel_height);
+  SetMinSize(wxSize(tool_panel_width, tool_panel_height));
+}
+
+void PlayerPanel::updatePlayButton(bool playing) {
+  playButton->SetBitmapLabel(toolBitmap(playing ? WXIcon::bmp_pause : WXIcon::bmp_play));
+  showsPause = playing;
+  playButton->Refresh();
+}
+
+double PlayerPanel::getFps() {
+  double fps = 0.0;
+  std::string text = fpsField->GetValue().ToStdString();
+  if (parseNumber(text, &fps) && fps >= player_min_fps && fps <= player_max_fps) {
+    if (scene) scene->fps = fps;
+    return fps;
+  }
+  uiServices()->messageBox(
+      "You must supply a rational number greater than zero for the \"Frames per second\" field.",
+      "Message", box_ok);
+  return -1.0;
+}
+
+void PlayerPanel::stopLoopIfRunning() {
+  if (loopRunning()) uitracker.stopPlaying();
+}
+
+void PlayerPanel::loadSound(wxCommandEvent&) {
+  if (!scene) {
+    uiServices()->messageBox("A scene must first be opened.", "Message", box_ok);
+    return;
+  }
+  uitracker.reset();
+  std::string path = uiServices()->fileSelector("Load Sound File", "", "WAV files (*.wav)|*.wav",
+                                                FileMode::open);
+  if (!path.empty()) scene->loadSound(path.c_str());
+}
+
+void PlayerPanel::muteSound(wxCommandEvent&) {
+  uitracker.optionFlags ^= option_sound_muted;
+  bool muted = uitracker.optionFlags & option_sound_muted;
+  muteButton->SetBitmapLabel(toolBitmap(muted ? WXIcon::bmp_mute : WXIcon::bmp_unmute));
+  muteButton->Refresh();
+}
+
+void PlayerPanel::stepLeft(wxCommandEvent&) {
+  if (!scene) return;
+  stopLoopIfRunning();
+  uitracker.stepPrev();
+}
+
+void PlayerPanel::stepRight(wxCommandEvent&) {
+  if (!scene) return;
+  stopLoopIfRunning();
+  uitracker.stepNext();
+}
+
+void PlayerPanel::play(wxCommandEvent&) {
+  if (loopRunning())
+    uitracker.stopPlaying();
+  else
+    uitracker.play(0, getFps(), nullptr, 0);
+}
+
+void PlayerPanel::stop(wxCommandEvent&) {
+  uitracker.stopPlaying();
+  uitracker.playFrame = 0;
+}
+
+PlayerFrame::PlayerFrame(wxWindow* parent, int x, int y)
+    : wxFrame(parent, wxID_ANY, "Player Controls", wxPoint(x, y), wxDefaultSize,
+              floating_tool_style) {
+  panel = new PlayerPanel(this, wxPoint(0, 0), wxSize(tool_panel_width, tool_panel_height));
+  fitToolFrame(this, panel);
+}
+
+void PlayerFrame::OnClose(wxCloseEvent&) { Hide(); }

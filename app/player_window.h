@@ -1,0 +1,61 @@
+// The "Player Controls" floating window: load and mute the sound track, step,
+// play or pause, stop, and the playback frame rate. Closing the frame only
+// hides it.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+class wxBitmapButton;
+class wxTextCtrl;
+
+// Button ids of the player panel.
+constexpr int id_player_play = 137;
+constexpr int id_player_stop = 139;
+constexpr int id_player_step_prev = 140;
+constexpr int id_player_step_next = 141;
+constexpr int id_player_load_sound = 143;
+constexpr int id_player_mute = 144;
+
+// The frame rates the FPS field accepts: beyond them the loop's frame period
+// in milliseconds is no longer a usable whole number.
+constexpr double player_min_fps = 0.001;
+constexpr double player_max_fps = 1000.0;
+
+class PlayerPanel : public wxPanel {
+public:
+  wxTextCtrl* fpsField = nullptr;
+  wxBitmapButton* muteButton = nullptr;
+  wxBitmapButton* playButton = nullptr;
+  bool showsPause = false;  // the play button shows the pause picture
+
+  PlayerPanel(wxWindow* parent, const wxPoint& position, const wxSize& size);
+
+  // Pause picture while playing, play picture otherwise.
+  void updatePlayButton(bool playing);
+  // The typed frame rate, stored as the scene's; -1 after a message when the
+  // text is not a number in [player_min_fps, player_max_fps].
+  double getFps();
+
+  void loadSound(wxCommandEvent& event);
+  void muteSound(wxCommandEvent& event);
+  void stepLeft(wxCommandEvent& event);
+  void play(wxCommandEvent& event);
+  void stop(wxCommandEvent& event);
+  void stepRight(wxCommandEvent& event);
+
+private:
+  void stopLoopIfRunning();
+  wxDECLARE_EVENT_TABLE();
+};
+
+class PlayerFrame : public wxFrame {
+public:
+  PlayerPanel* panel = nullptr;
+
+  PlayerFrame(wxWindow* parent, int x, int y);
+  void OnClose(wxCloseEvent& event);
+
+private:
+  wxDECLARE_EVENT_TABLE();
+};
