@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/about_splash.h"
 #include "app/commands.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
@@ -290,6 +291,11 @@ void refreshAfterEdit() {
 bool MainWindow::runCommand(int id) {
   switch (id) {
     case cmd_exit: OnExit(); return true;
+    case cmd_about: {
+      AboutDialog about;
+      about.ShowModal();
+      return true;
+    }
     case cmd_new_scene: return newScene();
     case cmd_open_scene: return openScene();
     case cmd_close_scene: return closeScene();

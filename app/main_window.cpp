@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/about_splash.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
 #include "editor/hub.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title,
   setupWindows();
   setupToolFrames();
   Show(true);
+  if (splash_at_start.show) runSplashScreen(splash_at_start.closeAfterMs);
   constructing = false;
 }
 

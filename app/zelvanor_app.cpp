@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/about_splash.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/settings_hooks.h"
@@ -40,6 +41,12 @@ public:
     if (std::getenv("ZV_CONSOLE_UI") && scene)
       std::printf("Scene: \"%s\", size: %d X %d pixels, %zu levels.\n", scene->fileName.c_str(),
                   scene->width, scene->height, scene->levels.size());
+    // Nobody watches a console run: no splash, unless a close time is given.
+    splash_at_start.show = !std::getenv("ZV_CONSOLE_UI");
+    if (const char* ms = std::getenv("ZV_SPLASH_CLOSE_MS")) {
+      splash_at_start.show = true;
+      splash_at_start.closeAfterMs = std::atoi(ms);
+    }
     uitracker.createMainWindow();
     if (uitracker.mainWindow) SetTopWindow(uitracker.mainWindow);
     armExitHook();
