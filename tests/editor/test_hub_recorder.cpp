@@ -2,14 +2,17 @@
 // the windows and both loops faked.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "editor/hub.h"
 #include "support/character_scenes.h"
+#include "support/fake_audio.h"
 #include "support/fake_hub_loops.h"
 #include "support/fake_hub_windows.h"
 #include "support/scene_guard.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -178,6 +181,31 @@ TEST_F(Recorder, PlayRunsTheLoopOnceAtAValidRate) {
   uitracker.windows = nullptr;
   uitracker.play(0, 12.0, nullptr, 0);
   EXPECT_EQ(playback->runs.size(), 3u);
+}
+
+TEST_F(Recorder, PlayStartsTheSoundOnceAndStopHaltsItUnlessMuted) {
+  FakeAudio audio;
+  AudioOutGuard audioGuard(&audio);
+  TempFolder folder;
+  std::ofstream(folder.file("track.wav")) << "RIFF";
+  guard->loadSound(folder.file("track.wav").c_str());
+  ASSERT_NE(guard->sound, nullptr);
+
+  playback->during = [] { uitracker.play(0, 12.0, nullptr, 0); };  // refused: playing
+  uitracker.play(0, 12.0, nullptr, 0);
+  EXPECT_EQ(audio.played.size(), 1u);
+  uitracker.stopPlaying();
+  EXPECT_EQ(audio.halts, 1);
+
+  uitracker.optionFlags |= option_sound_muted;
+  uitracker.play(0, 12.0, nullptr, 0);
+  uitracker.stopPlaying();
+  EXPECT_EQ(audio.played.size(), 1u);
+  EXPECT_EQ(audio.halts, 1);
+  EXPECT_EQ(playback->runs.size(), 2u);
+
+  guard->loadSound(nullptr);  // the clip goes back through the fake
+  EXPECT_TRUE(audio.live.empty());
 }
 
 TEST_F(Recorder, NoPromptLoopStartsWhilePlaying) {
