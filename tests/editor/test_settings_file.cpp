@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -364,6 +366,30 @@ TEST_F(SettingsFile, EmptyOtherFormatOrMissingFileLeavesTheDefaults) {
   uitracker.loadUserSettings();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: Could not open file zv_settings.txt\n");
   EXPECT_EQ(uitracker.maxUndos, 15);
+}
+
+// Under a locale whose decimal point is a comma (German, made for the test
+// when the system has none), the file still uses '.' and reads back.
+TEST_F(SettingsFile, NumbersUseThePointWhateverTheLocale) {
+  std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    std::string made = folder.file("locales");
+    std::string command = "mkdir -p " + made + " && localedef -i de_DE -f UTF-8 " + made +
+                          "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+      GTEST_SKIP() << "no German locale and no localedef to make one";
+    setenv("LOCPATH", made.c_str(), 1);
+    bool found = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    if (!found) GTEST_SKIP() << "the German locale made could not be used";
+  }
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+  std::string reloaded = loadedFrom(valuesText);
+  std::setlocale(LC_NUMERIC, kept.c_str());
+  EXPECT_STREQ(printed, "1,5") << "the locale in force writes a comma";
+  EXPECT_EQ(reloaded, valuesText);
+  EXPECT_EQ(uitracker.lineTolerance, 2.5);
 }
 
 TEST_F(SettingsFile, PaletteWidthsAreWidenedToAUsableOne) {
