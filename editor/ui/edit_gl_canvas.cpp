@@ -97,8 +97,29 @@ void EditGLCanvas::OnPaint(wxPaintEvent& /*event*/) {
   renderNow();
 }
 
+// The renderer cannot see the hub (it sits below it): the interaction settings
+// it reads are copied from the hub before every draw.
+void EditGLCanvas::syncRenderSettings() {
+  RenderSettings& r = GLRender::settings;
+  r.handleSize = uitracker.handleSize;
+  r.jointSize = uitracker.jointSize;
+  r.onionAhead = uitracker.onionAhead;
+  r.onionBehind = uitracker.onionBehind;
+  r.onionColor = uitracker.onionColor;
+  r.onionFallOff = uitracker.onionFallOff;
+  r.onionLineWidth = uitracker.onionLineWidth;
+  r.promptStartColor = uitracker.promptStartColor;
+  r.promptEndColor = uitracker.promptEndColor;
+  r.optionFlags = uitracker.optionFlags;
+  r.prompting = uitracker.prompting;
+  r.playing = playbackRunning();
+  r.layerWindowShown = uitracker.layerWindowIsShown();
+  r.selectionBoxActive = uitracker.selectionBoxActive;
+}
+
 bool EditGLCanvas::renderNow(bool swap) {
   if (!scene || !setUpGL()) return false;
+  syncRenderSettings();
   GLRender::zvglResize(view.clientWidth, view.clientHeight, view.zoom);
   unsigned flags = uitracker.dispFlags;
   drawScene(flags);

@@ -72,6 +72,8 @@ public:
   // live stroke ribbon, then swaps (unless `swap` is false: a test reads the
   // back buffer first). False when GL is not ready (the canvas not shown).
   bool renderNow(bool swap = true);
+  // GLRender::settings = the hub's onion, prompt, handle and option values.
+  void syncRenderSettings();
   void drawScene(unsigned flags);
   void drawGuiGraphics(unsigned flags);
   // Paints before returning (playback and export).

@@ -162,6 +162,26 @@ TEST_F(EditCanvasTest, LayoutLeavesTheBarsRoomAndMiddleThumbsCentreTheScene) {
   EXPECT_EQ(canvas->view.panY, 313 - 20);
 }
 
+// The renderer draws the onion skin and the prompt with the hub's settings,
+// which the canvas hands it at every draw.
+TEST_F(EditCanvasTest, EveryDrawHandsTheRendererTheHubsSettings) {
+  uitracker.onionAhead = 3;
+  uitracker.onionBehind = 2;
+  uitracker.onionColor = Color(1, 2, 3, 4);
+  uitracker.prompting = true;
+  uitracker.jointSize = 9.0;
+  canvas->renderNow(false);
+  const RenderSettings& r = GLRender::settings;
+  EXPECT_EQ(r.onionAhead, 3);
+  EXPECT_EQ(r.onionBehind, 2);
+  EXPECT_EQ(r.onionColor.red, 1);
+  EXPECT_EQ(r.onionColor.alpha, 4);
+  EXPECT_TRUE(r.prompting);
+  EXPECT_EQ(r.jointSize, 9.0);
+  EXPECT_FALSE(r.playing);
+  GLRender::settings = RenderSettings();
+}
+
 TEST_F(EditCanvasTest, ToolkitEventsDrawAnInkLineWhereTheyWentAtAnyZoom) {
   canvas->view.zoom = 2.0;
   editWindow->forceScroll();
