@@ -180,7 +180,7 @@ int correctPaletteWidth(int width) {
 using LineReader = bool (*)(const Line& line, SettingsFileValues& v, SettingsReadResult& r,
                             int index);
 
-struct LineSpec {
+struct LineFormat {
   int count;  // fields on the line
   LineReader read;
   int index;  // window slot, colour or hot key the line holds
@@ -381,33 +381,34 @@ bool readPromptSpeed(const Line& l, SettingsFileValues& v, SettingsReadResult&, 
 constexpr int first_hot_key_line = 35;
 
 // Lines 2 to 52 in file order.
-std::vector<LineSpec> lineSpecs() {
-  std::vector<LineSpec> specs = {{1, readMaximized, 0}};
-  for (int slot = 0; slot < window_slot_count; slot++) specs.push_back({4, readWindowSlot, slot});
-  specs.push_back({2, readPanels, 0});
-  specs.push_back({5, readTolerances, 0});
-  specs.push_back({4, readColor, 0});  // ink
-  specs.push_back({4, readColor, 1});  // fade
-  specs.push_back({1, readLineFade, 0});
-  for (int c = 2; c < 7; c++) specs.push_back({4, readColor, c});  // paint .. prompt end
-  specs.push_back({2, readZoomLimits, 0});
-  specs.push_back({2, readWidthLimits, 0});
-  specs.push_back({2, readInkWidths, 0});
-  specs.push_back({2, readPencilWidths, 0});
-  specs.push_back({3, readTaper, 0});
-  specs.push_back({1, readJointSize, 0});
-  specs.push_back({2, readOnionCounts, 0});
-  specs.push_back({2, readOnionLook, 0});
-  specs.push_back({1, readOptions, 0});
-  specs.push_back({reserved_setting_count, readReserved, 0});
-  specs.push_back({1, readExportName, 0});
-  specs.push_back({1, readExportFormat, 0});
-  specs.push_back({1, readMaxUndos, 0});
-  specs.push_back({1, readImageMemory, 0});
-  specs.push_back({1, readHandleSize, 0});
-  for (int slot = 0; slot < hot_key_count; slot++) specs.push_back({1, readHotKey, slot});
-  specs.push_back({1, readPromptSpeed, 0});
-  return specs;
+std::vector<LineFormat> lineFormats() {
+  std::vector<LineFormat> formats = {{1, readMaximized, 0}};
+  for (int slot = 0; slot < window_slot_count; slot++)
+    formats.push_back({4, readWindowSlot, slot});
+  formats.push_back({2, readPanels, 0});
+  formats.push_back({5, readTolerances, 0});
+  formats.push_back({4, readColor, 0});  // ink
+  formats.push_back({4, readColor, 1});  // fade
+  formats.push_back({1, readLineFade, 0});
+  for (int c = 2; c < 7; c++) formats.push_back({4, readColor, c});  // paint .. prompt end
+  formats.push_back({2, readZoomLimits, 0});
+  formats.push_back({2, readWidthLimits, 0});
+  formats.push_back({2, readInkWidths, 0});
+  formats.push_back({2, readPencilWidths, 0});
+  formats.push_back({3, readTaper, 0});
+  formats.push_back({1, readJointSize, 0});
+  formats.push_back({2, readOnionCounts, 0});
+  formats.push_back({2, readOnionLook, 0});
+  formats.push_back({1, readOptions, 0});
+  formats.push_back({reserved_setting_count, readReserved, 0});
+  formats.push_back({1, readExportName, 0});
+  formats.push_back({1, readExportFormat, 0});
+  formats.push_back({1, readMaxUndos, 0});
+  formats.push_back({1, readImageMemory, 0});
+  formats.push_back({1, readHandleSize, 0});
+  for (int slot = 0; slot < hot_key_count; slot++) formats.push_back({1, readHotKey, slot});
+  formats.push_back({1, readPromptSpeed, 0});
+  return formats;
 }
 
 // Widths kept from before (their line damaged) may lie outside new limits
@@ -477,17 +478,17 @@ bool writeSettings(FILE* file, const SettingsFileValues& values) {
 
 SettingsReadResult readSettings(FILE* file, SettingsFileValues& values) {
   SettingsReadResult result;
-  static const std::vector<LineSpec> specs = lineSpecs();
+  static const std::vector<LineFormat> formats = lineFormats();
   result.formatMatched = readFormatLine(file);
   if (!result.formatMatched) return result;
   std::string storage;
   Line line;
   int hotKeysRead = 0;
   int number = 2;
-  for (const LineSpec& spec : specs) {
+  for (const LineFormat& format : formats) {
     bool ok = nextLine(file, storage, line) && line.complete &&
-              static_cast<int>(line.fields.size()) == spec.count &&
-              spec.read(line, values, result, spec.index);
+              static_cast<int>(line.fields.size()) == format.count &&
+              format.read(line, values, result, format.index);
     if (!ok) result.rejectedLines++;
     if (ok && number >= first_hot_key_line && number < first_hot_key_line + hot_key_count)
       hotKeysRead++;

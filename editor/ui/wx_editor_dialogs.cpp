@@ -46,13 +46,13 @@ bool WxEditorDialogs::askImageSequence() {
                       wxOK | wxCANCEL) == wxOK;
 }
 
-int WxEditorDialogs::popupMenu(const MenuLayout& spec) {
+int WxEditorDialogs::popupMenu(const MenuLayout& layout) {
   wxPoint pointer;
   wxWindow* window = wxFindWindowAtPointer(pointer);
   if (!window) window = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (!window) return -1;
-  wxMenu menu(text(spec.title));
-  for (const MenuEntry& item : spec.items) {
+  wxMenu menu(text(layout.title));
+  for (const MenuEntry& item : layout.items) {
     if (item.id < 0)
       menu.AppendSeparator();
     else
