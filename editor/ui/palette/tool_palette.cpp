@@ -58,6 +58,9 @@ ColorBox* swatch(wxWindow* parent, int unit, const Color& c, unsigned target) {
 ModeToolPanel::ModeToolPanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, panel_style, "panel") {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // The palette's small font, taken by every caption made below, so the
+  // captions fit the default palette width of 100 pixels.
+  if (wxicon) SetFont(wxicon->font);
   for (int r = 0; r < tool_button_count; ++r) {
     const ToolRow& row = tool_rows[r];
     ZVBmpButton* button = new ZVBmpButton(this, cmd_tool_first + row.tool, resourceBitmap(row_bitmaps[r]),
@@ -107,6 +110,7 @@ void ModeToolPanel::OnTool(wxCommandEvent& event) {
 ToolOptionPanel::ToolOptionPanel(wxWindow* parent, const wxPoint& pos)
     : wxPanel(parent, wxID_ANY, pos, wxSize(150, 200), panel_style, "panel") {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  if (wxicon) SetFont(wxicon->font);
   SetSize(150, 230);
   new wxStaticText(this, wxID_ANY, "Options:", wxPoint(5, 10));
   new ZVBmpButton(this, option_width, resourceBitmap(WXIcon::bmp_brush_size), ButtonKind::push,
