@@ -16,6 +16,7 @@
 #include "editor/hub.h"
 #include "editor/settings_file.h"
 #include "support/scene_guard.h"
+#include "support/comma_locale.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -372,17 +373,8 @@ TEST_F(SettingsFile, EmptyOtherFormatOrMissingFileLeavesTheDefaults) {
 // when the system has none), the file still uses '.' and reads back.
 TEST_F(SettingsFile, NumbersUseThePointWhateverTheLocale) {
   std::string kept = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-    std::string made = folder.file("locales");
-    std::string command = "mkdir -p " + made + " && localedef -i de_DE -f UTF-8 " + made +
-                          "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-      GTEST_SKIP() << "no German locale and no localedef to make one";
-    setenv("LOCPATH", made.c_str(), 1);
-    bool found = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    unsetenv("LOCPATH");
-    if (!found) GTEST_SKIP() << "the German locale made could not be used";
-  }
+  std::string whyNot;
+  if (!useCommaLocale(folder.file(""), &whyNot)) GTEST_SKIP() << whyNot;
   char printed[16];
   std::snprintf(printed, sizeof printed, "%.1f", 1.5);
   std::string reloaded = loadedFrom(valuesText);
