@@ -74,3 +74,14 @@ void ToolCanvas::toggleCurveVisibility() {
 void ToolCanvas::matchCurvesToBones() {
   if (scene) scene->matchCurvesToBones(flag_selected);
 }
+
+bool ToolCanvas::runCommand(int id) {
+  switch (id) {
+    case canvas_delete_selected_id: deleteSelected(); return true;
+    case canvas_delete_curve_id: deleteCurrCurve(); return true;
+    case canvas_flip_curve_id: flipCurrCurve(); return true;
+    case canvas_match_bones_id: matchCurvesToBones(); return true;
+    case canvas_toggle_visibility_id: toggleCurveVisibility(); return true;
+    default: return false;
+  }
+}

@@ -82,7 +82,13 @@ void dispatchTool(ToolCanvas& canvas, const ToolEvent& e) {
     case CanvasHandler::ink: mouseInk(canvas, e); break;
     case CanvasHandler::pencil: mousePencil(canvas, e); break;
     case CanvasHandler::eraser: mouseEraser(canvas, e); break;
-    default: canvas.otherTool(h, e); break;
+    case CanvasHandler::paint: mousePaint(canvas, e); break;
+    case CanvasHandler::edit: mouseEdit(canvas, e); break;
+    case CanvasHandler::motionBones: mouseMotionBones(canvas, e); break;
+    case CanvasHandler::motionEdit: mouseMotionEdit(canvas, e); break;
+    case CanvasHandler::zoom: mouseZoom(canvas, e); break;
+    case CanvasHandler::camera: mouseCamera(canvas, e); break;
+    case CanvasHandler::editImage: mouseEditImage(canvas, e); break;
   }
 }
 
@@ -98,7 +104,7 @@ void handleCanvasMouse(ToolCanvas& canvas, const ToolEvent& e) {
   canvas.cursor = CanvasCursor::arrow;
   if (e.isRelease() && canvas.hasCapture()) canvas.releaseMouse();
   switch (routeMouse(e, uitracker.panning)) {
-    case MouseRoute::zoom: canvas.otherTool(CanvasHandler::zoom, e); break;
+    case MouseRoute::zoom: mouseZoom(canvas, e); break;
     case MouseRoute::panStep: panStep(canvas, e); break;
     case MouseRoute::panAnchor:
       canvas.cursor = CanvasCursor::move;

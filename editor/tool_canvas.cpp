@@ -14,6 +14,21 @@ bool ToolCanvas::playbackRunning() {
 
 void ToolCanvas::stopPlaying() { uitracker.stopPlaying(); }
 
+unsigned ToolCanvas::pickFrameElements(double, double, double, double, ZVCharacterFrame*,
+                                       unsigned, std::vector<unsigned>& names, double*,
+                                       BSRegion*) {
+  names.clear();
+  return 0;
+}
+
+unsigned ToolCanvas::pickCameraFrame(double, double, double, double, ZVCameraFrame*, unsigned,
+                                     std::vector<unsigned>& names) {
+  names.clear();
+  return 0;
+}
+
+int ToolCanvas::pickSelectionBoxHandle(double, double, double, double) { return 0; }
+
 ToolEvent ToolCanvas::eventAt(ToolEventType type, ToolButton button, double px,
                               double pyFromTop) const {
   ToolEvent e;

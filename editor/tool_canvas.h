@@ -8,17 +8,31 @@
 // (the context-menu commands).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/canvas_view.h"
 #include "editor/tool_event.h"
+#include "geometry/skeleton.h"
 
+class BSRegion;
+class ZVCameraFrame;
 class ZVCharacterFrame;
+struct ShapeMenu;
 
 // Shared cursors a mouse event can leave on the canvas.
 enum class CanvasCursor { arrow, edit, curve, angle, point, bone, region, zoomIn, zoomOut,
                           bucket, move, pan, zoomArrow, rotate, scale };
+
+// One item of a context menu: its command id and label.
+struct CanvasMenuItem {
+  int id;
+  std::string label;
+};
+
+// Most names one pick lists.
+constexpr unsigned max_pick_names = 4096;
 
 // Who handles a mouse event that reaches the tools.
 enum class CanvasHandler {
@@ -47,6 +61,11 @@ public:
   double rawPressure = 1.0;   // of the last event with tablet data
   double mouseX = 0.0, mouseY = 0.0;  // scene point of rubber lines and boxes
   CanvasCursor cursor = CanvasCursor::arrow;
+  // The skeleton tool's pending bone and start joint, owned until the
+  // skeleton takes them; the canvas draws a rubber line from the bone's first
+  // joint to (mouseX, mouseY) while a bone is pending.
+  std::unique_ptr<Bone> newBone;
+  std::unique_ptr<SkRatPoint> newJoint;
 
   virtual ~ToolCanvas() = default;
 
@@ -74,11 +93,37 @@ public:
   // to prompt), resp. prompting and the recorder end.
   virtual bool promptNext();
   virtual void promptStop();
-  // The handlers of tools other than ink, pencil and eraser.
-  virtual void otherTool(CanvasHandler /*handler*/, const ToolEvent& /*event*/) {}
   // Flags 0x8000 on the curves of frame within the selection tolerance of
   // the scene point.
   virtual void highlightCurvesAt(double /*x*/, double /*y*/, ZVCharacterFrame* /*frame*/) {}
+
+  // ---- Picking and feedback (the renderer's on the real canvas) --------------
+  // The elements of frame under a pick box of boxWidth x boxHeight pixels
+  // about the scene point (x, y), as GLRender::zvglGetSelListFromCharacterFrame
+  // reports them: names (id x 16 + kind, in hit order, at most max_pick_names)
+  // replace the contents of `names`, and the OR of the kinds' result bits is
+  // returned. *curveParameter is set when it is not null.
+  virtual unsigned pickFrameElements(double x, double y, double boxWidth, double boxHeight,
+                                     ZVCharacterFrame* frame, unsigned mask,
+                                     std::vector<unsigned>& names, double* curveParameter,
+                                     BSRegion* candidate);
+  // The camera frame and its handles under the pick box, as
+  // GLRender::zvglGetSelListFromCameraFrame.
+  virtual unsigned pickCameraFrame(double x, double y, double boxWidth, double boxHeight,
+                                   ZVCameraFrame* frame, unsigned mask,
+                                   std::vector<unsigned>& names);
+  // The selection-box handle under the pick box: 9 rotate, 10 side middles,
+  // 11 bottom middle, 12 corners, 13 centre, 0 none.
+  virtual int pickSelectionBoxHandle(double x, double y, double boxWidth, double boxHeight);
+  // A rubber box from (x1, y1) to (x2, y2), scene units minus the pan, drawn
+  // in XOR mode into the front buffer: drawing the same box again erases it.
+  virtual void drawXORBox(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/) {}
+  // Pops up a context menu at the mouse; a chosen item runs runCommand(id).
+  virtual void popupMenu(const std::string& /*title*/,
+                         const std::vector<CanvasMenuItem>& /*items*/) {}
+  // Pops up the shape menu at the mouse (shapeChoices already set); a chosen
+  // item runs selectRegionFromList(*this, id).
+  virtual void popupShapeMenu(const std::string& /*title*/, const ShapeMenu& /*menu*/) {}
 
   // ---- Context-menu commands (canvas_commands.cpp) ------------------------------
   // Undo snapshot, every selected curve, region, bone, joint and motion path
@@ -93,6 +138,8 @@ public:
   void toggleCurveVisibility();
   // The selected curves attached to the bones.
   void matchCurvesToBones();
+  // The command of a context-menu id (canvas_*_id); false for another id.
+  bool runCommand(int id);
 
   // ---- Mapping ----------------------------------------------------------------
   // A tool event at window pixel (px, pyFromTop) as the toolkit reports it.

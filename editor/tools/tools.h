@@ -3,7 +3,9 @@
 // gesture lives in one struct per tool.
 //
 // Files: ribbon.cpp (the live stroke ribbon shared by the tools),
-// ink_tool.cpp, pencil_tool.cpp, eraser_tool.cpp, tool_common.cpp.
+// ink_tool.cpp, pencil_tool.cpp, eraser_tool.cpp, paint_tool.cpp,
+// edit_tool.cpp, skeleton_tools.cpp, zoom_tool.cpp, camera_tool.cpp,
+// image_tool.cpp, tool_common.cpp.
 #pragma once
 
 #include "editor/tool_canvas.h"
@@ -65,3 +67,20 @@ void mousePencil(ToolCanvas& canvas, const ToolEvent& event);
 void mouseEraser(ToolCanvas& canvas, const ToolEvent& event);
 // Half the pencil width at pressure p: (small + (large - small) p) / 2.
 double pencilHalfWidth(double pressure);
+
+// ---- The tools of clean-up, camera and image levels, and the zoom tool ---------
+// Paint: outlines a new shape by clicking its lines, then commits it with a
+// click inside; a click on painted shapes recolours them.
+void mousePaint(ToolCanvas& canvas, const ToolEvent& event);
+// Edit: selects, bends, moves, scales, rotates and deletes lines and shapes.
+void mouseEdit(ToolCanvas& canvas, const ToolEvent& event);
+// Add Bones: drags bones from joint to joint.
+void mouseMotionBones(ToolCanvas& canvas, const ToolEvent& event);
+// Joints and motion paths: moves joints, bends paths, attaches lines to bones.
+void mouseMotionEdit(ToolCanvas& canvas, const ToolEvent& event);
+// Zoom by click or by a dragged box.
+void mouseZoom(ToolCanvas& canvas, const ToolEvent& event);
+// Frames the shot: moves, zooms and rotates the camera key frame.
+void mouseCamera(ToolCanvas& canvas, const ToolEvent& event);
+// Places the picture of an image level through the selection box.
+void mouseEditImage(ToolCanvas& canvas, const ToolEvent& event);

@@ -125,6 +125,8 @@ bool EditGLCanvas::renderNow(bool swap) {
   drawScene(flags);
   if (!playbackRunning()) drawGuiGraphics(flags);
   drawRibbonPieces();
+  drawPendingBone();
+  drawXorBoxes();
   if (promptPhase_ >= 0.0) drawPromptLine(promptPhase_);
   if (swap) SwapBuffers();
   return true;
@@ -337,6 +339,85 @@ void EditGLCanvas::applyCursor() {
 
 void EditGLCanvas::panEditWindow(int dx, int dy) {
   if (auto* w = dynamic_cast<EditWindow*>(GetParent())) w->panEditWindow(dx, dy);
+}
+
+unsigned EditGLCanvas::pickFrameElements(double x, double y, double boxWidth, double boxHeight,
+                                         ZVCharacterFrame* frame, unsigned mask,
+                                         std::vector<unsigned>& names, double* curveParameter,
+                                         BSRegion* candidate) {
+  names.clear();
+  if (!frame || !setUpGL()) return 0;
+  names.resize(max_pick_names);
+  unsigned count = max_pick_names;
+  unsigned hits = GLRender::zvglGetSelListFromCharacterFrame(
+      x, y, boxWidth, boxHeight, frame, mask, view.panX, view.panY, view.zoom, names.data(),
+      &count, curveParameter, candidate);
+  names.resize(count);
+  return hits;
+}
+
+unsigned EditGLCanvas::pickCameraFrame(double x, double y, double boxWidth, double boxHeight,
+                                       ZVCameraFrame* frame, unsigned mask,
+                                       std::vector<unsigned>& names) {
+  names.clear();
+  if (!frame || !setUpGL()) return 0;
+  names.resize(max_pick_names);
+  unsigned count = max_pick_names;
+  unsigned hits = GLRender::zvglGetSelListFromCameraFrame(
+      x, y, boxWidth, boxHeight, frame, mask, view.panX, view.panY, view.zoom, names.data(),
+      &count, view.clientWidth, view.clientHeight);
+  names.resize(count);
+  return hits;
+}
+
+int EditGLCanvas::pickSelectionBoxHandle(double x, double y, double boxWidth, double boxHeight) {
+  if (!setUpGL()) return 0;
+  return GLRender::zvglGetSelListFromSelectionBox(x, y, boxWidth, boxHeight, view.panX,
+                                                  view.panY, view.zoom);
+}
+
+// The boxes are kept and drawn over each fresh frame rather than into the
+// front buffer, which not every GL driver shows: drawing a box that is up
+// takes it away, as the XOR drawing would.
+void EditGLCanvas::drawXORBox(double x1, double y1, double x2, double y2) {
+  for (size_t i = 0; i < xorBoxes.size(); i++) {
+    const XorBox& b = xorBoxes[i];
+    if (b.x1 == x1 && b.y1 == y1 && b.x2 == x2 && b.y2 == y2) {
+      xorBoxes.erase(xorBoxes.begin() + static_cast<long>(i));
+      Refresh(false);
+      return;
+    }
+  }
+  xorBoxes.push_back({x1, y1, x2, y2});
+  Refresh(false);
+}
+
+void EditGLCanvas::drawXorBoxes() {
+  for (const XorBox& b : xorBoxes) GLRender::zvglDrawXORBox(b.x1, b.y1, b.x2, b.y2);
+}
+
+void EditGLCanvas::drawPendingBone() {
+  if (!newBone || !newBone->joint1 || uitracker.currTool != tool_add_bones) return;
+  GLRender::zvglDrawLine(newBone->joint1->x, newBone->joint1->y, mouseX, mouseY, 3.0,
+                         Color(0, 255, 0, 255), view.panX, view.panY);
+}
+
+void EditGLCanvas::popupMenu(const std::string& title, const std::vector<CanvasMenuItem>& items) {
+  wxMenu menu(wxString::FromUTF8(title.c_str()));
+  for (const CanvasMenuItem& item : items)
+    menu.Append(item.id, wxString::FromUTF8(item.label.c_str()));
+  int id = GetPopupMenuSelectionFromUser(menu);
+  if (id != wxID_NONE) runCommand(id);
+}
+
+void EditGLCanvas::popupShapeMenu(const std::string& title, const ShapeMenu& m) {
+  wxMenu menu(wxString::FromUTF8(title.c_str()));
+  for (size_t n = 0; n < m.labels.size(); n++)
+    menu.Append(static_cast<int>(n), wxString::FromUTF8(m.labels[n].c_str()), "");
+  menu.AppendSeparator();
+  menu.Append(shape_menu_all_id, m.allLabel);
+  int id = GetPopupMenuSelectionFromUser(menu);
+  if (id != wxID_NONE) ::selectRegionFromList(*this, id);
 }
 
 void EditGLCanvas::highlightCurvesAt(double x, double y, ZVCharacterFrame* frame) {

@@ -100,6 +100,22 @@ public:
   void applyCursor() override;
   void panEditWindow(int dx, int dy) override;
   void highlightCurvesAt(double x, double y, ZVCharacterFrame* frame) override;
+  unsigned pickFrameElements(double x, double y, double boxWidth, double boxHeight,
+                             ZVCharacterFrame* frame, unsigned mask,
+                             std::vector<unsigned>& names, double* curveParameter,
+                             BSRegion* candidate) override;
+  unsigned pickCameraFrame(double x, double y, double boxWidth, double boxHeight,
+                           ZVCameraFrame* frame, unsigned mask,
+                           std::vector<unsigned>& names) override;
+  int pickSelectionBoxHandle(double x, double y, double boxWidth, double boxHeight) override;
+  void drawXORBox(double x1, double y1, double x2, double y2) override;
+  void popupMenu(const std::string& title, const std::vector<CanvasMenuItem>& items) override;
+  void popupShapeMenu(const std::string& title, const ShapeMenu& menu) override;
+  // The rubber boxes drawn now (scene units minus the pan).
+  struct XorBox {
+    double x1, y1, x2, y2;
+  };
+  std::vector<XorBox> xorBoxes;
 
 private:
   struct RibbonPiece {
@@ -113,6 +129,8 @@ private:
 
   bool setUpGL();
   void drawRibbonPieces();
+  void drawXorBoxes();
+  void drawPendingBone();
   void drawPromptLine(double t);
   wxDECLARE_EVENT_TABLE();
 };

@@ -16,7 +16,6 @@ public:
   bool captured = false;
   int captures = 0, releases = 0, repaints = 0, ribbons = 0;
   std::vector<std::string> messages;  // "title|text"
-  std::vector<CanvasHandler> handled;  // otherTool calls
   std::vector<std::pair<int, int>> pans;
   bool playing = false;
   int stops = 0;
@@ -36,7 +35,6 @@ public:
   bool playbackRunning() override { return playing; }
   void stopPlaying() override { stops++; }
   void panEditWindow(int dx, int dy) override { pans.push_back({dx, dy}); }
-  void otherTool(CanvasHandler h, const ToolEvent&) override { handled.push_back(h); }
 
   // Events at scene points, with the left button as a drawing pen.
   ToolEvent at(ToolEventType type, ToolButton button, double x, double y) const {

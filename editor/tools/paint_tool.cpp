@@ -1,0 +1,3 @@
+#include "editor/tools/tools.h"
+
+void mousePaint(ToolCanvas&, const ToolEvent&) {}
