@@ -2,6 +2,7 @@
 // tools, and a scene fixture with the hub as the model's host.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,55 @@ public:
   bool playing = false;
   int stops = 0;
   std::vector<double> lastRibbonColour;
+
+  // Picking is scripted: each pick calls the function set (none: nothing hit)
+  // and records its mask.
+  std::function<unsigned(double x, double y, ZVCharacterFrame* frame, unsigned mask,
+                         std::vector<unsigned>& names, double* curveParameter)>
+      onPickFrame;
+  std::function<unsigned(double x, double y, unsigned mask, std::vector<unsigned>& names)>
+      onPickCamera;
+  std::function<int(double x, double y)> onPickHandle;
+  std::vector<unsigned> pickMasks;
+  std::vector<double> pickBoxSizes;  // width, height of each frame pick
+  std::vector<std::vector<double>> xorBoxes;  // every box drawn, in order
+  std::vector<std::string> menuTitles;        // context and shape menus popped up
+  std::vector<std::vector<CanvasMenuItem>> menus;
+  std::function<int()> onMenuChoice;  // the chosen id, or -1 (none: dismissed)
+
+  unsigned pickFrameElements(double x, double y, double boxWidth, double boxHeight,
+                             ZVCharacterFrame* frame, unsigned mask,
+                             std::vector<unsigned>& names, double* curveParameter,
+                             BSRegion*) override {
+    names.clear();
+    pickMasks.push_back(mask);
+    pickBoxSizes.push_back(boxWidth);
+    pickBoxSizes.push_back(boxHeight);
+    return onPickFrame ? onPickFrame(x, y, frame, mask, names, curveParameter) : 0;
+  }
+  unsigned pickCameraFrame(double x, double y, double, double, ZVCameraFrame*, unsigned mask,
+                           std::vector<unsigned>& names) override {
+    names.clear();
+    return onPickCamera ? onPickCamera(x, y, mask, names) : 0;
+  }
+  int pickSelectionBoxHandle(double x, double y, double, double) override {
+    return onPickHandle ? onPickHandle(x, y) : 0;
+  }
+  void drawXORBox(double x1, double y1, double x2, double y2) override {
+    xorBoxes.push_back({x1, y1, x2, y2});
+  }
+  void popupMenu(const std::string& title, const std::vector<CanvasMenuItem>& items) override {
+    menuTitles.push_back(title);
+    menus.push_back(items);
+    int id = onMenuChoice ? onMenuChoice() : -1;
+    if (id >= 0) runCommand(id);
+  }
+  void popupShapeMenu(const std::string& title, const ShapeMenu&) override {
+    menuTitles.push_back(title);
+    menus.emplace_back();
+    int id = onMenuChoice ? onMenuChoice() : -1;
+    if (id >= 0) selectRegionFromList(*this, id);
+  }
 
   bool hasCapture() override { return captured; }
   void captureMouse() override { captured = true; captures++; }
