@@ -84,3 +84,15 @@ void mouseZoom(ToolCanvas& canvas, const ToolEvent& event);
 void mouseCamera(ToolCanvas& canvas, const ToolEvent& event);
 // Places the picture of an image level through the selection box.
 void mouseEditImage(ToolCanvas& canvas, const ToolEvent& event);
+
+// ---- edit_tool.cpp ------------------------------------------------------------------
+struct EditToolState {
+  bool onDrag = false;    // a drag past the tolerance is in progress
+  bool dragging = false;  // the press's drag latch: stays on until the next press
+  double downX = 0.0, downY = 0.0;  // press point, scene units
+  // The rubber box as drawn, scene units minus the pan.
+  bool boxDrawn = false;
+  double boxX1 = 0.0, boxY1 = 0.0, boxX2 = 0.0, boxY2 = 0.0;
+  void resetForTest() { *this = EditToolState(); }
+};
+extern EditToolState edit_tool_state;
