@@ -1,0 +1,215 @@
+// The edit tool on the real edit window under Xvfb, with the renderer's GL
+// picking: a click selects a line, a rubber box replaces the selection, a drag
+// bends a line, and the selection box's centre handle moves the selection.
+// The canvas is read back with the selection box drawn and saved as a PNG.
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/hub.h"
+#include "editor/ui/edit_window.h"
+#include "model/selection_box.h"
+#include "render/renderer.h"
+#include "support/character_scenes.h"
+#include "support/scene_guard.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using namespace uitest;
+
+// Three lines of five control points 75 units apart from x = 800 to 1100, at
+// y = 400 (A), 550 (B) and 650 (C), width 3: inside the centred view
+// (x 620..1428, y 313..921).
+charscenes::Pts linePoints(double y) {
+  return {{800, y}, {875, y}, {950, y}, {1025, y}, {1100, y}};
+}
+
+class EditToolWindow : public UiTest {
+protected:
+  static constexpr int window_w = 824, window_h = 624;
+  ModelHost* previousHost = model_host;
+  SceneGuard guard;
+  wxFrame* frame = nullptr;
+  EditWindow* editWindow = nullptr;
+  EditGLCanvas* canvas = nullptr;
+
+  void SetUp() override {
+    UiTest::SetUp();
+    uitracker.fullReset();
+    uitracker.reset();
+    installHubModelHost();
+    guard->newScene(2048, 1234, 2048, 1234);
+    guard->setCurrObject(1);  // the clean-up level
+    uitracker.setTool(tool_edit);
+    tabletSetForTest(false, 0);
+    edit_tool_state.resetForTest();
+    ZVCharacterFrame* key = guard->getCurrCharacterKeyFrame();
+    for (double y : {400.0, 550.0, 650.0}) {
+      BSpline* line = charscenes::makeCurve(linePoints(y));
+      for (int i = 0; i < 5; i++) line->points[i].width = 3.0;
+      line->fullWidth = 3.0;
+      key->addCurve(line, false);
+    }
+    guard->elementsDirty = true;
+    frame = new wxFrame(nullptr, wxID_ANY, "edit tool", wxPoint(0, 0), wxDefaultSize,
+                        wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER);
+    frame->SetClientSize(window_w, window_h);
+    editWindow = new EditWindow(frame, "edit", wxPoint(0, 0), wxSize(window_w, window_h), 0);
+    canvas = editWindow->glCanvas;
+    frame->Show();
+    for (int i = 0; i < 200 && !(canvas->IsShownOnScreen() && canvasSized()); i++) {
+      editWindow->SetSize(0, 0, window_w, window_h);
+      pump(10);
+    }
+    editWindow->centreThumbs();
+    pump(50);
+  }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    pump(30);
+    model_host = previousHost;
+    uitracker.fullReset();
+    uitracker.reset();
+    uitracker.currTool = tool_pencil;
+    edit_tool_state.resetForTest();
+    UiTest::TearDown();
+  }
+  bool canvasSized() const {
+    wxSize s = canvas->GetClientSize();
+    return s.x == window_w - 16 && s.y == window_h - 16;
+  }
+  BSpline* line(int id) { return guard->getCurrCharacterKeyFrame()->getCurve(id); }
+  bool selected(int id) { return line(id) && (line(id)->flags & flag_selected); }
+
+  // A toolkit mouse event at the scene point, through the canvas's handler.
+  void send(wxEventType type, double sx, double sy, bool leftDown) {
+    wxMouseEvent e(type);
+    e.SetEventObject(canvas);
+    e.m_x = static_cast<int>(std::lround(canvas->view.windowX(sx)));
+    e.m_y = static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
+    e.m_leftDown = leftDown;
+    canvas->GetEventHandler()->ProcessEvent(e);
+  }
+  void drag(double x0, double y0, double x1, double y1) {
+    send(wxEVT_LEFT_DOWN, x0, y0, true);
+    for (int i = 1; i <= 5; i++)
+      send(wxEVT_MOTION, x0 + (x1 - x0) * i / 5, y0 + (y1 - y0) * i / 5, true);
+    send(wxEVT_LEFT_UP, x1, y1, false);
+    pump(20);
+  }
+  void click(double x, double y) {
+    send(wxEVT_LEFT_DOWN, x, y, true);
+    send(wxEVT_LEFT_UP, x, y, false);
+    pump(20);
+  }
+  void expectPoints(int id, const charscenes::Pts& want) {
+    BSpline* c = line(id);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->numKnots - 2, static_cast<int>(want.size()));
+    for (size_t i = 0; i < want.size(); i++) {
+      SCOPED_TRACE("line " + std::to_string(id) + " point " + std::to_string(i));
+      EXPECT_NEAR(c->points[i].x, want[i].first, 1e-9);
+      EXPECT_NEAR(c->points[i].y, want[i].second, 1e-9);
+    }
+  }
+  // The back buffer after a fresh render (RGB, top row first).
+  wxImage readBack() {
+    EXPECT_TRUE(canvas->renderNow(false));
+    int w = canvas->view.clientWidth, h = canvas->view.clientHeight;
+    unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
+    wxImage image(w, h);
+    if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
+    delete[] rgb;
+    canvas->SwapBuffers();
+    return image;
+  }
+  // Image pixel of a scene point (rows from the top).
+  wxPoint imagePoint(double sx, double sy) {
+    return wxPoint(static_cast<int>(std::lround(canvas->view.windowX(sx))),
+                   canvas->view.clientHeight - 1 -
+                       static_cast<int>(std::lround(canvas->view.windowY(sy))));
+  }
+  static bool blackNear(const wxImage& image, wxPoint p) {
+    for (int dy = -2; dy <= 2; dy++)
+      for (int dx = -2; dx <= 2; dx++)
+        if (image.GetRed(p.x + dx, p.y + dy) < 60 && image.GetGreen(p.x + dx, p.y + dy) < 60 &&
+            image.GetBlue(p.x + dx, p.y + dy) < 60)
+          return true;
+    return false;
+  }
+};
+
+TEST_F(EditToolWindow, SelectBendAndMoveWithTheRealPicking) {
+  ASSERT_TRUE(canvasSized());
+  ASSERT_EQ(canvas->view.panX, 620);
+  ASSERT_EQ(canvas->view.panY, 313);
+  int top = guard->getCurrBaseObject()->undo->top;
+
+  // A click on line A selects it; the selection box appears.
+  click(1000, 400);
+  EXPECT_TRUE(selected(0));
+  EXPECT_TRUE(uitracker.selectionBoxActive);
+
+  // A drag on the middle of C moves its middle control point (the press lies
+  // near its Greville abscissa) by the drag, with one snapshot; the selection
+  // stays as it was.
+  drag(950, 650, 950, 700);
+  charscenes::Pts bent = linePoints(650);
+  bent[2].second = 700;
+  expectPoints(2, bent);
+  expectPoints(0, linePoints(400));
+  EXPECT_TRUE(selected(0));
+  EXPECT_FALSE(selected(2));
+  EXPECT_EQ(guard->getCurrBaseObject()->undo->top, top + 1);
+
+  // A rubber box over B and C (from empty paper) replaces the selection.
+  drag(700, 500, 1200, 750);
+  EXPECT_FALSE(selected(0));
+  EXPECT_TRUE(selected(1));
+  EXPECT_TRUE(selected(2));
+  EXPECT_TRUE(canvas->xorBoxes.empty());  // the rubber box is gone with the release
+  EXPECT_EQ(guard->getCurrBaseObject()->undo->top, top + 1);
+
+  // Box around B and C: x 797..1103, y 547..703 (points widened by width 3),
+  // centre (950, 625). The centre handle moves the selection by (50, 60).
+  SelectionBox* box = guard->selectionBox;
+  ASSERT_TRUE(uitracker.selectionBoxActive);
+  EXPECT_DOUBLE_EQ(box->cx, 950);
+  EXPECT_DOUBLE_EQ(box->cy, 625);
+  drag(950, 625, 1000, 685);
+  charscenes::Pts movedB = linePoints(550), movedC = bent;
+  for (auto* pts : {&movedB, &movedC})
+    for (auto& p : *pts) p = {p.first + 50, p.second + 60};
+  expectPoints(1, movedB);
+  expectPoints(2, movedC);
+  expectPoints(0, linePoints(400));
+  EXPECT_EQ(guard->getCurrBaseObject()->undo->top, top + 2);
+  EXPECT_DOUBLE_EQ(box->cx, 1000);
+  EXPECT_DOUBLE_EQ(box->cy, 685);
+
+  // The picture: the selection box's black outline around the moved lines,
+  // x 847..1153, y 607..763 (sides checked away from the handles).
+  wxImage picture = readBack();
+  std::filesystem::create_directories(ZV_SCREENSHOT_DIR);
+  picture.SaveFile(std::string(ZV_SCREENSHOT_DIR) + "/edit_tool_selection.png", wxBITMAP_TYPE_PNG);
+  EXPECT_TRUE(blackNear(picture, imagePoint(847, 730)));   // left side
+  EXPECT_TRUE(blackNear(picture, imagePoint(1153, 730)));  // right side
+  EXPECT_TRUE(blackNear(picture, imagePoint(900, 763)));   // top side
+  EXPECT_TRUE(blackNear(picture, imagePoint(992, 685)));   // the centre handle, left corner
+  EXPECT_FALSE(blackNear(picture, imagePoint(1250, 730)));  // outside the box
+  EXPECT_FALSE(blackNear(picture, imagePoint(1000, 650)));  // inside, off the handles
+
+  // Undo twice gives back the lines as they were.
+  guard->undoActionCurr();
+  guard->undoActionCurr();
+  expectPoints(1, linePoints(550));
+  expectPoints(2, linePoints(650));
+}
+
+}  // namespace
