@@ -1,4 +1,5 @@
 // What every drawing tool checks first.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -27,4 +28,9 @@ bool refuseHiddenOrLocked(ToolCanvas& canvas, ZVBaseObject* level, const ToolEve
 double pencilHalfWidth(double pressure) {
   return (uitracker.pencilWidthSmall +
           (uitracker.pencilWidthLarge - uitracker.pencilWidthSmall) * pressure) / 2.0;
+}
+
+bool pastDragTolerance(double x, double y, double downX, double downY, double zoom) {
+  double tolerance = uitracker.dragTolerance / zoom;
+  return std::fabs(x - downX) > tolerance || std::fabs(y - downY) > tolerance;
 }

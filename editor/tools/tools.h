@@ -96,3 +96,50 @@ struct EditToolState {
   void resetForTest() { *this = EditToolState(); }
 };
 extern EditToolState edit_tool_state;
+
+// ---- zoom_tool.cpp, camera_tool.cpp and image_tool.cpp ---------------------------
+// A press becomes a drag (onDrag) once the mouse has moved more than
+// dragTolerance / zoom scene units from the press point in x or y.
+constexpr unsigned drag_zoom_box = 3;  // the hub's dragState while a zoom box is dragged
+struct ZoomToolState {
+  bool onDrag = false;             // the press became a drag
+  double downX = 0.0, downY = 0.0; // press point, scene units
+  bool boxShown = false;           // a rubber box is up, as below
+  double boxX1 = 0.0, boxY1 = 0.0, boxX2 = 0.0, boxY2 = 0.0;  // scene units minus the pan
+  void resetForTest() { *this = ZoomToolState(); }
+};
+extern ZoomToolState zoom_tool_state;
+
+// The camera handle under the pointer at the last event that was not a left drag.
+enum class CameraHandle { none = 0, move = 1, zoom = 2, rotate = 3 };
+struct CameraToolState {
+  CameraHandle transform = CameraHandle::none;
+  double prevX = 0.0, prevY = 0.0;  // reference point of the next drag step, scene units
+  int total = 0;  // horizontal motion gathered toward the next 15-degree step
+  void resetForTest() { *this = CameraToolState(); }
+};
+extern CameraToolState camera_tool_state;
+
+struct ImageToolState {
+  bool onDrag = false;
+  double downX = 0.0, downY = 0.0;  // press point, scene units
+  void resetForTest() { *this = ImageToolState(); }
+};
+extern ImageToolState image_tool_state;
+
+// True once (x, y) lies more than dragTolerance / zoom from the press point
+// (downX, downY) in x or y.
+bool pastDragTolerance(double x, double y, double downX, double downY, double zoom);
+
+// Camera key frame values a drag step asks for (scene units, degrees).
+// Zoom by the handle in the editor view: with (cx, cy) the centre and (px, py)
+// the reference point, d is the distance of (x, y) from the centre along the
+// direction to (px, py), and zoom = 2 d / (cameraHeight - 15). False (nothing
+// to change) when the reference point is on the centre or the camera is 15
+// high: the step has no direction or no scale.
+bool cameraHandleZoom(double cx, double cy, double px, double py, double x, double y,
+                      double cameraHeight, double* outZoom);
+// The zoom cut to a multiple of 0.1 toward zero.
+double zoomToTenth(double zoom);
+// The rotation cut to a multiple of 15 degrees toward zero.
+double rotationTo15(double degrees);
