@@ -1,0 +1,249 @@
+// The zoom tool and the camera handler on the real edit window under Xvfb:
+// toolkit mouse events, the renderer's own picking of the camera handles,
+// and the view requests of the hub carried out on the real scroll bars and
+// canvas. Read-backs are written as screenshots into the build folder.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editor/hub.h"
+#include "editor/ui/edit_window.h"
+#include "render/renderer.h"
+#include "support/fake_hub_windows.h"
+#include "support/scene_guard.h"
+#include "ui_fixture.h"
+
+namespace {
+
+// The hub's requests on the edit window carried out on the real one, the way
+// the main window does; everything else is only recorded.
+class EditWindowHost : public FakeHubWindows {
+public:
+  EditWindow* window = nullptr;
+
+  bool editView(EditView* out) override {
+    if (!window) return false;
+    const CanvasView& v = window->glCanvas->view;
+    out->zoom = v.zoom;
+    out->panX = v.panX;
+    out->panY = v.panY;
+    window->glCanvas->GetClientSize(&out->clientWidth, &out->clientHeight);
+    out->hasScrollBars = true;
+    out->scrollX = window->hBar->GetThumbPosition();
+    out->scrollY = window->vBar->GetThumbPosition();
+    return true;
+  }
+  void setCanvasZoom(double zoom) override { window->glCanvas->view.zoom = zoom; }
+  void setCanvasPan(int x, int y) override {
+    window->glCanvas->view.panX = x;
+    window->glCanvas->view.panY = y;
+  }
+  void scrollEditWindow(int x, int y) override {
+    window->hBar->SetThumbPosition(x);
+    window->vBar->SetThumbPosition(y);
+    window->forceScroll();
+  }
+  void paintEditCanvas(bool now) override {
+    if (now) window->glCanvas->forcePaint();
+    else window->glCanvas->Refresh(false);
+  }
+};
+
+bool darkNear(const wxImage& image, int x, int y) {
+  for (int dy = -2; dy <= 2; dy++)
+    for (int dx = -2; dx <= 2; dx++)
+      if (image.GetRed(x + dx, y + dy) < 100 && image.GetGreen(x + dx, y + dy) < 100) return true;
+  return false;
+}
+
+// A pixel within 1 of (x, y) that differs between the two pictures.
+bool changedNear(const wxImage& a, const wxImage& b, int x, int y) {
+  for (int dy = -1; dy <= 1; dy++)
+    for (int dx = -1; dx <= 1; dx++) {
+      int u = x + dx, v = y + dy;
+      if (a.GetRed(u, v) != b.GetRed(u, v) || a.GetGreen(u, v) != b.GetGreen(u, v) ||
+          a.GetBlue(u, v) != b.GetBlue(u, v))
+        return true;
+    }
+  return false;
+}
+
+class ZoomCameraWindowTest : public uitest::UiTest {
+protected:
+  static constexpr int window_w = 824, window_h = 624;
+  ModelHost* previousHost = model_host;
+  SceneGuard guard;
+  EditWindowHost host;
+  wxFrame* frame = nullptr;
+  EditWindow* editWindow = nullptr;
+  EditGLCanvas* canvas = nullptr;
+
+  void SetUp() override {
+    uitest::UiTest::SetUp();
+    uitracker.fullReset();
+    uitracker.reset();
+    installHubModelHost();
+    guard->newScene(2048, 1234, 2048, 1234);
+    tabletSetForTest(false, 0);
+    ink_tool_state.resetForTest();
+    zoom_tool_state.resetForTest();
+    camera_tool_state.resetForTest();
+    frame = new wxFrame(nullptr, wxID_ANY, "zoom and camera", wxPoint(0, 0), wxDefaultSize,
+                        wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER);
+    frame->SetClientSize(window_w, window_h);
+    editWindow = new EditWindow(frame, "edit", wxPoint(0, 0), wxSize(window_w, window_h), 0);
+    canvas = editWindow->glCanvas;
+    frame->Show();
+    for (int i = 0; i < 200 && !(canvas->IsShownOnScreen() && canvasSized()); i++) {
+      editWindow->SetSize(0, 0, window_w, window_h);
+      uitest::pump(10);
+    }
+    editWindow->centreThumbs();
+    editWindow->forceScroll();
+    uitest::pump(50);
+    host.window = editWindow;
+    uitracker.windows = &host;
+  }
+  void TearDown() override {
+    uitracker.windows = nullptr;
+    if (frame) frame->Destroy();
+    uitest::pump(30);
+    model_host = previousHost;
+    uitracker.fullReset();
+    uitracker.reset();
+    uitracker.currTool = tool_pencil;
+    uitest::UiTest::TearDown();
+  }
+  bool canvasSized() const {
+    wxSize s = canvas->GetClientSize();
+    return s.x == window_w - 16 && s.y == window_h - 16;
+  }
+
+  // A toolkit mouse event at the window pixel nearest the scene point.
+  void send(wxEventType type, double sx, double sy, bool leftDown, bool shift = false) {
+    wxMouseEvent e(type);
+    e.SetEventObject(canvas);
+    e.m_x = static_cast<int>(std::lround(canvas->view.windowX(sx)));
+    e.m_y = static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
+    e.m_leftDown = leftDown;
+    e.m_shiftDown = shift;
+    canvas->GetEventHandler()->ProcessEvent(e);
+  }
+  void drag(double x0, double y0, double x1, double y1) {
+    send(wxEVT_MOTION, x0, y0, false);  // hover: the handle under the pointer
+    send(wxEVT_LEFT_DOWN, x0, y0, true);
+    for (int i = 1; i <= 5; i++) send(wxEVT_MOTION, x0 + (x1 - x0) * i / 5, y0 + (y1 - y0) * i / 5, true);
+    send(wxEVT_LEFT_UP, x1, y1, false);
+  }
+  // The back buffer after a fresh render (RGB, top row first).
+  wxImage readBack() {
+    EXPECT_TRUE(canvas->renderNow(false));
+    int w = canvas->view.clientWidth, h = canvas->view.clientHeight;
+    unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
+    wxImage image(w, h);
+    if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
+    delete[] rgb;
+    canvas->SwapBuffers();
+    return image;
+  }
+  void save(const wxImage& image, const std::string& name) {
+    std::filesystem::create_directories(ZV_SCREENSHOT_DIR);
+    image.SaveFile(std::string(ZV_SCREENSHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+  }
+  // Window pixel (from the top) of a scene point.
+  int px(double sx) const { return static_cast<int>(std::lround(canvas->view.windowX(sx))); }
+  int py(double sy) const {
+    return static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
+  }
+};
+
+TEST_F(ZoomCameraWindowTest, DraggedZoomBoxFillsTheCanvasWithTheBox) {
+  ASSERT_TRUE(canvasSized());
+  // An ink line to see the zoom by.
+  guard->setCurrObject(1);
+  uitracker.currTool = tool_ink;
+  send(wxEVT_LEFT_DOWN, 850, 520, true);
+  for (int i = 1; i <= 20; i++) send(wxEVT_MOTION, 850 + 5 * i, 520 + 3 * i, true);
+  send(wxEVT_LEFT_UP, 950, 580, false);
+  ASSERT_EQ(guard->getCurrCharacterKeyFrame()->curves.size(), 1u);
+
+  uitracker.toolOption = 1;
+  ASSERT_EQ(canvas->view.zoom, 1.0);
+  wxImage before = readBack();
+  send(wxEVT_LEFT_DOWN, 800, 500, true);
+  for (int i = 1; i <= 5; i++) send(wxEVT_MOTION, 800 + 40 * i, 500 + 20 * i, true);
+  ASSERT_EQ(canvas->xorBoxes.size(), 1u);
+  wxImage during = readBack();
+  save(during, "zoom_box_drag");
+  // The rubber box shows along its edges, and only there.
+  EXPECT_TRUE(changedNear(during, before, px(900), py(500)));
+  EXPECT_TRUE(changedNear(during, before, px(1000), py(550)));
+  EXPECT_FALSE(changedNear(during, before, px(900), py(565)));
+
+  send(wxEVT_LEFT_UP, 1000, 600, false);
+  EXPECT_TRUE(canvas->xorBoxes.empty());
+  EXPECT_FALSE(canvas->HasCapture());
+  // 200 x 100 units on 808 x 608 pixels: the width decides.
+  EXPECT_NEAR(canvas->view.zoom, 808.0 / 200.0, 1e-12);
+  // Centred on the box across; the thumbs' vertical middle lies 16 units
+  // above the scene's, so the box centre may sit up to 16 units low.
+  EXPECT_NEAR(canvas->view.sceneX(canvas->view.clientWidth / 2.0), 900, 1.0);
+  EXPECT_NEAR(canvas->view.sceneY(canvas->view.clientHeight / 2.0), 550, 16.0 + 1.0);
+  wxImage after = readBack();
+  save(after, "zoom_box_after");
+  // The line's middle, now four times as far from the box centre.
+  EXPECT_TRUE(darkNear(after, px(900), py(550)));
+  EXPECT_TRUE(darkNear(after, px(880), py(538)));
+  EXPECT_FALSE(darkNear(after, px(900), py(520)));
+}
+
+TEST_F(ZoomCameraWindowTest, CameraFramedByItsBodyAndHandlesWithRealPicking) {
+  guard->setCurrObject(0);
+  uitracker.zoomEditWindow(0.35);  // the whole camera frame in view
+  ASSERT_EQ(canvas->view.zoom, 0.35);
+  auto* key = guard->getCurrCameraKeyFrame();
+  ASSERT_NE(key, nullptr);
+  int top = guard->getCurrBaseObject()->undo->top;
+  const double H = 617, m = 2 * uitracker.handleSize / canvas->view.zoom;
+
+  // The body: the centre follows the pointer.
+  drag(1300, 800, 1400, 750);
+  EXPECT_NEAR(key->x, 1124, 3.0);
+  EXPECT_NEAR(key->y, 567, 3.0);
+  double cx = key->x, cy = key->y;
+
+  // The zoom handle in the middle of the bottom edge: dragged to 367 units
+  // from the centre, the zoom is 2 x 367 / (1234 - 15).
+  drag(cx, cy - H + m / 2, cx, cy - 367);
+  EXPECT_NEAR(key->zoom, 2.0 * 367 / 1219, 0.01);
+  EXPECT_NEAR(key->x, cx, 1e-9);
+
+  // The rotate handle in the middle of the top edge, turned toward a point
+  // 30 degrees left of straight up.
+  double z = key->zoom;
+  drag(cx, cy + (H - m / 2) * z, cx - 300 * std::sin(M_PI / 6), cy + 300 * std::cos(M_PI / 6));
+  EXPECT_NEAR(key->rotation, 30.0, 1.0);
+  std::string status;
+  for (const std::string& call : host.calls)
+    if (call.rfind("setStatusText Camera update", 0) == 0) status = call;
+  EXPECT_NE(status.find("\nZoom: 0.60x\nRotation: "), std::string::npos) << status;
+  EXPECT_EQ(guard->getCurrBaseObject()->undo->top, top + 3);  // one per drag
+
+  // Hovering over the frame shows the pan cursor; off it, the arrow.
+  send(wxEVT_MOTION, cx + 50, cy, false);
+  EXPECT_EQ(canvas->cursor, CanvasCursor::pan);
+  send(wxEVT_MOTION, cx + 1000, cy, false);
+  EXPECT_EQ(canvas->cursor, CanvasCursor::arrow);
+
+  wxImage shot = readBack();
+  save(shot, "camera_framed");
+}
+
+}  // namespace
