@@ -1,5 +1,6 @@
-// The zoom tool and the camera handler on the real edit window under Xvfb:
-// toolkit mouse events, the renderer's own picking of the camera handles,
+// The zoom tool, the camera handler and the image handler on the real edit window under Xvfb:
+// toolkit mouse events, the renderer's own picking of the camera and
+// selection-box handles,
 // and the view requests of the hub carried out on the real scroll bars and
 // canvas. Read-backs are written as screenshots into the build folder.
 #include <gtest/gtest.h>
@@ -15,9 +16,12 @@
 
 #include "editor/hub.h"
 #include "editor/ui/edit_window.h"
+#include "model/selection_box.h"
+#include "render/images.h"
 #include "render/renderer.h"
 #include "support/fake_hub_windows.h"
 #include "support/scene_guard.h"
+#include "support/temp_folder.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -244,6 +248,64 @@ TEST_F(ZoomCameraWindowTest, CameraFramedByItsBodyAndHandlesWithRealPicking) {
 
   wxImage shot = readBack();
   save(shot, "camera_framed");
+}
+
+// A 200 x 100 picture placed on (1000, 600): moved by the centre handle, then
+// scaled uniformly by a corner dragged with shift, through the real picking of
+// the selection box.
+TEST_F(ZoomCameraWindowTest, PicturePlacedThroughTheSelectionBoxHandles) {
+  installImageLoader();
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  std::string path = folder.file("picture.png");
+  wxImage picture(200, 100);
+  picture.SetRGB(wxRect(0, 0, 200, 100), 60, 120, 200);
+  picture.SetRGB(wxRect(0, 0, 100, 50), 220, 60, 40);
+  ASSERT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
+  guard->setCurrObject(3);
+  auto* level = dynamic_cast<ZVRasterObject*>(guard->getCurrBaseObject());
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->loadImage(path.c_str(), 0));
+  guard->setDstPos(level->getLength() - 1);
+  ZVRasterFrame* key = guard->getCurrRasterKeyFrame();
+  ASSERT_NE(key, nullptr);
+  key->x = 1000;
+  key->y = 600;
+  int top = level->undo->top;
+
+  // A first click selects the picture and fits the box to it.
+  send(wxEVT_LEFT_DOWN, 1300, 800, true);
+  send(wxEVT_LEFT_UP, 1300, 800, false);
+  ASSERT_TRUE(uitracker.selectionBoxActive);
+
+  drag(1000, 600, 1100, 650);
+  EXPECT_DOUBLE_EQ(key->x, 1100);
+  EXPECT_DOUBLE_EQ(key->y, 650);
+
+  // The top right corner, dragged with shift held after the press.
+  send(wxEVT_MOTION, 1200, 700, false);
+  EXPECT_EQ(canvas->cursor, CanvasCursor::scale);
+  send(wxEVT_LEFT_DOWN, 1200, 700, true);
+  for (int i = 1; i <= 5; i++) send(wxEVT_MOTION, 1200 + 10 * i, 700 + 5 * i, true, true);
+  send(wxEVT_LEFT_UP, 1250, 725, false);
+  double want = 2 * std::hypot(150, 75) / 200;  // the larger side: twice the distance
+  EXPECT_NEAR(key->scaleX, want, 1e-9);
+  EXPECT_NEAR(key->scaleY, want, 1e-9);
+  EXPECT_EQ(level->undo->top, top + 2);  // one per drag
+  EXPECT_NEAR(guard->selectionBox->w, 200 * want, 1e-6);
+  wxImage shot = readBack();
+  save(shot, "image_placed");
+  // The picture's top-left quarter is red, its opposite corner blue.
+  wxImage::RGBValue red(shot.GetRed(px(1100 - 80 * want), py(650 + 40 * want)),
+                        shot.GetGreen(px(1100 - 80 * want), py(650 + 40 * want)), 0);
+  EXPECT_GT(red.red, 180);
+  EXPECT_LT(red.green, 100);
+  EXPECT_GT(shot.GetBlue(px(1100 + 80 * want), py(650 - 40 * want)), 150);
+
+  guard->undoActionCurr();
+  key = guard->getCurrRasterKeyFrame();
+  EXPECT_EQ(key->scaleX, 1.0);
+  EXPECT_DOUBLE_EQ(key->x, 1100);
 }
 
 }  // namespace
