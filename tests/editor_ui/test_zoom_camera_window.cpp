@@ -250,6 +250,38 @@ TEST_F(ZoomCameraWindowTest, CameraFramedByItsBodyAndHandlesWithRealPicking) {
   save(shot, "camera_framed");
 }
 
+// Through the camera the frame fills the view: its zoom handle sits in the
+// middle of the view's bottom, and each upward event zooms by 1.1.
+TEST_F(ZoomCameraWindowTest, CameraZoomedThroughTheCameraView) {
+  guard->setCurrObject(0);
+  uitracker.dispFlags |= disp_through_camera;
+  auto* key = guard->getCurrCameraKeyFrame();
+  ASSERT_NE(key, nullptr);
+  const CanvasView& v = canvas->view;
+  // The camera shown at min(808 / 2048, 608 / 1234) pixels per unit, centred;
+  // the handle's middle lies (617 - 8) units below the centre.
+  double scale = std::min(v.clientWidth / 2048.0, v.clientHeight / 1234.0);
+  int hx = v.clientWidth / 2;
+  int hy = static_cast<int>(std::lround(v.clientHeight / 2.0 + scale * (617 - 8)));
+  auto sendPx = [&](wxEventType type, int x, int y, bool left) {
+    wxMouseEvent e(type);
+    e.SetEventObject(canvas);
+    e.m_x = x;
+    e.m_y = y;
+    e.m_leftDown = left;
+    canvas->GetEventHandler()->ProcessEvent(e);
+  };
+  sendPx(wxEVT_MOTION, hx, hy, false);
+  EXPECT_EQ(canvas->cursor, CanvasCursor::zoomArrow);
+  sendPx(wxEVT_LEFT_DOWN, hx, hy, true);
+  for (int i = 1; i <= 3; i++) sendPx(wxEVT_MOTION, hx, hy - 7 * i, true);
+  sendPx(wxEVT_MOTION, hx, hy - 5, true);  // one event down
+  sendPx(wxEVT_LEFT_UP, hx, hy - 5, false);
+  EXPECT_NEAR(key->zoom, 1.1 * 1.1, 1e-12);
+  wxImage shot = readBack();
+  save(shot, "camera_view_zoomed");
+}
+
 // A 200 x 100 picture placed on (1000, 600): moved by the centre handle, then
 // scaled uniformly by a corner dragged with shift, through the real picking of
 // the selection box.
