@@ -1,9 +1,12 @@
 // The edit tool on the real edit window under Xvfb, with the renderer's GL
 // picking: a click selects a line, a rubber box replaces the selection, a drag
-// bends a line, and the selection box's centre handle moves the selection.
+// bends a line, and the selection box's centre handle moves the selection;
+// clicks on painted shapes, through the real shape menu over two of them.
 // The canvas is read back with the selection box drawn and saved as a PNG.
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +213,59 @@ TEST_F(EditToolWindow, SelectBendAndMoveWithTheRealPicking) {
   guard->undoActionCurr();
   expectPoints(1, linePoints(550));
   expectPoints(2, linePoints(650));
+}
+
+// Shapes under the mouse with the real picking: one is toggled at once; over
+// two the shape menu pops up and an item chosen from the keyboard toggles its
+// shape; the canvas goes on working after the menu.
+TEST_F(EditToolWindow, ClickOnShapesTogglesOneOrPopsUpTheShapeMenu) {
+  // A triangle of lines 3 to 5 right of the three lines, and shape 0 inside it.
+  ZVCharacterFrame* key = guard->getCurrCharacterKeyFrame();
+  const charscenes::Pts corners = {{1250, 400}, {1400, 400}, {1325, 600}};
+  for (int i = 0; i < 3; i++) {
+    const auto& a = corners[i];
+    const auto& b = corners[(i + 1) % 3];
+    charscenes::Pts pts;
+    for (int k = 0; k < 4; k++)
+      pts.push_back({a.first + (b.first - a.first) * k / 3,
+                     a.second + (b.second - a.second) * k / 3});
+    key->addCurve(charscenes::makeCurve(pts), false);
+  }
+  auto addShape = [&] {
+    auto* shape = new BSRegion(0, 0, 0, 200, 60, 60, 255);
+    for (int id : {3, 4, 5}) shape->addCurve(id);
+    guard->addRegionToCurr(shape);
+  };
+  addShape();
+  click(1325, 460);
+  EXPECT_TRUE(key->regions[0]->flags & flag_selected);
+  EXPECT_TRUE(uitracker.selectionBoxActive);
+  EXPECT_FALSE(canvas->HasCapture());
+
+  // A second shape on the same lines: the menu pops up and the keyboard picks
+  // a shape item (which one depends on where the menu starts its highlight).
+  addShape();
+  key = guard->getCurrCharacterKeyFrame();
+  wxTimer chooser;
+  int ticks = 0;
+  chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    // One key per tick: the menu takes each before the next.
+    if (++ticks > 20) chooser.Stop();
+    wxUIActionSimulator().Char(ticks <= 2 ? WXK_DOWN : WXK_RETURN);
+  });
+  chooser.Start(150);
+  click(1325, 460);
+  chooser.Stop();
+  EXPECT_GE(ticks, 3);  // the menu was up until the choice
+  EXPECT_EQ(canvas->shapeChoices, (std::vector<int>{0, 1}));
+  bool first = key->regions[0]->flags & flag_selected;
+  bool second = key->regions[1]->flags & flag_selected;
+  // Shape 0 was selected and shape 1 not: either item changes that.
+  EXPECT_EQ(first, second) << "no item was chosen";
+  EXPECT_FALSE(canvas->HasCapture());
+  // The canvas goes on: a click on line A selects it.
+  click(1000, 400);
+  EXPECT_TRUE(selected(0));
 }
 
 }  // namespace
