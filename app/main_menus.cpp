@@ -284,6 +284,8 @@ void refreshAfterEdit() {
   scene->setDstPos(scene->dstPos);
   uitracker.updateEditWindow(0);
   uitracker.updateTimingWindow(1);
+  // Undo and redo replace the level's key frames, whose trees the layers window shows.
+  uitracker.updateLayerWindow();
 }
 
 }  // namespace

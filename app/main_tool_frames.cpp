@@ -1,8 +1,12 @@
-// The main window's line recorder and player frames and the hub's requests
-// that reach them.
+// The main window's line recorder, player, layers and tween spacing frames
+// and the hub's requests that reach them.
+#include <wx/checkbox.h>
+
+#include "app/layer_window.h"
 #include "app/main_window.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
+#include "app/tween_window.h"
 #include "editor/hub.h"
 
 void MainWindow::setupToolFrames() {
@@ -11,6 +15,22 @@ void MainWindow::setupToolFrames() {
   promptFrame = new PromptFrame(this, x, y);
   uitracker.getWindowStats(window_slot_player, &x, &y, &width, &height);
   playerFrame = new PlayerFrame(this, x, y);
+  uitracker.getWindowStats(window_slot_layers, &x, &y, &width, &height);
+  layerFrame = new LayerFrame(this, x, y, width, height);
+  uitracker.getWindowStats(window_slot_tween, &x, &y, &width, &height);
+  tweenWindow = new TweenWindow(this, x, y, width, height);
+}
+
+bool MainWindow::isLayerWindowShown() { return layerFrame && layerFrame->IsShown(); }
+
+void MainWindow::updateLayerWindow() {
+  if (!layerFrame) return;
+  layerFrame->allFramesCheck->SetValue(uitracker.optionFlags & option_layers_all_frames);
+  if (layerFrame->panel()) layerFrame->panel()->refresh();
+}
+
+void MainWindow::updateTweenWindow() {
+  if (tweenWindow && tweenWindow->IsShown()) tweenWindow->panel->Refresh(false);
 }
 
 bool MainWindow::hasRecorderPanel() { return promptFrame && promptFrame->panel; }

@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "app/about_splash.h"
+#include "app/layer_window.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
+#include "app/tween_window.h"
 #include "editor/hub.h"
 #include "editor/ui/controls/controls.h"
 #include "editor/ui/edit_window.h"
@@ -226,16 +228,14 @@ void MainWindow::updateLevelPanel() {
   if (timingCanvas) timingCanvas->updateButtons();
 }
 
-bool MainWindow::isLayerWindowShown() { return false; }
-void MainWindow::updateLayerWindow() {}
-void MainWindow::updateTweenWindow() {}
-
 void MainWindow::showWindow(FloatingWindow window) {
   wxWindow* shown = nullptr;
   if (window == FloatingWindow::inkPicker) shown = brushPicker;
   if (window == FloatingWindow::pencilPicker) shown = pencilPicker;
   if (window == FloatingWindow::recorder) shown = promptFrame;
   if (window == FloatingWindow::player) shown = playerFrame;
+  if (window == FloatingWindow::layers) shown = layerFrame;
+  if (window == FloatingWindow::tween) shown = tweenWindow;
   if (!shown) return;
   wxSizeEvent size(shown->GetSize());
   shown->GetEventHandler()->ProcessEvent(size);
@@ -249,6 +249,8 @@ bool MainWindow::frameState(int slot, FrameState* out) {
   if (slot == window_slot_pickers) frame = brushPicker;
   if (slot == window_slot_recorder) frame = promptFrame;
   if (slot == window_slot_player) frame = playerFrame;
+  if (slot == window_slot_layers) frame = layerFrame;
+  if (slot == window_slot_tween) frame = tweenWindow;
   if (!frame) return false;
   frame->GetPosition(&out->x, &out->y);
   frame->GetSize(&out->width, &out->height);

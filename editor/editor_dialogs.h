@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/values.h"
+
 // A pop-up menu: a title and its items in order; id -1 is a separator.
 struct MenuEntry {
   int id = -1;
@@ -50,6 +52,14 @@ public:
   virtual bool askImageSequence() = 0;
   // Shows the menu at the pointer; the chosen item's id, or -1 for none.
   virtual int popupMenu(const MenuLayout& menu) = 0;
+  // The full colour chooser with the custom colours given (at most 16); on OK
+  // true, the chosen colour in *chosen and the chooser's 16 custom colours in
+  // *custom. The default has no chooser and cancels.
+  virtual bool chooseColour(std::vector<Color>* custom, Color* chosen) {
+    (void)custom;
+    (void)chosen;
+    return false;
+  }
 };
 
 // Without a display: messages go to standard output and every question is

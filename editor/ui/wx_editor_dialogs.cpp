@@ -1,6 +1,7 @@
 #include "editor/ui/wx_editor_dialogs.h"
 
 #include <wx/app.h>
+#include <wx/colordlg.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -60,4 +61,25 @@ int WxEditorDialogs::popupMenu(const MenuLayout& layout) {
   }
   int chosen = window->GetPopupMenuSelectionFromUser(menu);
   return chosen == wxID_NONE ? -1 : chosen;
+}
+
+bool WxEditorDialogs::chooseColour(std::vector<Color>* custom, Color* chosen) {
+  wxColourData data;
+  data.SetChooseFull(true);
+  for (size_t i = 0; i < custom->size() && i < wxColourData::NUM_CUSTOM; i++) {
+    const Color& c = (*custom)[i];
+    data.SetCustomColour(static_cast<int>(i), wxColour(c.red, c.green, c.blue));
+  }
+  wxColourDialog dialog(wxGetActiveWindow(), &data);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  const wxColourData& result = dialog.GetColourData();
+  wxColour c = result.GetColour();
+  chosen->setValues(c.Red(), c.Green(), c.Blue(), 255);
+  custom->clear();
+  for (int i = 0; i < wxColourData::NUM_CUSTOM; i++) {
+    wxColour k = result.GetCustomColour(i);
+    if (!k.IsOk()) k = *wxWHITE;
+    custom->push_back(Color(k.Red(), k.Green(), k.Blue(), 255));
+  }
+  return true;
 }

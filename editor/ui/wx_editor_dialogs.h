@@ -16,4 +16,5 @@ public:
                    long value, long min, long max) override;
   bool askImageSequence() override;
   int popupMenu(const MenuLayout& menu) override;
+  bool chooseColour(std::vector<Color>* custom, Color* chosen) override;
 };

@@ -18,6 +18,8 @@ public:
   std::deque<long> numbers;           // answers of number entries (-1 cancels)
   std::deque<bool> sequences;         // answers of the sequence question
   std::deque<int> menuChoices;        // ids chosen from menus (-1 none)
+  std::deque<Color> colours;          // colours chosen (an empty script cancels)
+  std::vector<std::vector<Color>> colourCustoms;  // custom colours each chooser was given
   std::vector<std::string> fileTitles;  // titles of the file dialogs shown
 
   void message(const std::string& text, const std::string& title) override {
@@ -42,6 +44,14 @@ public:
   int popupMenu(const MenuLayout& menu) override {
     menus.push_back(menu);
     return take(menuChoices, -1);
+  }
+  bool chooseColour(std::vector<Color>* custom, Color* chosen) override {
+    colourCustoms.push_back(*custom);
+    if (colours.empty()) return false;
+    *chosen = take(colours, Color());
+    custom->resize(16, Color(255, 255, 255, 255));
+    custom->back() = *chosen;  // the chooser keeps the last pick among its customs
+    return true;
   }
 
 private:
