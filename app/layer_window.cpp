@@ -145,7 +145,10 @@ int LayerPanel::nameWidth(const char* name) const {
   return width;
 }
 
+// Rows are rebuilt from the scene at the start of every event the panel
+// handles, so they never hold a node that an edit made elsewhere removed.
 void LayerPanel::updateRows() {
+  rebuild = true;
   if (!updateNodeDisplay(GetClientSize().x)) return;
   wxSize size = GetSize();
   if (contentHeight() != size.y || contentWidth != size.x) fitHost(true);

@@ -37,7 +37,7 @@ public:
 
   LayerPanel(wxWindow* parent, LayerScroll* scroll);
 
-  // Rebuilds the rows when marked and fits the panel and its host to them.
+  // Rebuilds the rows and fits the panel and its host to them.
   void updateRows();
   // The window's refresh: rows marked for rebuilding, the scene's element
   // list marked, the panel repainted.

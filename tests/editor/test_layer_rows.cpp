@@ -1,0 +1,120 @@
+// The layers window's rows and tree edits without the toolkit, under the
+// sanitizers: deletions that must free each element once, rows that never
+// outlive the trees they point into, refused moves that take no snapshot.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/hub.h"
+#include "editor/layer_rows.h"
+#include "model/undo.h"
+#include "support/character_scenes.h"
+#include "support/scene_guard.h"
+
+namespace {
+
+std::string describe(const LayerNode* n) {
+  std::string out;
+  for (; n; n = n->next) {
+    if (!out.empty()) out += ",";
+    out += n->name;
+    if (n->firstChild) out += "(" + describe(n->firstChild) + ")";
+  }
+  return out;
+}
+
+// The first clean-up level's key 0 holds curves 0..2 and a region over
+// curves 0 and 1; its tree (root open) is l3, shape_1. Rows: root, l3, shape_1.
+class LayerRowsWithScene : public ::testing::Test {
+protected:
+  ModelHost* previousHost = model_host;
+  SceneGuard guard;
+  LayerRows rows;
+  ZVCharacterObject* level = nullptr;
+
+  void SetUp() override {
+    uitracker.fullReset();
+    installHubModelHost();
+    guard->newScene(800, 600, 800, 600);
+    level = guard->getCharacterObject(guard->levels[1]->id);
+    ASSERT_NE(level, nullptr);
+    ZVCharacterFrame* key = frame();
+    for (int i = 0; i < 3; i++)
+      key->addCurve(charscenes::makeCurve(charscenes::wave(5, 0, 50.0 * i, 20, 5, i)), true);
+    BSRegion* region = new BSRegion(0, 0, 0, 1, 2, 3, 255);
+    region->addCurve(0);
+    region->addCurve(1);
+    key->addRegion(region);
+    key->layers.initializeTree();
+    key->layers.root->index = 1;
+    guard->setCurrObject(level->id);
+    rows.updateNodeDisplay(200);
+    ASSERT_EQ(rows.rowCount(), 3);
+  }
+  void TearDown() override {
+    model_host = previousHost;
+    uitracker.fullReset();
+  }
+  ZVCharacterFrame* frame() { return charscenes::key(*level, 0); }
+  int snapshots() { return level->undo->top + 1; }
+  std::string tree() { return describe(frame()->layers.root->firstChild); }
+};
+
+}  // namespace
+
+TEST_F(LayerRowsWithScene, DeletingAGroupAndItsSelectedChildrenFreesEachElementOnce) {
+  rows.currentRow = 1;
+  rows.selectRows(1, false, false);
+  rows.selectRows(2, true, false);
+  ASSERT_TRUE(rows.addGroupAtCurrent());
+  rows.updateNodeDisplay(200);
+  ASSERT_EQ(tree(), "Group(l3,shape_1)");
+  level->undo->clearAll();
+  // Root, group and both children selected: the root stays, the group covers the rest.
+  for (int i = 0; i < rows.rowCount(); i++) rows.rows[i].node->flags |= layer_selected;
+  ASSERT_TRUE(rows.deleteSelected());
+  EXPECT_TRUE(rows.rows.empty()) << "rows into the changed tree are dropped at once";
+  EXPECT_EQ(tree(), "shape_1_l2,shape_1_l1");
+  EXPECT_EQ(frame()->getCurve(2), nullptr);
+  EXPECT_EQ(frame()->getRegion(0), nullptr);
+  EXPECT_NE(frame()->getCurve(0), nullptr);
+  EXPECT_EQ(snapshots(), 1);
+  // Undo replaces the key frames; rebuilt rows point into the restored tree.
+  guard->undoActionCurr();
+  rows.markRebuild();
+  rows.updateNodeDisplay(200);
+  ASSERT_EQ(rows.rowCount(), 4);
+  EXPECT_EQ(rows.rows[1].node, frame()->layers.root->firstChild);
+}
+
+TEST_F(LayerRowsWithScene, RowsStayInRangeWhenTheTreeShrinks) {
+  rows.selectRows(2, false, false);  // anchor and drop row 2
+  rows.currentRow = 2;
+  ASSERT_TRUE(rows.toggleGroup(0));  // the root closes: one row left
+  rows.updateNodeDisplay(200);
+  ASSERT_EQ(rows.rowCount(), 1);
+  EXPECT_TRUE(rows.isRow(rows.anchorRow));
+  EXPECT_TRUE(rows.isRow(rows.dropRow));
+  EXPECT_EQ(rows.currentRow, -1);
+  for (int y : {-40, 0, 15, 31, 32, 10000})
+    EXPECT_EQ(rows.rowAt(y), y >= 1 && y < 32 ? 0 : -1) << y;
+  // Shift over no row keeps the anchor alone; nothing to move or group.
+  rows.selectRows(-1, true, false);
+  EXPECT_FALSE(rows.addGroupAtCurrent());
+  EXPECT_FALSE(rows.moveSelectedLayerTreeNodes(0));  // the root never moves
+  EXPECT_EQ(snapshots(), 0);
+}
+
+TEST_F(LayerRowsWithScene, RefusedMovesTakeNoSnapshot) {
+  rows.currentRow = 1;
+  rows.selectRows(1, false, false);
+  ASSERT_TRUE(rows.addGroupAtCurrent());  // Group(l3), shape_1
+  rows.updateNodeDisplay(200);            // root, Group, l3, shape_1
+  level->undo->clearAll();
+  std::string before = tree();
+  rows.selectRows(1, false, false);
+  EXPECT_FALSE(rows.moveSelectedLayerTreeNodes(2)) << "a group into itself";
+  EXPECT_FALSE(rows.moveSelectedLayerTreeNodes(1)) << "a node onto itself";
+  EXPECT_EQ(tree(), before);
+  EXPECT_EQ(snapshots(), 0);
+}
