@@ -3,16 +3,18 @@
 // - A curve is the chain of its Bezier segments' polylines at the view scale.
 //   Each step i -> i + 1 gives a pair of side points at half width
 //   max(1e-7, widthFactor w_i / 2); consecutive pairs are joined by a quad,
-//   and its long edges are softened by two smoothed lines of width 0.5.
+//   and its long edges are softened as by two smoothed lines of width 0.5
+//   (soft bands of a curve mesh, see curve_mesh.h).
 // - Fade colour of a point of width w: with fade factor A, full width B, end
 //   width C (C' = -1, D = B + 1 when B - C < 1e-7; else C' = C, D = B - C),
 //   f = 1 - ((w - C')(1 - A) / D + A) clamped to 0..1 and
 //   colour = L - (L - F) f per channel, L the line colour, F the fade colour.
-// - The quads of a curve form one triangle strip (right, left, right, ...),
-//   which splits into exactly the triangles of the quads; the edge lines are
-//   one line batch. So a curve costs two draw calls, not one per quad.
+// - The quads of a curve split into the triangles of a strip (right, left,
+//   right, ...). Curves go into one mesh, drawn once per batch of curves.
+// - In selection mode a curve is its strip and its edge lines (hits only).
 #include <algorithm>
 
+#include "render/curve_mesh.h"
 #include "render/draw_common.h"
 
 namespace {
@@ -69,16 +71,17 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
   if (isFlag(curve->flags, flag_hidden) && !isFlag(flags, render_hidden)) return;
   bool selected = isFlag(curve->flags & flags, flag_selected);
 
-  glEnable(GL_BLEND);
   glLineWidth(0.5f);
   curve->updateBez(0);
 
   if (isFlag(flags, render_simplified)) {
+    glEnable(GL_BLEND);
     RGBA c = rgbaOf(colour);
     if (selected) {
       c = rgbaOf(gcolor_select);
       c.a = static_cast<float>(colour.alphaD);
     }
+    sendBatchedCurves();
     strip_batch.clear();
     for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
       int n = 0;
@@ -94,25 +97,52 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
     return;
   }
 
-  strip_batch.clear();
-  edge_batch.clear();
+  // Selection mode counts hits, not pixels: the quads and their edge lines,
+  // as drawn before the soft bands replaced the lines.
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  bool picking = mode != GL_RENDER;
+  CurveMesh& mesh = batchedCurves();
+  auto colourOf = [&](double w) { return selected ? rgbaOf(gcolor_select) : fadeColour(curve, colour, w); };
+  // Every vertex of a curve has the curve's alpha (fadeColour keeps it).
+  bool opaque = selected || colour.alphaD >= 1.0;
+  if (picking) {
+    sendBatchedCurves();
+    glEnable(GL_BLEND);
+    strip_batch.clear();
+    edge_batch.clear();
+  } else {
+    if (mesh.empty()) mesh.readTransform();
+    mesh.beginCurve(opaque ? CurveMesh::Look::soft_strip : CurveMesh::Look::banded);
+  }
   bool havePrevious = false;
   SidePair prev;
   RGBA prevColour;
-  auto addPair = [&](const SidePair& s, const RGBA& c) {
-    strip_batch.add(s.rx, s.ry, c);
-    strip_batch.add(s.lx, s.ly, c);
-    if (havePrevious) {
-      edge_batch.add(prev.rx, prev.ry, prevColour);
-      edge_batch.add(s.rx, s.ry, prevColour);
-      edge_batch.add(prev.lx, prev.ly, c);
-      edge_batch.add(s.lx, s.ly, c);
+  // The right edge takes the earlier pair's colour at both ends, the left
+  // edge runs from the earlier pair's colour to this one's.
+  auto addPair = [&](const SidePair& s, const RGBA& c, double dx, double dy, double h) {
+    if (picking) {
+      strip_batch.add(s.rx, s.ry, c);
+      strip_batch.add(s.lx, s.ly, c);
+      if (havePrevious) {
+        edge_batch.add(prev.rx, prev.ry, prevColour);
+        edge_batch.add(s.rx, s.ry, prevColour);
+        edge_batch.add(prev.lx, prev.ly, c);
+        edge_batch.add(s.lx, s.ly, c);
+      }
+    } else if (opaque) {
+      mesh.addSoftPair(s, dx, dy, h, c);
+    } else {
+      mesh.addPair(s, c);
+      if (havePrevious) {
+        mesh.addEdge(prev.rx, prev.ry, s.rx, s.ry, prevColour, prevColour);
+        mesh.addEdge(prev.lx, prev.ly, s.lx, s.ly, prevColour, c);
+      }
     }
     prev = s;
     prevColour = c;
     havePrevious = true;
   };
-  auto colourOf = [&](double w) { return selected ? rgbaOf(gcolor_select) : fadeColour(curve, colour, w); };
 
   double dx = 1, dy = 0;
   for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
@@ -121,20 +151,25 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
     for (int i = 0; i + 1 < n; i++) {
       unitDirection(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, &dx, &dy);
       double h = std::max(1e-7, widthFactor * pts[i].value / 2);
-      addPair(sidePoints(pts[i].x, pts[i].y, dx, dy, h, panX, panY), colourOf(pts[i].value));
+      addPair(sidePoints(pts[i].x, pts[i].y, dx, dy, h, panX, panY), colourOf(pts[i].value), dx,
+              dy, h);
     }
     if (!seg->next && n > 0) {
       // Closing pair at the curve's end, at its last control point's width.
       const SimplePoint3D& last = pts[n - 1];
       double h = std::max(1e-7, widthFactor * seg->points[3].width / 2);
-      addPair(sidePoints(last.x, last.y, dx, dy, h, panX, panY), colourOf(last.value));
+      addPair(sidePoints(last.x, last.y, dx, dy, h, panX, panY), colourOf(last.value), dx, dy, h);
     }
   }
-  glEnable(GL_LINE_SMOOTH);
-  strip_batch.draw(GL_TRIANGLE_STRIP);
-  edge_batch.draw(GL_LINES);
-  glDisable(GL_LINE_SMOOTH);
+  if (picking) {
+    strip_batch.draw(GL_TRIANGLE_STRIP);
+    edge_batch.draw(GL_LINES);
+  } else {
+    mesh.endCurve();
+    if (!curvesBatched() || selected) sendBatchedCurves();
+  }
   if (selected) {
+    glEnable(GL_BLEND);
     glLineWidth(1);
     drawStartArrow(curve, panX, panY, zoom);
   }
@@ -145,6 +180,7 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
 void GLRender::zvglDrawGradBSpline(BSpline* curve, double widthFactor, int panX, int panY,
                                    Color colourA, Color colourB, double zoom, double phase) {
   if (!curve) return;
+  sendBatchedCurves();
   curve->updateBez(0);
   int total = 0;
   for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
@@ -209,6 +245,7 @@ void GLRender::zvglDrawBSplineCntrl(BSpline* curve, unsigned flags, int panX, in
   if (!curve) return;
   int count = curve->numKnots - 2;  // control points
   if (count < 1) return;
+  sendBatchedCurves();
   glColor4d(1, 0.2, 0.2, 1);
   glLineWidth(1);
   glBegin(GL_LINES);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/image_buffer.h"
+#include "render/curve_mesh.h"
 #include "render/draw_common.h"
 
 namespace {
@@ -50,6 +51,7 @@ void GLRender::zvglDrawImage(ZVRasterObject* level, GLImage* image, double x, do
                              int panX, int panY, int /*viewWidth*/, int /*viewHeight*/,
                              double /*zoom*/) {
   if (!image) return;
+  sendBatchedCurves();
   int tw = image->targetWidth, th = image->targetHeight;
   int x0 = static_cast<int>(static_cast<int>(panX - (x - tw / 2.0)) - (1 - scaleX) * tw / 2);
   int y0 = static_cast<int>(static_cast<int>(panY - (y - th / 2.0)) - (1 - scaleY) * th / 2);

@@ -6,6 +6,7 @@
 // - On a clean-up level the prompted line of a key frame at the source
 //   position (or of every onion key frame with option 0x20) is drawn in the
 //   prompt colours instead of the onion colour.
+#include "render/curve_mesh.h"
 #include "render/draw_common.h"
 #include "render/scene_view.h"
 
@@ -65,6 +66,7 @@ void GLRender::zvglDrawOnionSkin(unsigned flags, int panX, int panY, double zoom
   if (!s) return;
   ZVBaseObject* current = s->getCurrBaseObject();
   if (!current || (current->flags & flag_hidden)) return;
+  CurveBatch curves;  // the onion curves go in as few draw calls as possible
   const RenderSettings& set = settings;
   int pos = s->dstPos;
   unsigned f = flags & ~(flag_selected | flag_highlighted);

@@ -7,6 +7,7 @@
 //   drawing never changes the document.
 #include <algorithm>
 
+#include "render/curve_mesh.h"
 #include "render/draw_common.h"
 
 namespace {
@@ -24,6 +25,7 @@ RGBA strokeRGB(unsigned packed) {
 void GLRender::zvglDrawPencil(ZVPencilFrame* frame, int panX, int panY, double alphaFactor,
                               double zoom) {
   if (!frame || !frame->brush) return;
+  sendBatchedCurves();
   const ZVBrush& brush = *frame->brush;
   int numPoints = brush.getNumPoints();
   glEnable(GL_BLEND);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "render/curve_mesh.h"
 #include "render/draw_common.h"
 #include "render/scene_view.h"
 #include "render/tessellation.h"
@@ -77,6 +78,7 @@ void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterF
   if (!(flags & render_regions) || !region || !frame || region->curveIds.empty() ||
       (region->flags & flag_invalid))
     return;
+  sendBatchedCurves();
   double a = (flags & render_half_alpha) ? 0.5 : 1.0;
   unsigned m = flags & region->flags;
   bool hatched = (m & (flag_selected | flag_highlighted)) != 0;

@@ -13,6 +13,7 @@
 
 #include "model/image_buffer.h"
 #include "model/selection_box.h"
+#include "render/curve_mesh.h"
 #include "render/draw_common.h"
 #include "render/scene_view.h"
 
@@ -187,19 +188,23 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
 
   if (!playing) zvglDrawFilledBox(-panX, -panY, s->width, s->height, 1, 1, 1, 1);
 
-  SceneElement e;
-  for (int i = 0; sceneview::elementFromBack(s, position, i, keyOnly, &e); i++) {
-    ZVBaseObject* level = s->getBaseObject(e.levelId);
-    if (!levelShown(level)) continue;
-    if (level->kind == level_kind_cleanup)
-      drawCleanUpElement(s, level, e, prompt, position, flags, panX, panY, zoom, keyOnly);
-    else
-      drawOtherElement(s, level, e, position, flags, panX, panY, width, height, zoom, keyOnly);
+  {
+    CurveBatch curves;  // runs of curves between other elements go in one draw call
+    SceneElement e;
+    for (int i = 0; sceneview::elementFromBack(s, position, i, keyOnly, &e); i++) {
+      ZVBaseObject* level = s->getBaseObject(e.levelId);
+      if (!levelShown(level)) continue;
+      if (level->kind == level_kind_cleanup)
+        drawCleanUpElement(s, level, e, prompt, position, flags, panX, panY, zoom, keyOnly);
+      else
+        drawOtherElement(s, level, e, position, flags, panX, panY, width, height, zoom, keyOnly);
+    }
   }
 
   drawSkeletonAndPaths(s, position, flags, panX, panY, zoom);
 
   if (flags & (render_selection | render_highlight | render_control_points)) {
+    CurveBatch curves;
     if (set.layerWindowShown) drawLayerSelection(s, position, flags, panX, panY, zoom, keyOnly);
     drawCurrentSelection(s, position, flags, panX, panY, zoom, keyOnly);
   }

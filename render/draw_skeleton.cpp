@@ -1,7 +1,9 @@
 // Bones and joints of a skeleton, and the motion paths of its selected joints.
+#include "render/curve_mesh.h"
 #include "render/draw_common.h"
 
 void GLRender::zvglDrawSkeleton(Skeleton* skeleton, unsigned flags, int panX, int panY) {
+  sendBatchedCurves();
   if (!skeleton) return;
   double a = (flags & render_half_alpha) ? 0.5 : 1.0;
   glEnable(GL_BLEND);

@@ -10,7 +10,8 @@
 // and texturing only around its own drawing.
 //
 // Files: gl_state.cpp (set-up, projection, primitives, icons, read-back, the
-// tessellator), draw_curves.cpp (ink curves, the line prompt, control points),
+// tessellator), draw_curves.cpp (ink curves, the line prompt, control points;
+// curve_mesh.cpp gathers the curves' triangles and draws their soft edges),
 // draw_regions.cpp (painted regions), draw_pencil.cpp, draw_image.cpp,
 // draw_skeleton.cpp (bones, joints, motion paths), draw_overlays.cpp (the
 // selection box and the camera frame), draw_onion.cpp (onion skin),

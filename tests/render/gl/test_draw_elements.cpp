@@ -61,6 +61,46 @@ TEST_F(DrawElements, StraightCurveCoversItsWidthTimesZoom) {
   screenshot("curve_zoom2");
 }
 
+// The long edges are soft over one window pixel on either side, at any zoom:
+// a pixel centre 0.5 px outside gets half the curve's alpha, one 0.5 px
+// inside a translucent curve is darkened once more by the edge (as a
+// smoothed line over the quad draws it), and 1.5 px outside is untouched.
+TEST_F(DrawElements, CurveEdgesAreSoftOverOnePixelAtAnyZoom) {
+  struct Case {
+    const char* name;
+    double zoom;
+    int alpha;
+    double outside, inside, middle;  // composite alpha 0.5 px out, 0.5 px in, at the centre
+  } cases[] = {
+      {"opaque", 1.0, 255, 0.5, 1.0, 1.0},
+      {"opaque, zoom 2", 2.0, 255, 0.5, 1.0, 1.0},
+      {"half alpha", 1.0, 128, 0.25, 0.625, 0.5},
+      {"half alpha, zoom 2", 2.0, 128, 0.25, 0.625, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear();
+    GLRender::zvglResize(canvas_width, canvas_height, c.zoom);
+    auto curve = straightCurve(20, 300, 100, 10);  // edges at y = 95 and 105
+    GLRender::zvglDrawBSpline(curve.get(), 1, 0x8, 0, 0, c.zoom, Color(255, 0, 0, c.alpha));
+    std::vector<unsigned char> px = read();
+    int x = static_cast<int>(150 * c.zoom), top = static_cast<int>(105 * c.zoom);
+    auto expectMix = [&](int y, double a) {
+      Pixel p = at(px, x, y);
+      EXPECT_NEAR(p.r, bg + (255 - bg) * a, 4) << "row " << y;
+      EXPECT_NEAR(p.g, bg * (1 - a), 4) << "row " << y;
+    };
+    expectMix(top, c.outside);
+    expectMix(top - 1, c.inside);
+    expectMix(static_cast<int>(100 * c.zoom), c.middle);
+    expectMix(top + 1, 0.0);
+    int bottom = static_cast<int>(95 * c.zoom);
+    expectMix(bottom - 1, c.outside);
+    expectMix(bottom, c.inside);
+    expectMix(bottom - 2, 0.0);
+  }
+}
+
 TEST_F(DrawElements, SelectedCurveIsYellowWithAMagentaStartArrow) {
   auto curve = straightCurve(100, 400, 200, 6);
   curve->flags = flag_selected;

@@ -109,6 +109,9 @@ TEST_F(SceneDraw, EarlierListEntryIsInFrontInOverlaps) {
     std::vector<unsigned char> px = read();
     if (redFirst) EXPECT_TRUE(near(at(px, 125, 125), 255, 0, 0, 2));  // the overlap
     else EXPECT_TRUE(near(at(px, 125, 125), 0, 0, 255, 2));
+    // The back square's outline is covered by the front fill where they cross.
+    if (redFirst) EXPECT_TRUE(near(at(px, 125, 100), 255, 0, 0, 2));
+    else EXPECT_TRUE(near(at(px, 150, 125), 0, 0, 255, 2));
     EXPECT_TRUE(near(at(px, 75, 75), 255, 0, 0, 2));
     EXPECT_TRUE(near(at(px, 175, 175), 0, 0, 255, 2));
   }
