@@ -322,6 +322,12 @@ void MainWindow::runColorPopup(int x, int y, unsigned target) {
   if (colorPopup) colorPopup->run(x, y, target);
 }
 
+void MainWindow::dropPendingBone() {
+  if (!editWindow || !editWindow->glCanvas) return;
+  editWindow->glCanvas->newBone.reset();
+  editWindow->glCanvas->newJoint.reset();
+}
+
 HubWindows* makeMainWindow(const char* title, int x, int y, int width, int height) {
   return new MainWindow(nullptr, wxID_ANY, wxString::FromUTF8(title), wxPoint(x, y),
                         wxSize(width, height), wxDEFAULT_FRAME_STYLE);

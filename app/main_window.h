@@ -152,6 +152,7 @@ public:
   void setupToolFrames();
   bool colorPopupSize(int* width, int* height) override;
   void runColorPopup(int x, int y, unsigned target) override;
+  void dropPendingBone() override;
 
 private:
   wxDECLARE_EVENT_TABLE();

@@ -82,7 +82,10 @@ void UITracker::reset() {
   warpPointA = -1;
   warpPointB = -1;
   warpWeight = 1.0;
-  if (hasMainWindow()) windows->setArrowCursor();
+  if (hasMainWindow()) {
+    windows->dropPendingBone();
+    windows->setArrowCursor();
+  }
 }
 
 void UITracker::setWarpCurve(BSpline* curve, int pointA, int pointB, double weight) {

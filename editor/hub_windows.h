@@ -107,6 +107,10 @@ public:
   // Stores the target word in the popup, moves it to (x, y), captures the mouse
   // for it and shows it modally; returns when it closes.
   virtual void runColorPopup(int x, int y, unsigned target) = 0;
+
+  // Drops the bone and joint that the edit canvas holds while a bone is being
+  // drawn (the interaction ended before the release).
+  virtual void dropPendingBone() {}
 };
 
 // Builds the main window with the title and placement given and returns its

@@ -143,3 +143,16 @@ bool cameraHandleZoom(double cx, double cy, double px, double py, double x, doub
 double zoomToTenth(double zoom);
 // The rotation cut to a multiple of 15 degrees toward zero.
 double rotationTo15(double degrees);
+
+// ---- skeleton_tools.cpp -----------------------------------------------------------
+// The joint and motion-path tool between events (Add Bones keeps its pending
+// bone and joint on the canvas). The press point is kept whole; the drag is
+// latched once the mouse has left it by more than dragTolerance / zoom.
+struct SkeletonToolState {
+  bool onDrag = false;
+  double downX = 0.0, downY = 0.0;
+  bool boxDrawn = false;  // a rubber box is up: xorX1 .. xorY2, scene units minus the pan
+  double xorX1 = 0.0, xorY1 = 0.0, xorX2 = 0.0, xorY2 = 0.0;
+  void resetForTest() { *this = SkeletonToolState(); }
+};
+extern SkeletonToolState skeleton_tool_state;
