@@ -219,6 +219,9 @@ TEST_F(SkeletonTools, NewBoneJoinsTheJointsUnderItsEnds) {
   ASSERT_EQ(s->bones.size(), 3u);
   EXPECT_EQ(s->bones[2]->joint1, s->joints[0]);
   EXPECT_EQ(s->bones[2]->joint2, s->joints[2]);
+  // Finding the joints left no search bits in their flags.
+  EXPECT_EQ(s->joints[0]->flags, 0u);
+  EXPECT_EQ(s->joints[2]->flags, 0u);
   EXPECT_TRUE(uitracker.dispFlags & kind_bones);
   EXPECT_TRUE(uitracker.dispFlags & kind_joints);
 }
