@@ -1,71 +1,65 @@
 #include "render/curve_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Banded look: texel i holds alpha 1 - i / (n - 1); with linear filtering and
-// mirrored repeat, s in [-band_s, band_s] reads 1 - |s| / band_s to within
-// half a texel, and s = 0 reads exactly 1.
-constexpr int tent_texels = 256;
-constexpr float band_s = (tent_texels - 0.5f) / tent_texels;
+constexpr int opaque_texels = 65;       // u and v of the 2D texture
+constexpr int translucent_texels = 129;  // u and v of the 3D texture
+constexpr int alpha_texels = 17;         // a of the 3D texture
 
-// Soft-strip look: texel k of either axis at u = 2k / (n - 1), u in [0, 2]
-// (beyond 2 the value no longer changes: clamped).
-constexpr int soft_texels = 65;
-
-float softCoordinate(double pixels) {
-  return static_cast<float>((0.5 + pixels * (soft_texels - 1) / 2.0) / soft_texels);
+// Texture coordinate of x in [0, top] on n texels, x = top on the last
+// texel centre.
+float texelCoordinate(double x, double top, int n) {
+  return static_cast<float>((0.5 + x / top * (n - 1)) / n);
 }
 
 double edgeCoverage(double x) { return std::max(0.0, 1.0 - std::fabs(x - 1.0)); }
 
-// Texture names of the current context; made again when the context has no
-// texture of that name (a new context).
-GLuint makeTexture(GLenum target, GLsizei w, GLsizei h, const GLubyte* alpha) {
+// P(u, v, a) of the header. At u = 1 (or v = 1) exactly, the quad's side.
+GLubyte compositeAlpha(double u, double v, double a) {
+  double q = (u >= 1 && v >= 1) ? 1.0 : 0.0;
+  double p = 1.0 - (1.0 - a * q) * (1.0 - a * edgeCoverage(u)) * (1.0 - a * edgeCoverage(v));
+  return static_cast<GLubyte>(std::lround(255.0 * p));
+}
+
+GLuint makeTexture(GLenum target, int n, int depth) {
+  std::vector<GLubyte> alpha(static_cast<size_t>(n) * n * depth);
+  for (int k = 0; k < depth; k++) {
+    double a = depth > 1 ? static_cast<double>(k) / (depth - 1) : 1.0;
+    for (int j = 0; j < n; j++)
+      for (int i = 0; i < n; i++)
+        alpha[(static_cast<size_t>(k) * n + j) * n + i] =
+            compositeAlpha(2.0 * i / (n - 1), 2.0 * j / (n - 1), a);
+  }
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(target, name);
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
   GLint unpack = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (target == GL_TEXTURE_1D) {
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
-    glTexImage1D(target, 0, GL_ALPHA8, w, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
-  } else {
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(target, 0, GL_ALPHA8, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
-  }
+  if (target == GL_TEXTURE_3D)
+    glTexImage3D(target, 0, GL_ALPHA8, n, n, depth, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+  else
+    glTexImage2D(target, 0, GL_ALPHA8, n, n, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
   return name;
 }
 
-GLuint tentTexture() {
-  static GLuint name = 0;
+// Texture names of the current context; made again when the context has no
+// texture of that name (a new context).
+GLuint compositeTexture(bool translucent) {
+  static GLuint names[2] = {0, 0};
+  GLuint& name = names[translucent ? 1 : 0];
   if (name != 0 && glIsTexture(name)) return name;
-  GLubyte alpha[tent_texels];
-  for (int i = 0; i < tent_texels; i++)
-    alpha[i] = static_cast<GLubyte>(std::lround(255.0 * (1.0 - i / (tent_texels - 1.0))));
-  name = makeTexture(GL_TEXTURE_1D, tent_texels, 1, alpha);
-  return name;
-}
-
-GLuint softTexture() {
-  static GLuint name = 0;
-  if (name != 0 && glIsTexture(name)) return name;
-  std::vector<GLubyte> alpha(soft_texels * soft_texels);
-  for (int j = 0; j < soft_texels; j++) {
-    for (int i = 0; i < soft_texels; i++) {
-      double u = 2.0 * i / (soft_texels - 1), v = 2.0 * j / (soft_texels - 1);
-      double q = (u >= 1 && v >= 1) ? 1.0 : 0.0;
-      double p = 1.0 - (1.0 - q) * (1.0 - edgeCoverage(u)) * (1.0 - edgeCoverage(v));
-      alpha[j * soft_texels + i] = static_cast<GLubyte>(std::lround(255.0 * p));
-    }
-  }
-  name = makeTexture(GL_TEXTURE_2D, soft_texels, soft_texels, alpha.data());
+  name = translucent ? makeTexture(GL_TEXTURE_3D, translucent_texels, alpha_texels)
+                     : makeTexture(GL_TEXTURE_2D, opaque_texels, 1);
   return name;
 }
 
@@ -102,32 +96,25 @@ void CurveMesh::readTransform() {
   toUnits_[3] = toWindow_[0] / det;
 }
 
-GLuint CurveMesh::addVertex(double x, double y, float s, float t, const RGBA& c) {
-  vertices_.push_back(
-      Vertex{static_cast<float>(x), static_cast<float>(y), s, t, c.r, c.g, c.b, c.a});
+GLuint CurveMesh::addVertex(double x, double y, float u, float v, const RGBA& c) {
+  // Translucent curves take their alpha from the texture.
+  float alpha = translucent_ ? 1.0f : c.a;
+  vertices_.push_back(Vertex{static_cast<float>(x), static_cast<float>(y), u, v,
+                             alphaCoordinate_, c.r, c.g, c.b, alpha});
   return static_cast<GLuint>(vertices_.size() - 1);
 }
 
-void CurveMesh::beginCurve(Look look) {
-  if (look != look_ && !empty()) draw();
-  look_ = look;
+void CurveMesh::beginCurve(double alpha) {
+  bool translucent = alpha < 1.0;
+  if (translucent != translucent_ && !empty()) draw();
+  translucent_ = translucent;
+  alphaCoordinate_ = texelCoordinate(std::clamp(alpha, 0.0, 1.0), 1.0, alpha_texels);
   havePrevious_ = false;
-  bands_.clear();
 }
 
-// The strip's two triangles from the previous pair: (r0, l0, r1), (l0, r1, l1).
-void CurveMesh::join(GLuint right) {
-  if (havePrevious_) {
-    GLuint r0 = previous_, l0 = previous_ + 1, r1 = right, l1 = right + 1;
-    indices_.insert(indices_.end(), {r0, l0, r1, l0, r1, l1});
-  }
-  previous_ = right;
-  havePrevious_ = true;
-}
-
-void CurveMesh::addSoftPair(const SidePair& s, double dx, double dy, double h, const RGBA& c) {
-  // Right normal (dy, -dx) in window pixels, at right angles to the window
-  // direction of travel; its length there gives h in pixels.
+void CurveMesh::addPair(const SidePair& s, double dx, double dy, double h, const RGBA& c) {
+  // Right normal in window pixels, at right angles to the window direction
+  // of travel; the side offset h (dy, -dx) measured along it gives h in pixels.
   double wdx = toWindow_[0] * dx + toWindow_[1] * dy;
   double wdy = toWindow_[2] * dx + toWindow_[3] * dy;
   double len = std::sqrt(wdx * wdx + wdy * wdy);
@@ -140,40 +127,17 @@ void CurveMesh::addSoftPair(const SidePair& s, double dx, double dy, double h, c
     double sideY = toWindow_[2] * dy - toWindow_[3] * dx;
     hPixels = std::max(0.0, h * (sideX * nx + sideY * ny));
   }
-  float across = softCoordinate(2 * hPixels + 2);
-  GLuint right = addVertex(s.rx + ox, s.ry + oy, softCoordinate(0), across, c);
-  addVertex(s.lx - ox, s.ly - oy, across, softCoordinate(0), c);
-  join(right);
-}
-
-void CurveMesh::addPair(const SidePair& s, const RGBA& c) {
-  GLuint right = addVertex(s.rx, s.ry, 0, 0, c);
-  addVertex(s.lx, s.ly, 0, 0, c);
-  join(right);
-}
-
-void CurveMesh::addEdge(double ax, double ay, double bx, double by, const RGBA& ca,
-                        const RGBA& cb) {
-  if (!invertible_) return;
-  double ex = bx - ax, ey = by - ay;
-  double wx = toWindow_[0] * ex + toWindow_[1] * ey;
-  double wy = toWindow_[2] * ex + toWindow_[3] * ey;
-  double len = std::sqrt(wx * wx + wy * wy);
-  if (!(len > 1e-9)) return;  // a line of no length covers nothing
-  double nx = wy / len, ny = -wx / len;  // unit normal in window pixels
-  double ox = toUnits_[0] * nx + toUnits_[1] * ny;
-  double oy = toUnits_[2] * nx + toUnits_[3] * ny;
-  GLuint a0 = addVertex(ax + ox, ay + oy, band_s, 0, ca);
-  GLuint a1 = addVertex(ax - ox, ay - oy, -band_s, 0, ca);
-  GLuint b0 = addVertex(bx + ox, by + oy, band_s, 0, cb);
-  GLuint b1 = addVertex(bx - ox, by - oy, -band_s, 0, cb);
-  bands_.insert(bands_.end(), {a0, a1, b0, a1, b0, b1});
-}
-
-void CurveMesh::endCurve() {
-  indices_.insert(indices_.end(), bands_.begin(), bands_.end());
-  bands_.clear();
-  havePrevious_ = false;
+  int n = translucent_ ? translucent_texels : opaque_texels;
+  float outer = texelCoordinate(0, 2, n), across = texelCoordinate(2 * hPixels + 2, 2, n);
+  GLuint right = addVertex(s.rx + ox, s.ry + oy, outer, across, c);
+  addVertex(s.lx - ox, s.ly - oy, across, outer, c);
+  // The strip's two triangles from the previous pair: (r0, l0, r1), (l0, r1, l1).
+  if (havePrevious_) {
+    GLuint r0 = previous_, l0 = previous_ + 1, r1 = right, l1 = right + 1;
+    indices_.insert(indices_.end(), {r0, l0, r1, l0, r1, l1});
+  }
+  previous_ = right;
+  havePrevious_ = true;
 }
 
 void CurveMesh::draw() {
@@ -181,16 +145,16 @@ void CurveMesh::draw() {
     vertices_.clear();
     return;
   }
-  GLenum target = look_ == Look::banded ? GL_TEXTURE_1D : GL_TEXTURE_2D;
+  GLenum target = translucent_ ? GL_TEXTURE_3D : GL_TEXTURE_2D;
   glEnable(GL_BLEND);
-  glBindTexture(target, look_ == Look::banded ? tentTexture() : softTexture());
+  glBindTexture(target, compositeTexture(translucent_));
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glEnable(target);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices_[0].x);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices_[0].s);
+  glTexCoordPointer(translucent_ ? 3 : 2, GL_FLOAT, sizeof(Vertex), &vertices_[0].u);
   glColorPointer(4, GL_FLOAT, sizeof(Vertex), &vertices_[0].r);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
                  indices_.data());

@@ -4,7 +4,7 @@
 //   Each step i -> i + 1 gives a pair of side points at half width
 //   max(1e-7, widthFactor w_i / 2); consecutive pairs are joined by a quad,
 //   and its long edges are softened as by two smoothed lines of width 0.5
-//   (soft bands of a curve mesh, see curve_mesh.h).
+//   (through the curve mesh's texture, see curve_mesh.h).
 // - Fade colour of a point of width w: with fade factor A, full width B, end
 //   width C (C' = -1, D = B + 1 when B - C < 1e-7; else C' = C, D = B - C),
 //   f = 1 - ((w - C')(1 - A) / D + A) clamped to 0..1 and
@@ -97,15 +97,13 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
     return;
   }
 
-  // Selection mode counts hits, not pixels: the quads and their edge lines,
-  // as drawn before the soft bands replaced the lines.
+  // Selection mode counts hits, not pixels: the quads and their edge lines
+  // as plain primitives (a widened strip would hit a pixel further out).
   GLint mode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &mode);
   bool picking = mode != GL_RENDER;
   CurveMesh& mesh = batchedCurves();
   auto colourOf = [&](double w) { return selected ? rgbaOf(gcolor_select) : fadeColour(curve, colour, w); };
-  // Every vertex of a curve has the curve's alpha (fadeColour keeps it).
-  bool opaque = selected || colour.alphaD >= 1.0;
   if (picking) {
     sendBatchedCurves();
     glEnable(GL_BLEND);
@@ -113,31 +111,25 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
     edge_batch.clear();
   } else {
     if (mesh.empty()) mesh.readTransform();
-    mesh.beginCurve(opaque ? CurveMesh::Look::soft_strip : CurveMesh::Look::banded);
+    mesh.beginCurve(selected ? 1.0 : colour.alphaD);  // fadeColour keeps the alpha
   }
   bool havePrevious = false;
   SidePair prev;
   RGBA prevColour;
-  // The right edge takes the earlier pair's colour at both ends, the left
-  // edge runs from the earlier pair's colour to this one's.
+  // The right edge line takes the earlier pair's colour at both ends, the
+  // left one runs from the earlier pair's colour to this one's.
   auto addPair = [&](const SidePair& s, const RGBA& c, double dx, double dy, double h) {
-    if (picking) {
-      strip_batch.add(s.rx, s.ry, c);
-      strip_batch.add(s.lx, s.ly, c);
-      if (havePrevious) {
-        edge_batch.add(prev.rx, prev.ry, prevColour);
-        edge_batch.add(s.rx, s.ry, prevColour);
-        edge_batch.add(prev.lx, prev.ly, c);
-        edge_batch.add(s.lx, s.ly, c);
-      }
-    } else if (opaque) {
-      mesh.addSoftPair(s, dx, dy, h, c);
-    } else {
-      mesh.addPair(s, c);
-      if (havePrevious) {
-        mesh.addEdge(prev.rx, prev.ry, s.rx, s.ry, prevColour, prevColour);
-        mesh.addEdge(prev.lx, prev.ly, s.lx, s.ly, prevColour, c);
-      }
+    if (!picking) {
+      mesh.addPair(s, dx, dy, h, c);
+      return;
+    }
+    strip_batch.add(s.rx, s.ry, c);
+    strip_batch.add(s.lx, s.ly, c);
+    if (havePrevious) {
+      edge_batch.add(prev.rx, prev.ry, prevColour);
+      edge_batch.add(s.rx, s.ry, prevColour);
+      edge_batch.add(prev.lx, prev.ly, c);
+      edge_batch.add(s.lx, s.ly, c);
     }
     prev = s;
     prevColour = c;
@@ -164,9 +156,8 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
   if (picking) {
     strip_batch.draw(GL_TRIANGLE_STRIP);
     edge_batch.draw(GL_LINES);
-  } else {
-    mesh.endCurve();
-    if (!curvesBatched() || selected) sendBatchedCurves();
+  } else if (!curvesBatched() || selected) {
+    sendBatchedCurves();
   }
   if (selected) {
     glEnable(GL_BLEND);
