@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <new>
 
 #include "model/image_buffer.h"
@@ -118,6 +121,17 @@ void texturedRect(GLuint texture, float x1, float y1, float x2, float y2) {
 
 namespace {
 int frame_batch_depth = 0;  // open FrameBatch scopes
+
+// The software rasterizer allocates its bins for every frame (tens of MB for
+// a frame of a thousand curves) and frees them at its end. With the default
+// trim threshold the C library hands that memory back to the system each
+// time and the next frame faults it in again, page by page: about a fifth of
+// a frame's time. Freed heap up to 128 MB is kept instead.
+void keepFreedHeap() {
+#ifdef __GLIBC__
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
 }  // namespace
 
 void flushUnlessBatched() {
@@ -197,6 +211,7 @@ void tessellateOutline(const SimplePoint3D* points, int count, std::vector<float
 // ---- Set-up and projection -----------------------------------------------------
 
 void GLRender::zvglInit() {
+  keepFreedHeap();
   glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -265,7 +280,9 @@ void GLRender::zvglDrawQuad(double x1, double y1, double x2, double y2, double x
 
 void GLRender::zvglDrawFilledBox(double x, double y, double width, double height, double r,
                                  double g, double b, double a) {
-  glEnable(GL_BLEND);
+  // An opaque box blends to its own colour: drawn unblended, the software
+  // rasterizer fills whole tiles without reading them (the paper of a frame).
+  if (a < 1.0) glEnable(GL_BLEND);
   glColor4d(r, g, b, a);
   glBegin(GL_QUADS);
   glVertex2d(x, y);
