@@ -96,11 +96,11 @@ void CurveMesh::readTransform() {
   toUnits_[3] = toWindow_[0] / det;
 }
 
-GLuint CurveMesh::addVertex(double x, double y, float u, float v, const RGBA& c) {
-  // Translucent curves take their alpha from the texture.
-  float alpha = translucent_ ? 1.0f : c.a;
-  vertices_.push_back(Vertex{static_cast<float>(x), static_cast<float>(y), u, v,
-                             alphaCoordinate_, c.r, c.g, c.b, alpha});
+GLuint CurveMesh::addVertex(double x, double y, float u, float v, const RGBA& c, float alpha) {
+  float vertexAlpha = translucent_ ? 1.0f : alpha;
+  float alphaCoordinate = texelCoordinate(std::clamp(alpha, 0.0f, 1.0f), 1.0, alpha_texels);
+  vertices_.push_back(Vertex{static_cast<float>(x), static_cast<float>(y), u, v, alphaCoordinate,
+                             c.r, c.g, c.b, vertexAlpha});
   return static_cast<GLuint>(vertices_.size() - 1);
 }
 
@@ -108,8 +108,17 @@ void CurveMesh::beginCurve(double alpha) {
   bool translucent = alpha < 1.0;
   if (translucent != translucent_ && !empty()) draw();
   translucent_ = translucent;
-  alphaCoordinate_ = texelCoordinate(std::clamp(alpha, 0.0, 1.0), 1.0, alpha_texels);
+  alpha_ = static_cast<float>(alpha);
   havePrevious_ = false;
+}
+
+void CurveMesh::addFill(const std::vector<float>& triangles, int panX, int panY, const RGBA& c) {
+  int n = translucent_ ? translucent_texels : opaque_texels;
+  float inside = texelCoordinate(2, 2, n);
+  size_t first = vertices_.size();
+  for (size_t i = 0; i + 1 < triangles.size(); i += 2)
+    addVertex(triangles[i] - panX, triangles[i + 1] - panY, inside, inside, c, c.a);
+  for (size_t i = first; i < vertices_.size(); i++) indices_.push_back(static_cast<GLuint>(i));
 }
 
 void CurveMesh::addPair(const SidePair& s, double dx, double dy, double h, const RGBA& c) {
@@ -129,8 +138,8 @@ void CurveMesh::addPair(const SidePair& s, double dx, double dy, double h, const
   }
   int n = translucent_ ? translucent_texels : opaque_texels;
   float outer = texelCoordinate(0, 2, n), across = texelCoordinate(2 * hPixels + 2, 2, n);
-  GLuint right = addVertex(s.rx + ox, s.ry + oy, outer, across, c);
-  addVertex(s.lx - ox, s.ly - oy, across, outer, c);
+  GLuint right = addVertex(s.rx + ox, s.ry + oy, outer, across, c, alpha_);
+  addVertex(s.lx - ox, s.ly - oy, across, outer, c, alpha_);
   // The strip's two triangles from the previous pair: (r0, l0, r1), (l0, r1, l1).
   if (havePrevious_) {
     GLuint r0 = previous_, l0 = previous_ + 1, r1 = right, l1 = right + 1;

@@ -19,10 +19,11 @@
 //   u, v = 2k / (n - 1) (the kinks at 1 and 2 on texel centres, so bilinear
 //   filtering reproduces P; beyond 2 nothing changes: clamped) and at
 //   a = k / 16 (P is cubic in a, linear between slices to within a unit).
-// - Curves drawn while a CurveBatch is open are gathered and sent when the
-//   outermost batch closes, when the texture changes, or by
-//   sendBatchedCurves(), which every other drawing inside a batch calls
-//   first, so the order of the frame is kept.
+// - Curves (and plain region fills, which read P at u = v = 2, that is a)
+//   drawn while a CurveBatch is open are gathered and sent when the outermost
+//   batch closes, when the texture changes, or by sendBatchedCurves(), which
+//   every other drawing inside a batch calls first, so the order of the frame
+//   is kept.
 #pragma once
 
 #include <vector>
@@ -41,6 +42,10 @@ public:
   // The side pair s of a point with unit direction (dx, dy) and half width h
   // (drawing units), joined to the previous pair of the curve.
   void addPair(const SidePair& s, double dx, double dy, double h, const RGBA& c);
+  // Filled triangles (x, y pairs in scene units, drawn shifted by the pan) in
+  // colour c: they read the texture where it is the curve's inside, so a
+  // painted region joins the curves around it in one draw call.
+  void addFill(const std::vector<float>& triangles, int panX, int panY, const RGBA& c);
   // Draws everything gathered (blending on, then off) and empties the mesh.
   void draw();
 
@@ -48,10 +53,12 @@ private:
   struct Vertex {
     float x, y, u, v, a, r, g, b, alpha;
   };
-  GLuint addVertex(double x, double y, float u, float v, const RGBA& c);
+  // Translucent curves and fills take their alpha from the texture (vertex
+  // alpha 1, third coordinate alpha); opaque ones from the vertex.
+  GLuint addVertex(double x, double y, float u, float v, const RGBA& c, float alpha);
 
   bool translucent_ = false;
-  float alphaCoordinate_ = 1;
+  float alpha_ = 1;  // of the curve under way
   std::vector<Vertex> vertices_;
   std::vector<GLuint> indices_;
   GLuint previous_ = 0;  // right vertex of the previous pair; left is previous_ + 1

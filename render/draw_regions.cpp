@@ -6,6 +6,8 @@
 //   in scene units and drawn shifted by the pan.
 // - Entries of regions not drawn for a number of frames are dropped, so the
 //   cache follows the regions on screen.
+// - A plain fill goes into the curve mesh (curve_mesh.h) with the curves
+//   around it; hatched fills and selection mode draw on their own.
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -78,29 +80,46 @@ void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterF
   if (!(flags & render_regions) || !region || !frame || region->curveIds.empty() ||
       (region->flags & flag_invalid))
     return;
-  sendBatchedCurves();
   double a = (flags & render_half_alpha) ? 0.5 : 1.0;
   unsigned m = flags & region->flags;
   bool hatched = (m & (flag_selected | flag_highlighted)) != 0;
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glEnable(GL_BLEND);
+  RGBA fill;
   if (m & flag_highlighted) {
-    setColour(gcolor_highlight, a);
+    fill = rgbaOf(withAlpha(gcolor_highlight, a));
   } else if (m & flag_selected) {
-    setColour(gcolor_red, a);
+    fill = rgbaOf(withAlpha(gcolor_red, a));
   } else if ((flags & render_elevation) && sceneview::elementCount(scene) > 1) {
     unsigned char r, g, b;
     int n = sceneview::elementCount(scene);
     getElevationColor(static_cast<double>(region->depth) / (n - 1), &r, &g, &b);
-    glColor4d(r / 255.0, g / 255.0, b / 255.0, a);
+    fill = RGBA{r / 255.0f, g / 255.0f, b / 255.0f, static_cast<float>(a)};
   } else {
-    setColour(region->fillColor, region->fillColor.alphaD * a);
+    fill = rgbaOf(withAlpha(region->fillColor, region->fillColor.alphaD * a));
   }
+  int count = region->updateSegPts(zoom, frame, panX, panY);
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  if (!hatched && mode == GL_RENDER) {
+    // A plain fill joins the curves' mesh (selection mode needs its own name
+    // per region, and hatches a stipple).
+    if (count > 0) {
+      CurveMesh& mesh = batchedCurves();
+      if (mesh.empty()) mesh.readTransform();
+      mesh.addFill(fillTriangles(region, count), panX, panY, fill);
+      if (!curvesBatched()) sendBatchedCurves();
+    }
+    glLineWidth(1);
+    flushUnlessBatched();
+    return;
+  }
+  sendBatchedCurves();
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_BLEND);
+  glColor4f(fill.r, fill.g, fill.b, fill.a);
   if (hatched) {
     glPolygonStipple(polyStippleMask1());
     glEnable(GL_POLYGON_STIPPLE);
   }
-  int count = region->updateSegPts(zoom, frame, panX, panY);
   if (count > 0) {
     const std::vector<float>& triangles = fillTriangles(region, count);
     drawTriangles(triangles, panX, panY);
