@@ -5,7 +5,10 @@
 // bench` runs the benchmarks under xvfb-run.
 // Counters: frames per second of the whole export, the share of each stage
 // (draw, read-back with scaling, PNG encoding, the rest: in-betweens and the
-// loop), the process's peak resident memory, and that peak before the export.
+// loop), the process's peak resident memory, that peak before the export, and
+// after the export's first frame was drawn (the renderer's first drawing also
+// brings in the driver's compiled shaders and the window's shared buffer, as
+// any first paint of the canvas does).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -30,6 +33,12 @@ constexpr unsigned editor_flags = 0x1100002c;
 GLWindow& window() {
   static GLWindow w(scene_w, scene_h);
   return w;
+}
+
+double peakMB() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return use.ru_maxrss / 1024.0;
 }
 
 double seconds() {
@@ -83,6 +92,7 @@ class TimedHost : public ToolkitLoopHost {
 public:
   int frame = 0;
   double draw = 0, readBack = 0, encode = 0;
+  double firstDrawMB = 0;  // peak memory once the first frame is drawn
 
   int playFrame() override { return frame; }
   void setPlayFrame(int f) override { frame = f; }
@@ -100,6 +110,7 @@ public:
                             1.0, 0);
     glFinish();
     draw += seconds() - t;
+    if (firstDrawMB == 0) firstDrawMB = peakMB();
   }
   unsigned char* newExportImage(int* w, int* h) override {
     const double t = seconds();
@@ -147,8 +158,7 @@ void BM_AnimThread_go(benchmark::State& state) {
   drawKey(dynamic_cast<ZVCharacterFrame*>(second), 150, 60);
   s->update(1);
 
-  rusage before{};
-  getrusage(RUSAGE_SELF, &before);  // the window, the toolkit and the scene
+  const double beforeMB = peakMB();  // the window, the toolkit and the scene
 
   TempFolder folder;
   TimedHost host;
@@ -162,14 +172,13 @@ void BM_AnimThread_go(benchmark::State& state) {
     total += seconds() - t;
     runs++;
   }
-  rusage use{};
-  getrusage(RUSAGE_SELF, &use);
   state.counters["fps"] = frames * runs / total;
   state.counters["draw_pct"] = 100 * host.draw / total;
   state.counters["readback_scale_pct"] = 100 * host.readBack / total;
   state.counters["encode_pct"] = 100 * host.encode / total;
-  state.counters["peak_MB"] = use.ru_maxrss / 1024.0;
-  state.counters["before_export_MB"] = before.ru_maxrss / 1024.0;
+  state.counters["peak_MB"] = peakMB();
+  state.counters["before_export_MB"] = beforeMB;
+  state.counters["first_draw_MB"] = host.firstDrawMB;
   state.counters["written"] = anim.framesWritten;
   scene = nullptr;
 }

@@ -1,6 +1,7 @@
 // Whole frames of small scenes built in code: paper and background, drawing
 // order, hidden and simplified levels, the view through the camera, the
 // selection overlays and the onion skin.
+#include <algorithm>
 #include <memory>
 
 #include "gl_fixture.h"
@@ -114,6 +115,30 @@ TEST_F(SceneDraw, EarlierListEntryIsInFrontInOverlaps) {
     else EXPECT_TRUE(near(at(px, 150, 125), 0, 0, 255, 2));
     EXPECT_TRUE(near(at(px, 75, 75), 255, 0, 0, 2));
     EXPECT_TRUE(near(at(px, 175, 175), 0, 0, 255, 2));
+  }
+}
+
+// A frame gathers its curves and plain fills into few draw calls: a frame of
+// many elements must still draw every one of them, in list order.
+TEST_F(SceneDraw, FrameOfManyElementsDrawsEachInListOrder) {
+  // 24 squares in a staircase, each overlapping only its neighbours: 120
+  // elements with their boundary curves.
+  constexpr int squares = 24;
+  auto colour = [](int i) { return Color(10 * i, 255 - 10 * i, (i % 3) * 120, 255); };
+  for (int i = 0; i < squares; i++) addSquare(key(0), 25 * i, 15 * i, 35, colour(i));
+  draw(editor_flags);
+  screenshot("scene_many_elements");
+  std::vector<int> regionOrder;
+  for (const SceneElement& e : s_->elements)
+    if (e.kind & kind_regions) regionOrder.push_back(e.index);
+  ASSERT_EQ(regionOrder.size(), static_cast<size_t>(squares));
+  std::vector<unsigned char> px = read();
+  for (int i = 0; i + 1 < squares; i++) {
+    SCOPED_TRACE(i);
+    int front = *std::find_if(regionOrder.begin(), regionOrder.end(),
+                              [i](int r) { return r == i || r == i + 1; });
+    Color c = colour(front);
+    EXPECT_TRUE(near(at(px, 25 * i + 30, 15 * i + 25), c.red, c.green, c.blue, 2));
   }
 }
 
