@@ -35,6 +35,16 @@ Color curveColour(Scene* s, const BSpline* curve, unsigned flags, double alpha) 
   return withAlpha(curve->lineColor, alpha);
 }
 
+// Whether the paper (0, 0)..(scene width, height), shown at
+// ((x - panX) zoom, (y - panY) zoom) in the editor view, holds every pixel
+// centre of the width x height view with room to spare (no centre on its
+// edge, where the fill rule would decide).
+bool paperCoversView(Scene* s, int panX, int panY, int width, int height, double zoom) {
+  double x0 = -panX * zoom, x1 = (s->width - panX) * zoom;
+  double y0 = -panY * zoom, y1 = (s->height - panY) * zoom;
+  return x0 < 0.5 && y0 < 0.5 && x1 > width - 0.5 && y1 > height - 0.5;
+}
+
 bool levelShown(ZVBaseObject* level) { return level && !(level->flags & flag_hidden); }
 
 void drawCleanUpElement(Scene* s, ZVBaseObject* level, const SceneElement& e, BSpline* prompt,
@@ -162,11 +172,20 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
   bool playing = set.playing;
   BSpline* prompt = set.prompting ? s->getSourceCurve() : nullptr;
 
-  float grey = playing ? playing_clear : editing_clear;
-  glClearColor(grey, grey, grey, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-
   bool throughCamera = (flags & render_through_camera) != 0;
+  // A paper over every pixel centre of the view is the same as a white
+  // clear, without a fill of the whole window.
+  bool paper = !playing;
+  if (paper && !throughCamera && paperCoversView(s, panX, panY, width, height, zoom)) {
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    paper = false;
+  } else {
+    float grey = playing ? playing_clear : editing_clear;
+    glClearColor(grey, grey, grey, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+
   if (throughCamera) {
     double cx, cy, rotation, cz;
     s->getCameraInfo(position, &cx, &cy, &rotation, &cz);
@@ -186,7 +205,7 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
     zvglResize(width, height, zoom);
   }
 
-  if (!playing) zvglDrawFilledBox(-panX, -panY, s->width, s->height, 1, 1, 1, 1);
+  if (paper) zvglDrawFilledBox(-panX, -panY, s->width, s->height, 1, 1, 1, 1);
 
   {
     CurveBatch curves;  // runs of curves between other elements go in one draw call

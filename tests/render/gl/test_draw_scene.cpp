@@ -89,6 +89,36 @@ TEST_F(SceneDraw, PaperOnAGreyBackgroundAndAllWhiteWhilePlaying) {
   EXPECT_TRUE(near(at(px, 10, 10), 255, 255, 255, 0));  // ...only white
 }
 
+// Zoomed in, the paper may fill the view: then no grey shows, and a paper
+// one pixel short of an edge still leaves that pixel grey.
+TEST_F(SceneDraw, PaperFillingTheViewLeavesNoGreyOneShortLeavesItsEdge) {
+  struct Case {
+    int panX, panY;
+    double zoom;
+    int greyX, greyY;  // a pixel left grey, or -1
+  } cases[] = {
+      {0, 0, 2.0, -1, -1},        // 800 x 600 over 640 x 480
+      {80, 60, 2.0, -1, -1},      // the paper's far corner on the view's
+      {81, 0, 2.0, 639, 240},     // the right column of the view is off the paper
+      {0, -1, 1.6, 320, 0},       // the paper starts at pixel row 1.6
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.panX << ", " << c.panY << " at " << c.zoom);
+    clear();
+    draw(editor_flags, c.panX, c.panY, c.zoom);
+    std::vector<unsigned char> px = read();
+    int grey_pixels = 0;
+    for (int y = 0; y < canvas_height; y++)
+      for (int x = 0; x < canvas_width; x++) grey_pixels += near(at(px, x, y), grey, grey, grey, 1);
+    EXPECT_TRUE(near(at(px, 320, 240), 255, 255, 255, 0));
+    if (c.greyX < 0) {
+      EXPECT_EQ(grey_pixels, 0);
+    } else {
+      EXPECT_TRUE(near(at(px, c.greyX, c.greyY), grey, grey, grey, 1));
+    }
+  }
+}
+
 TEST_F(SceneDraw, EarlierListEntryIsInFrontInOverlaps) {
   addSquare(key(0), 50, 50, 100, Color(255, 0, 0, 255));
   addSquare(key(0), 100, 100, 100, Color(0, 0, 255, 255));
