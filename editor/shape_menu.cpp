@@ -1,6 +1,7 @@
 // The shape menu's items and its command.
 #include "editor/shape_menu.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "editor/hub.h"
@@ -45,6 +46,14 @@ ShapeMenu buildShapeMenu(ZVCharacterFrame* frame, const unsigned* hits, unsigned
   menu.tooMany = menu.labels.size() == shape_menu_max_items;
   if (!menu.tooMany && menu.labels.size() == 1) menu.single = first;
   return menu;
+}
+
+void showShapeMenuNote(ToolCanvas& canvas, const ShapeMenu& menu) {
+  if (!menu.tooMany) return;
+  char text[128];
+  std::snprintf(text, sizeof text, shape_menu_note_format, shape_menu_max_items,
+                shape_menu_max_items);
+  canvas.showMessage(shape_menu_note_title, text, false);
 }
 
 void selectRegionFromList(ToolCanvas& canvas, int id) {

@@ -29,6 +29,9 @@ struct ShapeMenu {
 ShapeMenu buildShapeMenu(ZVCharacterFrame* frame, const unsigned* hits, unsigned count,
                          bool paintMenuOpen);
 
+// When the menu was cut at 32 items, tells so in the shape menu's note.
+void showShapeMenuNote(ToolCanvas& canvas, const ShapeMenu& menu);
+
 // The command of item id: id 32 acts on every listed region in order (up to
 // the first missing one), id k < 32 on region shapeChoices[k]. With the paint
 // menu open a region takes the paint colour (and the level its in-betweens

@@ -12,7 +12,6 @@
 // - The right button opens the line menu over a line, else the general menu.
 // Every drag takes one undo snapshot, at its first effective step.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -133,12 +132,7 @@ void pressOnShapes(ToolCanvas& canvas, ZVCharacterFrame* frame, const EditPick& 
                                   static_cast<unsigned>(pick.names.size()),
                                   uitracker.paintMenuOpen);
   canvas.shapeChoices = menu.regionIds;
-  if (menu.tooMany) {
-    char text[128];
-    std::snprintf(text, sizeof text, shape_menu_note_format, shape_menu_max_items,
-                  shape_menu_max_items);
-    canvas.showMessage(shape_menu_note_title, text, false);
-  }
+  showShapeMenuNote(canvas, menu);
   if (menu.single) {
     menu.single->flags ^= flag_selected;
   } else {
@@ -152,9 +146,7 @@ void pressOnShapes(ToolCanvas& canvas, ZVCharacterFrame* frame, const EditPick& 
 void leftPress(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterFrame* frame,
                const EditPick& pick) {
   EditToolState& s = edit_tool_state;
-  s.downX = e.x;
-  s.downY = e.y;
-  s.dragging = false;
+  s.latch.press(e.x, e.y);
   if (!canvas.hasCapture()) canvas.captureMouse();
   s.onDrag = false;
   if (pick.handle) {
@@ -172,17 +164,10 @@ void leftPress(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterFrame* frame,
     pressOnShapes(canvas, frame, pick);
   } else {
     uitracker.dragState = drag_box;
-    s.boxDrawn = false;
+    s.box.shown = false;
   }
   uitracker.dragLastX = e.x;
   uitracker.dragLastY = e.y;
-}
-
-void eraseRubberBox(ToolCanvas& canvas) {
-  EditToolState& s = edit_tool_state;
-  if (!s.boxDrawn) return;
-  canvas.drawXORBox(s.boxX1, s.boxY1, s.boxX2, s.boxY2);
-  s.boxDrawn = false;
 }
 
 // The lines inside the box from the press to (x, y): selected, or with control
@@ -212,7 +197,7 @@ void selectByBox(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterFrame* frame
 void leftRelease(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterFrame* frame,
                  unsigned pickMask, const EditPick& pick) {
   EditToolState& s = edit_tool_state;
-  eraseRubberBox(canvas);
+  s.box.erase(canvas);
   uitracker.dragUndoTaken = false;
   if (canvas.hasCapture()) canvas.releaseMouse();
   unsigned state = uitracker.dragState;
@@ -254,15 +239,8 @@ void takeDragSnapshot() {
 }
 
 void dragRubberBox(ToolCanvas& canvas, const ToolEvent& e) {
-  EditToolState& s = edit_tool_state;
   uitracker.activeStroke = nullptr;
-  eraseRubberBox(canvas);
-  s.boxX1 = uitracker.dragLastX - canvas.view.panX;
-  s.boxY1 = uitracker.dragLastY - canvas.view.panY;
-  s.boxX2 = e.x - canvas.view.panX;
-  s.boxY2 = e.y - canvas.view.panY;
-  canvas.drawXORBox(s.boxX1, s.boxY1, s.boxX2, s.boxY2);
-  s.boxDrawn = true;
+  edit_tool_state.box.show(canvas, uitracker.dragLastX, uitracker.dragLastY, e.x, e.y);
 }
 
 void dragWarp(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterObject* level) {
@@ -300,10 +278,7 @@ void dragHandle(ToolCanvas& canvas, const ToolEvent& e) {
 // from the press, then the left button's drag acts.
 void buttonMotion(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterObject* level) {
   EditToolState& s = edit_tool_state;
-  double tol = uitracker.dragTolerance / canvas.view.zoom;
-  if (!s.dragging && (std::fabs(e.x - s.downX) > tol || std::fabs(e.y - s.downY) > tol))
-    s.dragging = true;
-  if (!s.dragging) return;
+  if (!s.latch.follow(e.x, e.y, canvas.view.zoom)) return;
   s.onDrag = true;
   if (!e.leftDown) return;
   unsigned state = uitracker.dragState;

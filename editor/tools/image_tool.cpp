@@ -62,7 +62,7 @@ void mouseEditImage(ToolCanvas& canvas, const ToolEvent& e) {
   key->flags |= flag_selected;
 
   int handle = 0;
-  if (!s.onDrag && !e.shift && uitracker.selectionBoxActive) {
+  if (!s.latch.dragging && !e.shift && uitracker.selectionBoxActive) {
     double tolerance = uitracker.selectionTolerance;
     handle = canvas.pickSelectionBoxHandle(e.x, e.y, tolerance, tolerance);
     canvas.cursor = cursorForHandle(handle);
@@ -72,10 +72,8 @@ void mouseEditImage(ToolCanvas& canvas, const ToolEvent& e) {
 
   if (e.isPress()) {
     if (e.button != ToolButton::left) return;
-    s.downX = e.x;
-    s.downY = e.y;
+    s.latch.press(e.x, e.y);
     if (!canvas.hasCapture()) canvas.captureMouse();
-    s.onDrag = false;
     if (handle) uitracker.dragState = static_cast<unsigned>(handle);
     uitracker.dragLastX = e.x;
     uitracker.dragLastY = e.y;
@@ -89,12 +87,10 @@ void mouseEditImage(ToolCanvas& canvas, const ToolEvent& e) {
       uitracker.selectionBoxActive = scene->selectionBox->setup() != 0;
       canvas.repaint();
     }
-    s.onDrag = false;
+    s.latch.end();
     return;
   }
   if (e.type != ToolEventType::motion || !e.anyButtonDown()) return;
-  if (!s.onDrag && pastDragTolerance(e.x, e.y, s.downX, s.downY, canvas.view.zoom))
-    s.onDrag = true;
-  if (!s.onDrag || !e.leftDown) return;
+  if (!s.latch.follow(e.x, e.y, canvas.view.zoom) || !e.leftDown) return;
   if (dragHandle(*scene->selectionBox, uitracker.dragState, e)) canvas.repaint();
 }

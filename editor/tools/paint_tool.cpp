@@ -9,7 +9,6 @@
 //
 // The tool never turns an in-between into a key frame, skips a level shown in
 // simplified form, and does not refuse a hidden or locked level.
-#include <cstdio>
 #include <vector>
 
 #include "editor/hub.h"
@@ -90,12 +89,7 @@ void recolourPicked(ToolCanvas& canvas, ZVCharacterObject* level, ZVCharacterFra
   scene->pushActionCurr();
   ShapeMenu menu = buildShapeMenu(frame, names.data(), static_cast<unsigned>(names.size()), true);
   canvas.shapeChoices = menu.regionIds;
-  if (menu.tooMany) {
-    char text[128];
-    std::snprintf(text, sizeof text, shape_menu_note_format, shape_menu_max_items,
-                  shape_menu_max_items);
-    canvas.showMessage(shape_menu_note_title, text, false);
-  }
+  showShapeMenuNote(canvas, menu);
   if (menu.single) {
     menu.single->fillColor = uitracker.paintColor;
     level->resetInterp();

@@ -6,7 +6,6 @@
 // box-selected; pressing a bone enters the attach mode, in which clicks and
 // boxes choose lines and a final click attaches the bone to exactly them.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -130,25 +129,6 @@ void popupBonesMenu(ToolCanvas& canvas) {
 
 // ---- Joints and motion paths -------------------------------------------------
 
-
-void eraseBox(ToolCanvas& canvas) {
-  SkeletonToolState& s = skeleton_tool_state;
-  if (!s.boxDrawn) return;
-  canvas.drawXORBox(s.xorX1, s.xorY1, s.xorX2, s.xorY2);
-  s.boxDrawn = false;
-}
-
-void drawBox(ToolCanvas& canvas, double x, double y) {
-  SkeletonToolState& s = skeleton_tool_state;
-  eraseBox(canvas);
-  s.xorX1 = uitracker.dragLastX - canvas.view.panX;
-  s.xorY1 = uitracker.dragLastY - canvas.view.panY;
-  s.xorX2 = x - canvas.view.panX;
-  s.xorY2 = y - canvas.view.panY;
-  canvas.drawXORBox(s.xorX1, s.xorY1, s.xorX2, s.xorY2);
-  s.boxDrawn = true;
-}
-
 // The elements inside the box from the press point to (x, y), picked as a
 // whole: a pick box of the box's size about its centre.
 void pickBox(ToolCanvas& canvas, ZVCharacterFrame* frame, double x, double y, unsigned mask,
@@ -225,7 +205,7 @@ void pressAttach(ToolCanvas& canvas, ZVCharacterFrame* frame, const ToolEvent& e
 // the bone to the selected lines and ends the mode.
 void releaseAttach(ToolCanvas& canvas, ZVCharacterObject* level, ZVCharacterFrame* frame,
                    const ToolEvent& e) {
-  if (skeleton_tool_state.onDrag) {
+  if (skeleton_tool_state.latch.dragging) {
     scene->pushActionCurr();
     if (!e.shift && !e.ctrl) scene->deFlag(flag_selected | kind_curves);
     std::vector<unsigned> names;
@@ -247,7 +227,7 @@ void releaseAttach(ToolCanvas& canvas, ZVCharacterObject* level, ZVCharacterFram
 
 void releaseJointBox(ToolCanvas& canvas, ZVCharacterFrame* frame, const ToolEvent& e) {
   bool modifier = e.shift || e.ctrl;
-  if (skeleton_tool_state.onDrag) {
+  if (skeleton_tool_state.latch.dragging) {
     if (!modifier) {
       scene->deFlag(flag_selected | kind_bones | kind_joints);
       scene->deFlag(flag_selected | kind_curves | kind_bones);
@@ -265,7 +245,7 @@ void releaseJointBox(ToolCanvas& canvas, ZVCharacterFrame* frame, const ToolEven
 void releaseJointTool(ToolCanvas& canvas, ZVCharacterObject* level, ZVCharacterFrame* frame,
                       const ToolEvent& e) {
   if (canvas.hasCapture()) canvas.releaseMouse();
-  eraseBox(canvas);
+  skeleton_tool_state.box.erase(canvas);
   switch (uitracker.dragState) {
     case drag_attach_box: releaseAttach(canvas, level, frame, e); break;
     case drag_attach: break;  // a line click: the mode goes on
@@ -279,7 +259,7 @@ void releaseJointTool(ToolCanvas& canvas, ZVCharacterObject* level, ZVCharacterF
       break;
   }
   scene->fixAllPaths();
-  skeleton_tool_state.onDrag = false;
+  skeleton_tool_state.latch.end();
 }
 
 // One undo snapshot for the whole drag, at its first step.
@@ -295,7 +275,7 @@ void dragJointTool(ToolCanvas& canvas, ZVCharacterObject* level, const ToolEvent
     case drag_attach_box:
       canvas.mouseX = e.x;
       canvas.mouseY = e.y;
-      drawBox(canvas, e.x, e.y);
+      skeleton_tool_state.box.show(canvas, uitracker.dragLastX, uitracker.dragLastY, e.x, e.y);
       break;
     case drag_path_warp:
       snapshotOnce();
@@ -404,10 +384,8 @@ void mouseMotionEdit(ToolCanvas& canvas, const ToolEvent& e) {
   if (e.button == ToolButton::left && e.isButtonEvent()) {
     uitracker.dragUndoTaken = false;
     if (e.isPress()) {
-      s.downX = e.x;
-      s.downY = e.y;
+      s.latch.press(e.x, e.y);
       if (!canvas.hasCapture()) canvas.captureMouse();
-      s.onDrag = false;
       bool goOn = true;
       if (uitracker.dragState == drag_attach) pressAttach(canvas, frame, e, hits, names);
       else goOn = pressJointTool(canvas, frame, e, hits, names, t);
@@ -418,13 +396,10 @@ void mouseMotionEdit(ToolCanvas& canvas, const ToolEvent& e) {
       releaseJointTool(canvas, level, frame, e);
     }
   } else if (e.button == ToolButton::right && e.isPress()) {
-    s.onDrag = false;
+    s.latch.end();
     canvas.popupMenu(" ", {{canvas_delete_selected_id, "&Delete Selected Elements"}});
   } else if (e.type == ToolEventType::motion && e.anyButtonDown()) {
-    double tolerance = uitracker.dragTolerance / canvas.view.zoom;
-    if (!s.onDrag && (std::fabs(e.x - s.downX) > tolerance || std::fabs(e.y - s.downY) > tolerance))
-      s.onDrag = true;
-    if (s.onDrag && e.leftDown) dragJointTool(canvas, level, e);
+    if (s.latch.follow(e.x, e.y, canvas.view.zoom) && e.leftDown) dragJointTool(canvas, level, e);
   }
   if (highlighted) canvas.repaint();
 }

@@ -30,7 +30,28 @@ double pencilHalfWidth(double pressure) {
           (uitracker.pencilWidthLarge - uitracker.pencilWidthSmall) * pressure) / 2.0;
 }
 
-bool pastDragTolerance(double x, double y, double downX, double downY, double zoom) {
+bool DragLatch::pastTolerance(double x, double y, double zoom) const {
   double tolerance = uitracker.dragTolerance / zoom;
   return std::fabs(x - downX) > tolerance || std::fabs(y - downY) > tolerance;
+}
+
+bool DragLatch::follow(double x, double y, double zoom) {
+  if (!dragging && pastTolerance(x, y, zoom)) dragging = true;
+  return dragging;
+}
+
+void XorRubberBox::erase(ToolCanvas& canvas) {
+  if (!shown) return;
+  canvas.drawXORBox(x1, y1, x2, y2);  // drawn again: erased
+  shown = false;
+}
+
+void XorRubberBox::show(ToolCanvas& canvas, double fromX, double fromY, double toX, double toY) {
+  erase(canvas);
+  x1 = fromX - canvas.view.panX;
+  y1 = fromY - canvas.view.panY;
+  x2 = toX - canvas.view.panX;
+  y2 = toY - canvas.view.panY;
+  canvas.drawXORBox(x1, y1, x2, y2);
+  shown = true;
 }

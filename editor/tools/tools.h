@@ -41,6 +41,33 @@ constexpr unsigned level_hidden_or_locked = 0x30000;
 // shows the locked message and ends the interaction. True when refused.
 bool refuseHiddenOrLocked(ToolCanvas& canvas, ZVBaseObject* level, const ToolEvent& event);
 
+// A press and the drag it may become. The press point is kept whole; the drag
+// latches once the mouse has moved more than dragTolerance / zoom scene units
+// from it in x or y, and stays latched until the next press (or end()).
+struct DragLatch {
+  double downX = 0.0, downY = 0.0;  // press point, scene units
+  bool dragging = false;            // the press became a drag
+  void press(double x, double y) {
+    downX = x;
+    downY = y;
+    dragging = false;
+  }
+  void end() { dragging = false; }
+  // True once (x, y) lies past the tolerance from the press point.
+  bool pastTolerance(double x, double y, double zoom) const;
+  // Latches the drag when (x, y) is past the tolerance; true while dragging.
+  bool follow(double x, double y, double zoom);
+};
+
+// A rubber box drawn in XOR on the canvas: drawing it again erases it.
+struct XorRubberBox {
+  bool shown = false;
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;  // as drawn: scene units minus the pan
+  void erase(ToolCanvas& canvas);
+  // The box from (fromX, fromY) to (toX, toY), scene units, replacing the one shown.
+  void show(ToolCanvas& canvas, double fromX, double fromY, double toX, double toY);
+};
+
 // ---- ink_tool.cpp -----------------------------------------------------------------
 struct InkToolState {
   bool onDrag = false;  // a stroke is being drawn
@@ -87,25 +114,18 @@ void mouseEditImage(ToolCanvas& canvas, const ToolEvent& event);
 
 // ---- edit_tool.cpp ------------------------------------------------------------------
 struct EditToolState {
-  bool onDrag = false;    // a drag past the tolerance is in progress
-  bool dragging = false;  // the press's drag latch: stays on until the next press
-  double downX = 0.0, downY = 0.0;  // press point, scene units
-  // The rubber box as drawn, scene units minus the pan.
-  bool boxDrawn = false;
-  double boxX1 = 0.0, boxY1 = 0.0, boxX2 = 0.0, boxY2 = 0.0;
+  bool onDrag = false;  // a drag past the tolerance is in progress (ends at a button event)
+  DragLatch latch;      // the press's drag latch: stays on until the next press
+  XorRubberBox box;     // the selecting box
   void resetForTest() { *this = EditToolState(); }
 };
 extern EditToolState edit_tool_state;
 
 // ---- zoom_tool.cpp, camera_tool.cpp and image_tool.cpp ---------------------------
-// A press becomes a drag (onDrag) once the mouse has moved more than
-// dragTolerance / zoom scene units from the press point in x or y.
 constexpr unsigned drag_zoom_box = 3;  // the hub's dragState while a zoom box is dragged
 struct ZoomToolState {
-  bool onDrag = false;             // the press became a drag
-  double downX = 0.0, downY = 0.0; // press point, scene units
-  bool boxShown = false;           // a rubber box is up, as below
-  double boxX1 = 0.0, boxY1 = 0.0, boxX2 = 0.0, boxY2 = 0.0;  // scene units minus the pan
+  DragLatch latch;
+  XorRubberBox box;
   void resetForTest() { *this = ZoomToolState(); }
 };
 extern ZoomToolState zoom_tool_state;
@@ -121,15 +141,10 @@ struct CameraToolState {
 extern CameraToolState camera_tool_state;
 
 struct ImageToolState {
-  bool onDrag = false;
-  double downX = 0.0, downY = 0.0;  // press point, scene units
+  DragLatch latch;
   void resetForTest() { *this = ImageToolState(); }
 };
 extern ImageToolState image_tool_state;
-
-// True once (x, y) lies more than dragTolerance / zoom from the press point
-// (downX, downY) in x or y.
-bool pastDragTolerance(double x, double y, double downX, double downY, double zoom);
 
 // Camera key frame values a drag step asks for (scene units, degrees).
 // Zoom by the handle in the editor view: with (cx, cy) the centre and (px, py)
@@ -146,13 +161,10 @@ double rotationTo15(double degrees);
 
 // ---- skeleton_tools.cpp -----------------------------------------------------------
 // The joint and motion-path tool between events (Add Bones keeps its pending
-// bone and joint on the canvas). The press point is kept whole; the drag is
-// latched once the mouse has left it by more than dragTolerance / zoom.
+// bone and joint on the canvas).
 struct SkeletonToolState {
-  bool onDrag = false;
-  double downX = 0.0, downY = 0.0;
-  bool boxDrawn = false;  // a rubber box is up: xorX1 .. xorY2, scene units minus the pan
-  double xorX1 = 0.0, xorY1 = 0.0, xorX2 = 0.0, xorY2 = 0.0;
+  DragLatch latch;
+  XorRubberBox box;  // the joint or line box
   void resetForTest() { *this = SkeletonToolState(); }
 };
 extern SkeletonToolState skeleton_tool_state;

@@ -4,55 +4,16 @@
 // drawn with the pointer simulator read back from the GL canvas.
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
-#include <algorithm>
-#include <cmath>
-#include <csignal>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
-
-#include "editor/hub.h"
-#include "editor/ui/edit_window.h"
 #include "render/renderer.h"
-#include "support/scene_guard.h"
+#include "tool_window_fixture.h"
 
 namespace {
 
-bool startToolkit() {
-  static int argc = 1;
-  static char name[] = "zv_edit_canvas_test";
-  static char* argv[] = {name, nullptr};
-  if (!wxTheApp) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                          const wxString& cond, const wxString& msg) {
-      ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at "
-                    << file << ":" << line;
-    });
-  }
-  return true;
-}
-
-void settle(int ms) {
-  for (int i = 0; i < ms / 10; i++) {
-    wxYield();
-    wxMilliSleep(10);
-  }
-}
+using uitest::darkNear;
+using uitest::pump;
 
 int liveCurves(ZVCharacterFrame* f) {
   int n = 0;
@@ -60,85 +21,17 @@ int liveCurves(ZVCharacterFrame* f) {
   return n;
 }
 
-// A dark pixel within 2 pixels of (x, y) (image rows from the top).
-bool darkNear(const wxImage& image, int x, int y) {
-  for (int dy = -2; dy <= 2; dy++) {
-    for (int dx = -2; dx <= 2; dx++) {
-      if (image.GetRed(x + dx, y + dy) < 100 && image.GetGreen(x + dx, y + dy) < 100) return true;
-    }
-  }
-  return false;
-}
-
-class EditCanvasTest : public ::testing::Test {
+class EditCanvasTest : public uitest::ToolWindowTest {
 protected:
-  static constexpr int window_w = 824, window_h = 624;
-  ModelHost* previousHost = model_host;
-  SceneGuard guard;
-  wxFrame* frame = nullptr;
-  EditWindow* editWindow = nullptr;
-  EditGLCanvas* canvas = nullptr;
-
   void SetUp() override {
-    alarm(60);  // a stray modal box must not hang the run
-    ASSERT_TRUE(startToolkit());
-    uitracker.fullReset();
-    uitracker.reset();
-    installHubModelHost();
-    guard->newScene(2048, 1234, 2048, 1234);
+    uitest::ToolWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     guard->setCurrObject(1);  // the clean-up level
     uitracker.currTool = tool_ink;
-    tabletSetForTest(false, 0);
     ink_tool_state.resetForTest();
-    frame = new wxFrame(nullptr, wxID_ANY, "edit canvas", wxPoint(0, 0), wxDefaultSize,
-                        wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER);
-    frame->SetClientSize(window_w, window_h);
-    editWindow = new EditWindow(frame, "edit", wxPoint(0, 0), wxSize(window_w, window_h), 0);
-    canvas = editWindow->glCanvas;
-    frame->Show();
-    for (int i = 0; i < 200 && !(canvas->IsShownOnScreen() && canvasSized()); i++) {
-      editWindow->SetSize(0, 0, window_w, window_h);
-      settle(10);
-    }
-    editWindow->centreThumbs();
-    settle(50);
-  }
-  void TearDown() override {
-    if (frame) frame->Destroy();
-    settle(30);
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.reset();
-    uitracker.currTool = tool_pencil;
-    tabletSetForTest(false, 0);
-    alarm(0);
-  }
-  bool canvasSized() const {
-    wxSize s = canvas->GetClientSize();
-    return s.x == window_w - 16 && s.y == window_h - 16;
+    openEditWindow("edit canvas");
   }
   ZVCharacterFrame* key() { return guard->getCurrCharacterKeyFrame(); }
-
-  void send(wxEventType type, double sx, double sy, bool leftDown) {
-    wxMouseEvent e(type);
-    e.SetEventObject(canvas);
-    e.m_x = static_cast<int>(std::lround(canvas->view.windowX(sx)));
-    e.m_y = static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
-    e.m_leftDown = leftDown;
-    canvas->GetEventHandler()->ProcessEvent(e);
-  }
-
-  // The back buffer after a fresh render (RGB, top row first).
-  wxImage readBack() {
-    EXPECT_TRUE(canvas->renderNow(false));
-    int w = canvas->view.clientWidth, h = canvas->view.clientHeight;
-    unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
-    wxImage image(w, h);
-    if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
-    delete[] rgb;
-    canvas->SwapBuffers();
-    return image;
-  }
 };
 
 TEST_F(EditCanvasTest, LayoutLeavesTheBarsRoomAndMiddleThumbsCentreTheScene) {
@@ -232,28 +125,28 @@ TEST_F(EditCanvasTest, SimulatedDragShowsTheInkedLineInTheReadBack) {
   wxUIActionSimulator sim;
   wxPoint from = canvas->ClientToScreen(wxPoint(200, 400));
   sim.MouseMove(from);
-  settle(150);
+  pump(150);
   tabletSetForTest(true, 1234);
   sim.MouseDown();
-  settle(50);
+  pump(50);
   // The window system's event glue saw a mouse: no pressure.
   EXPECT_FALSE(tabInfoAvailable);
   for (int i = 1; i <= 40; i++) {
     sim.MouseMove(canvas->ClientToScreen(wxPoint(200 + 10 * i, 400 - 5 * i)));
-    settle(10);
+    pump(10);
   }
   // Before the release the stroke shows as its ribbon; nothing is in the scene yet.
   EXPECT_EQ(liveCurves(key()), 0);
   wxImage during = readBack();
-  during.SaveFile("edit_canvas_ribbon.png", wxBITMAP_TYPE_PNG);
+  uitest::savePng(during, "edit_canvas_ribbon");
   EXPECT_TRUE(darkNear(during, 400, 300));
   EXPECT_TRUE(darkNear(during, 560, 220));
   sim.MouseUp();
-  settle(200);
+  pump(200);
   ASSERT_EQ(liveCurves(key()), 1);
 
   wxImage after = readBack();
-  after.SaveFile("edit_canvas_drag.png", wxBITMAP_TYPE_PNG);
+  uitest::savePng(after, "edit_canvas_drag");
   // Dark ink along the drag (image rows from the top, as the window's y).
   int dark = 0, samples = 0;
   for (int i = 2; i <= 38; i += 4) {

@@ -3,24 +3,17 @@
 // bends a line, and the selection box's centre handle moves the selection;
 // clicks on painted shapes, through the real shape menu over two of them.
 // The canvas is read back with the selection box drawn and saved as a PNG.
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "editor/hub.h"
-#include "editor/ui/edit_window.h"
 #include "model/selection_box.h"
-#include "render/renderer.h"
 #include "support/character_scenes.h"
-#include "support/scene_guard.h"
-#include "ui_fixture.h"
+#include "tool_window_fixture.h"
 
 namespace {
 
@@ -33,24 +26,13 @@ charscenes::Pts linePoints(double y) {
   return {{800, y}, {875, y}, {950, y}, {1025, y}, {1100, y}};
 }
 
-class EditToolWindow : public UiTest {
+class EditToolWindow : public ToolWindowTest {
 protected:
-  static constexpr int window_w = 824, window_h = 624;
-  ModelHost* previousHost = model_host;
-  SceneGuard guard;
-  wxFrame* frame = nullptr;
-  EditWindow* editWindow = nullptr;
-  EditGLCanvas* canvas = nullptr;
-
   void SetUp() override {
-    UiTest::SetUp();
-    uitracker.fullReset();
-    uitracker.reset();
-    installHubModelHost();
-    guard->newScene(2048, 1234, 2048, 1234);
+    ToolWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     guard->setCurrObject(1);  // the clean-up level
     uitracker.setTool(tool_edit);
-    tabletSetForTest(false, 0);
     edit_tool_state.resetForTest();
     ZVCharacterFrame* key = guard->getCurrCharacterKeyFrame();
     for (double y : {400.0, 550.0, 650.0}) {
@@ -60,55 +42,17 @@ protected:
       key->addCurve(line, false);
     }
     guard->elementsDirty = true;
-    frame = new wxFrame(nullptr, wxID_ANY, "edit tool", wxPoint(0, 0), wxDefaultSize,
-                        wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER);
-    frame->SetClientSize(window_w, window_h);
-    editWindow = new EditWindow(frame, "edit", wxPoint(0, 0), wxSize(window_w, window_h), 0);
-    canvas = editWindow->glCanvas;
-    frame->Show();
-    for (int i = 0; i < 200 && !(canvas->IsShownOnScreen() && canvasSized()); i++) {
-      editWindow->SetSize(0, 0, window_w, window_h);
-      pump(10);
-    }
-    editWindow->centreThumbs();
-    pump(50);
+    openEditWindow("edit tool");
   }
   void TearDown() override {
-    if (frame) frame->Destroy();
-    pump(30);
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.reset();
-    uitracker.currTool = tool_pencil;
+    ToolWindowTest::TearDown();
     edit_tool_state.resetForTest();
-    UiTest::TearDown();
-  }
-  bool canvasSized() const {
-    wxSize s = canvas->GetClientSize();
-    return s.x == window_w - 16 && s.y == window_h - 16;
   }
   BSpline* line(int id) { return guard->getCurrCharacterKeyFrame()->getCurve(id); }
   bool selected(int id) { return line(id) && (line(id)->flags & flag_selected); }
 
-  // A toolkit mouse event at the scene point, through the canvas's handler.
-  void send(wxEventType type, double sx, double sy, bool leftDown) {
-    wxMouseEvent e(type);
-    e.SetEventObject(canvas);
-    e.m_x = static_cast<int>(std::lround(canvas->view.windowX(sx)));
-    e.m_y = static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
-    e.m_leftDown = leftDown;
-    canvas->GetEventHandler()->ProcessEvent(e);
-  }
   void drag(double x0, double y0, double x1, double y1) {
-    send(wxEVT_LEFT_DOWN, x0, y0, true);
-    for (int i = 1; i <= 5; i++)
-      send(wxEVT_MOTION, x0 + (x1 - x0) * i / 5, y0 + (y1 - y0) * i / 5, true);
-    send(wxEVT_LEFT_UP, x1, y1, false);
-    pump(20);
-  }
-  void click(double x, double y) {
-    send(wxEVT_LEFT_DOWN, x, y, true);
-    send(wxEVT_LEFT_UP, x, y, false);
+    dragAlong(x0, y0, x1, y1, 5);
     pump(20);
   }
   void expectPoints(int id, const charscenes::Pts& want) {
@@ -120,17 +64,6 @@ protected:
       EXPECT_NEAR(c->points[i].x, want[i].first, 1e-9);
       EXPECT_NEAR(c->points[i].y, want[i].second, 1e-9);
     }
-  }
-  // The back buffer after a fresh render (RGB, top row first).
-  wxImage readBack() {
-    EXPECT_TRUE(canvas->renderNow(false));
-    int w = canvas->view.clientWidth, h = canvas->view.clientHeight;
-    unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
-    wxImage image(w, h);
-    if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
-    delete[] rgb;
-    canvas->SwapBuffers();
-    return image;
   }
   // Image pixel of a scene point (rows from the top).
   wxPoint imagePoint(double sx, double sy) {
@@ -199,8 +132,7 @@ TEST_F(EditToolWindow, SelectBendAndMoveWithTheRealPicking) {
   // The picture: the selection box's black outline around the moved lines,
   // x 847..1153, y 607..763 (sides checked away from the handles).
   wxImage picture = readBack();
-  std::filesystem::create_directories(ZV_SCREENSHOT_DIR);
-  picture.SaveFile(std::string(ZV_SCREENSHOT_DIR) + "/edit_tool_selection.png", wxBITMAP_TYPE_PNG);
+  savePng(picture, "edit_tool_selection");
   EXPECT_TRUE(blackNear(picture, imagePoint(847, 730)));   // left side
   EXPECT_TRUE(blackNear(picture, imagePoint(1153, 730)));  // right side
   EXPECT_TRUE(blackNear(picture, imagePoint(900, 763)));   // top side

@@ -4,22 +4,14 @@
 // paint colour and nothing outside; a click on the painted shape recolours it.
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
 #include <wx/image.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "editor/hub.h"
-#include "editor/ui/edit_window.h"
-#include "render/renderer.h"
 #include "support/character_scenes.h"
-#include "support/scene_guard.h"
-#include "ui_fixture.h"
+#include "tool_window_fixture.h"
 
 namespace {
 
@@ -41,85 +33,25 @@ bool sameColour(const wxImage& image, int x, int y, const Color& c, int toleranc
          std::abs(image.GetBlue(x, y) - c.blue) <= tolerance;
 }
 
-class PaintWindowTest : public uitest::UiTest {
+class PaintWindowTest : public uitest::ToolWindowTest {
 protected:
-  static constexpr int window_w = 824, window_h = 624;
   // The triangle's corners and the click points, in scene units.
   static constexpr double left_x = 900, right_x = 1100, base_y = 450, apex_x = 1000,
                           apex_y = 700;
   static constexpr double inside_x = 1000, inside_y = 530;
-  ModelHost* previousHost = model_host;
-  SceneGuard guard;
-  wxFrame* frame = nullptr;
-  EditWindow* editWindow = nullptr;
-  EditGLCanvas* canvas = nullptr;
 
   void SetUp() override {
-    uitest::UiTest::SetUp();
-    uitracker.fullReset();
-    uitracker.reset();
-    installHubModelHost();
-    guard->newScene(2048, 1234, 2048, 1234);
+    uitest::ToolWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     guard->setCurrObject(1);  // the clean-up level
     uitracker.currTool = tool_paint;
     uitracker.paintColor = Color(40, 160, 60, 255);
     guard->addNewCurveToCurr(straightLine(left_x, base_y, right_x, base_y), false);
     guard->addNewCurveToCurr(straightLine(right_x, base_y, apex_x, apex_y), false);
     guard->addNewCurveToCurr(straightLine(apex_x, apex_y, left_x, base_y), false);
-    frame = new wxFrame(nullptr, wxID_ANY, "paint", wxPoint(0, 0), wxDefaultSize,
-                        wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER);
-    frame->SetClientSize(window_w, window_h);
-    editWindow = new EditWindow(frame, "edit", wxPoint(0, 0), wxSize(window_w, window_h), 0);
-    canvas = editWindow->glCanvas;
-    frame->Show();
-    for (int i = 0; i < 200 && !(canvas->IsShownOnScreen() && canvasSized()); i++) {
-      editWindow->SetSize(0, 0, window_w, window_h);
-      uitest::pump(10);
-    }
-    editWindow->centreThumbs();
-    uitest::pump(50);
-  }
-  void TearDown() override {
-    if (frame) frame->Destroy();
-    uitest::pump(30);
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.reset();
-    uitracker.currTool = tool_pencil;
-    uitest::UiTest::TearDown();
-  }
-  bool canvasSized() const {
-    wxSize s = canvas->GetClientSize();
-    return s.x == window_w - 16 && s.y == window_h - 16;
+    openEditWindow("paint");
   }
   ZVCharacterFrame* key() { return guard->getCurrCharacterKeyFrame(); }
-
-  // Window pixel of a scene point (rows from the top, as the toolkit's y).
-  int col(double sx) const { return static_cast<int>(std::lround(canvas->view.windowX(sx))); }
-  int row(double sy) const {
-    return static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
-  }
-  // A left click of the toolkit at the scene point.
-  void click(double sx, double sy) {
-    uitest::leftClick(canvas, col(sx), row(sy));
-    uitest::pump(20);
-  }
-
-  // The back buffer after a fresh render (RGB, top row first).
-  wxImage readBack() {
-    EXPECT_TRUE(canvas->renderNow(false));
-    int w = canvas->view.clientWidth, h = canvas->view.clientHeight;
-    unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
-    wxImage image(w, h);
-    if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
-    delete[] rgb;
-    canvas->SwapBuffers();
-    return image;
-  }
-  void save(const wxImage& image, const std::string& name) {
-    std::filesystem::create_directories(ZV_SCREENSHOT_DIR);
-    image.SaveFile(std::string(ZV_SCREENSHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
-  }
 };
 
 TEST_F(PaintWindowTest, ClicksOnTheLinesThenInsidePaintTheTriangle) {
@@ -139,7 +71,7 @@ TEST_F(PaintWindowTest, ClicksOnTheLinesThenInsidePaintTheTriangle) {
 
   // The candidate shows half transparent: between the paper and the paint.
   wxImage building = readBack();
-  save(building, "paint_candidate");
+  uitest::savePng(building, "paint_candidate");
   int g = building.GetGreen(col(inside_x), row(inside_y));
   int r = building.GetRed(col(inside_x), row(inside_y));
   EXPECT_LT(r, paper.red - 40);
@@ -154,7 +86,7 @@ TEST_F(PaintWindowTest, ClicksOnTheLinesThenInsidePaintTheTriangle) {
   EXPECT_EQ(key()->regions[0]->curveIds, (std::vector<int>{0, 1, 2}));
 
   wxImage painted = readBack();
-  save(painted, "paint_triangle");
+  uitest::savePng(painted, "paint_triangle");
   // Inside, well clear of the lines: the paint colour.
   const double insides[][2] = {{1000, 530}, {940, 470}, {1060, 470}, {1000, 650}};
   for (const auto& p : insides) {
@@ -173,7 +105,7 @@ TEST_F(PaintWindowTest, ClicksOnTheLinesThenInsidePaintTheTriangle) {
   click(inside_x, inside_y);
   EXPECT_EQ(guard->getCurrBaseObject()->undo->top, top + 2);
   wxImage recoloured = readBack();
-  save(recoloured, "paint_recoloured");
+  uitest::savePng(recoloured, "paint_recoloured");
   EXPECT_TRUE(sameColour(recoloured, col(inside_x), row(inside_y), uitracker.paintColor));
   EXPECT_TRUE(sameColour(recoloured, col(800), row(530), paper));
 }

@@ -5,40 +5,23 @@
 // skeleton_rubber_line.png, skeleton_tools.png.
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
 #include <wx/image.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <string>
+#include <vector>
 
-#include "editor/hub.h"
-#include "editor/ui/edit_window.h"
-#include "render/renderer.h"
 #include "support/character_scenes.h"
-#include "support/scene_guard.h"
-#include "ui_fixture.h"
+#include "tool_window_fixture.h"
 
 namespace {
 
 using namespace charscenes;
 
-class SkeletonWindowTest : public uitest::UiTest {
+class SkeletonWindowTest : public uitest::ToolWindowTest {
 protected:
-  static constexpr int window_w = 824, window_h = 624;
-  ModelHost* previousHost = model_host;
-  SceneGuard guard;
-  wxFrame* frame = nullptr;
-  EditWindow* editWindow = nullptr;
-  EditGLCanvas* canvas = nullptr;
-
   void SetUp() override {
-    uitest::UiTest::SetUp();
-    uitracker.fullReset();
-    uitracker.reset();
-    installHubModelHost();
-    guard->newScene(2048, 1234, 2048, 1234);
+    uitest::ToolWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     guard->setCurrObject(1);  // the clean-up level
     // A second key at 4 and a line in each key.
     ZVCharacterObject* level = guard->getCharacterObject(1);
@@ -49,71 +32,18 @@ protected:
     guard->setDstPos(0);
     uitracker.currTool = tool_add_bones;
     skeleton_tool_state.resetForTest();
-    frame = new wxFrame(nullptr, wxID_ANY, "rigging", wxPoint(0, 0), wxDefaultSize,
-                        wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER);
-    frame->SetClientSize(window_w, window_h);
-    editWindow = new EditWindow(frame, "edit", wxPoint(0, 0), wxSize(window_w, window_h), 0);
-    canvas = editWindow->glCanvas;
-    frame->Show();
-    for (int i = 0; i < 200 && !(canvas->IsShownOnScreen() && canvasSized()); i++) {
-      editWindow->SetSize(0, 0, window_w, window_h);
-      uitest::pump(10);
-    }
-    editWindow->centreThumbs();
-    uitest::pump(50);
-  }
-  void TearDown() override {
-    if (frame) frame->Destroy();
-    uitest::pump(30);
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.reset();
-    uitracker.currTool = tool_pencil;
-    uitest::UiTest::TearDown();
-  }
-  bool canvasSized() const {
-    wxSize s = canvas->GetClientSize();
-    return s.x == window_w - 16 && s.y == window_h - 16;
+    openEditWindow("rigging");
   }
   ZVCharacterFrame* keyFrame() { return guard->getCurrCharacterKeyFrame(); }
 
-  int wx(double sx) const { return static_cast<int>(std::lround(canvas->view.windowX(sx))); }
-  int wy(double sy) const {
-    return static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
-  }
-  void send(wxEventType type, double sx, double sy, bool leftDown) {
-    uitest::mouse(canvas, type, wx(sx), wy(sy), leftDown);
-  }
   void dragTo(double x0, double y0, double x1, double y1, bool release = true) {
-    send(wxEVT_LEFT_DOWN, x0, y0, true);
-    for (int i = 1; i <= 6; i++)
-      send(wxEVT_MOTION, x0 + (x1 - x0) * i / 6, y0 + (y1 - y0) * i / 6, true);
-    if (release) send(wxEVT_LEFT_UP, x1, y1, false);
-  }
-  void click(double x, double y) {
-    send(wxEVT_LEFT_DOWN, x, y, true);
-    send(wxEVT_LEFT_UP, x, y, false);
+    dragAlong(x0, y0, x1, y1, 6, release);
   }
 
-  // The back buffer after a fresh render (RGB, top row first).
-  wxImage readBack() {
-    EXPECT_TRUE(canvas->renderNow(false));
-    int w = canvas->view.clientWidth, h = canvas->view.clientHeight;
-    unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
-    wxImage image(w, h);
-    if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
-    delete[] rgb;
-    canvas->SwapBuffers();
-    return image;
-  }
-  void save(const wxImage& image, const std::string& name) {
-    std::filesystem::create_directories(ZV_SCREENSHOT_DIR);
-    image.SaveFile(std::string(ZV_SCREENSHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
-  }
   // A pixel within 3 pixels of the scene point that is clearly green (the
   // skeleton's colours: green well above red and blue), resp. magenta (a path).
   bool nearColour(const wxImage& image, double sx, double sy, bool magenta) {
-    int cx = wx(sx), cy = wy(sy);
+    int cx = col(sx), cy = row(sy);
     for (int dy = -3; dy <= 3; dy++) {
       for (int dx = -3; dx <= 3; dx++) {
         int x = cx + dx, y = cy + dy;
@@ -132,7 +62,7 @@ TEST_F(SkeletonWindowTest, BonesDrawnAndJointMovedWithTheRealCanvas) {
   dragTo(1000, 500, 1150, 500, false);
   ASSERT_NE(canvas->newBone, nullptr);
   wxImage rubber = readBack();
-  save(rubber, "skeleton_rubber_line.png");
+  uitest::savePng(rubber, "skeleton_rubber_line");
   EXPECT_TRUE(nearColour(rubber, 1075, 500, false));
   send(wxEVT_LEFT_UP, 1150, 500, false);
   // A second bone from the first bone's end joint.
@@ -178,7 +108,7 @@ TEST_F(SkeletonWindowTest, BonesDrawnAndJointMovedWithTheRealCanvas) {
 
   // Joints, bones and the selected joint's motion path are on the canvas.
   wxImage shot = readBack();
-  save(shot, "skeleton_tools.png");
+  uitest::savePng(shot, "skeleton_tools");
   EXPECT_TRUE(nearColour(shot, 1000, 500, false));   // joint 0
   EXPECT_TRUE(nearColour(shot, 1150, 500, false));   // joint 1
   EXPECT_TRUE(nearColour(shot, 1075, 500, false));   // bone 0

@@ -5,26 +5,21 @@
 // canvas. Read-backs are written as screenshots into the build folder.
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
 #include <wx/image.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "editor/hub.h"
-#include "editor/ui/edit_window.h"
 #include "model/selection_box.h"
 #include "render/images.h"
-#include "render/renderer.h"
 #include "support/fake_hub_windows.h"
-#include "support/scene_guard.h"
 #include "support/temp_folder.h"
-#include "ui_fixture.h"
+#include "tool_window_fixture.h"
 
 namespace {
+
+using uitest::darkNear;
 
 // The hub's requests on the edit window carried out on the real one, the way
 // the main window does; everything else is only recorded.
@@ -60,13 +55,6 @@ public:
   }
 };
 
-bool darkNear(const wxImage& image, int x, int y) {
-  for (int dy = -2; dy <= 2; dy++)
-    for (int dx = -2; dx <= 2; dx++)
-      if (image.GetRed(x + dx, y + dy) < 100 && image.GetGreen(x + dx, y + dy) < 100) return true;
-  return false;
-}
-
 // A pixel within 1 of (x, y) that differs between the two pictures.
 bool changedNear(const wxImage& a, const wxImage& b, int x, int y) {
   for (int dy = -1; dy <= 1; dy++)
@@ -79,37 +67,17 @@ bool changedNear(const wxImage& a, const wxImage& b, int x, int y) {
   return false;
 }
 
-class ZoomCameraWindowTest : public uitest::UiTest {
+class ZoomCameraWindowTest : public uitest::ToolWindowTest {
 protected:
-  static constexpr int window_w = 824, window_h = 624;
-  ModelHost* previousHost = model_host;
-  SceneGuard guard;
   EditWindowHost host;
-  wxFrame* frame = nullptr;
-  EditWindow* editWindow = nullptr;
-  EditGLCanvas* canvas = nullptr;
 
   void SetUp() override {
-    uitest::UiTest::SetUp();
-    uitracker.fullReset();
-    uitracker.reset();
-    installHubModelHost();
-    guard->newScene(2048, 1234, 2048, 1234);
-    tabletSetForTest(false, 0);
+    uitest::ToolWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     ink_tool_state.resetForTest();
     zoom_tool_state.resetForTest();
     camera_tool_state.resetForTest();
-    frame = new wxFrame(nullptr, wxID_ANY, "zoom and camera", wxPoint(0, 0), wxDefaultSize,
-                        wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER);
-    frame->SetClientSize(window_w, window_h);
-    editWindow = new EditWindow(frame, "edit", wxPoint(0, 0), wxSize(window_w, window_h), 0);
-    canvas = editWindow->glCanvas;
-    frame->Show();
-    for (int i = 0; i < 200 && !(canvas->IsShownOnScreen() && canvasSized()); i++) {
-      editWindow->SetSize(0, 0, window_w, window_h);
-      uitest::pump(10);
-    }
-    editWindow->centreThumbs();
+    openEditWindow("zoom and camera");
     editWindow->forceScroll();
     uitest::pump(50);
     host.window = editWindow;
@@ -117,54 +85,12 @@ protected:
   }
   void TearDown() override {
     uitracker.windows = nullptr;
-    if (frame) frame->Destroy();
-    uitest::pump(30);
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.reset();
-    uitracker.currTool = tool_pencil;
-    uitest::UiTest::TearDown();
-  }
-  bool canvasSized() const {
-    wxSize s = canvas->GetClientSize();
-    return s.x == window_w - 16 && s.y == window_h - 16;
+    uitest::ToolWindowTest::TearDown();
   }
 
-  // A toolkit mouse event at the window pixel nearest the scene point.
-  void send(wxEventType type, double sx, double sy, bool leftDown, bool shift = false) {
-    wxMouseEvent e(type);
-    e.SetEventObject(canvas);
-    e.m_x = static_cast<int>(std::lround(canvas->view.windowX(sx)));
-    e.m_y = static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
-    e.m_leftDown = leftDown;
-    e.m_shiftDown = shift;
-    canvas->GetEventHandler()->ProcessEvent(e);
-  }
   void drag(double x0, double y0, double x1, double y1) {
     send(wxEVT_MOTION, x0, y0, false);  // hover: the handle under the pointer
-    send(wxEVT_LEFT_DOWN, x0, y0, true);
-    for (int i = 1; i <= 5; i++) send(wxEVT_MOTION, x0 + (x1 - x0) * i / 5, y0 + (y1 - y0) * i / 5, true);
-    send(wxEVT_LEFT_UP, x1, y1, false);
-  }
-  // The back buffer after a fresh render (RGB, top row first).
-  wxImage readBack() {
-    EXPECT_TRUE(canvas->renderNow(false));
-    int w = canvas->view.clientWidth, h = canvas->view.clientHeight;
-    unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
-    wxImage image(w, h);
-    if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
-    delete[] rgb;
-    canvas->SwapBuffers();
-    return image;
-  }
-  void save(const wxImage& image, const std::string& name) {
-    std::filesystem::create_directories(ZV_SCREENSHOT_DIR);
-    image.SaveFile(std::string(ZV_SCREENSHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
-  }
-  // Window pixel (from the top) of a scene point.
-  int px(double sx) const { return static_cast<int>(std::lround(canvas->view.windowX(sx))); }
-  int py(double sy) const {
-    return static_cast<int>(std::lround(canvas->view.clientHeight - canvas->view.windowY(sy)));
+    dragAlong(x0, y0, x1, y1, 5);
   }
 };
 
@@ -185,11 +111,11 @@ TEST_F(ZoomCameraWindowTest, DraggedZoomBoxFillsTheCanvasWithTheBox) {
   for (int i = 1; i <= 5; i++) send(wxEVT_MOTION, 800 + 40 * i, 500 + 20 * i, true);
   ASSERT_EQ(canvas->xorBoxes.size(), 1u);
   wxImage during = readBack();
-  save(during, "zoom_box_drag");
+  uitest::savePng(during, "zoom_box_drag");
   // The rubber box shows along its edges, and only there.
-  EXPECT_TRUE(changedNear(during, before, px(900), py(500)));
-  EXPECT_TRUE(changedNear(during, before, px(1000), py(550)));
-  EXPECT_FALSE(changedNear(during, before, px(900), py(565)));
+  EXPECT_TRUE(changedNear(during, before, col(900), row(500)));
+  EXPECT_TRUE(changedNear(during, before, col(1000), row(550)));
+  EXPECT_FALSE(changedNear(during, before, col(900), row(565)));
 
   send(wxEVT_LEFT_UP, 1000, 600, false);
   EXPECT_TRUE(canvas->xorBoxes.empty());
@@ -201,11 +127,11 @@ TEST_F(ZoomCameraWindowTest, DraggedZoomBoxFillsTheCanvasWithTheBox) {
   EXPECT_NEAR(canvas->view.sceneX(canvas->view.clientWidth / 2.0), 900, 1.0);
   EXPECT_NEAR(canvas->view.sceneY(canvas->view.clientHeight / 2.0), 550, 16.0 + 1.0);
   wxImage after = readBack();
-  save(after, "zoom_box_after");
+  uitest::savePng(after, "zoom_box_after");
   // The line's middle, now four times as far from the box centre.
-  EXPECT_TRUE(darkNear(after, px(900), py(550)));
-  EXPECT_TRUE(darkNear(after, px(880), py(538)));
-  EXPECT_FALSE(darkNear(after, px(900), py(520)));
+  EXPECT_TRUE(darkNear(after, col(900), row(550)));
+  EXPECT_TRUE(darkNear(after, col(880), row(538)));
+  EXPECT_FALSE(darkNear(after, col(900), row(520)));
 }
 
 TEST_F(ZoomCameraWindowTest, CameraFramedByItsBodyAndHandlesWithRealPicking) {
@@ -247,7 +173,7 @@ TEST_F(ZoomCameraWindowTest, CameraFramedByItsBodyAndHandlesWithRealPicking) {
   EXPECT_EQ(canvas->cursor, CanvasCursor::arrow);
 
   wxImage shot = readBack();
-  save(shot, "camera_framed");
+  uitest::savePng(shot, "camera_framed");
 }
 
 // Through the camera the frame fills the view: its zoom handle sits in the
@@ -263,23 +189,15 @@ TEST_F(ZoomCameraWindowTest, CameraZoomedThroughTheCameraView) {
   double scale = std::min(v.clientWidth / 2048.0, v.clientHeight / 1234.0);
   int hx = v.clientWidth / 2;
   int hy = static_cast<int>(std::lround(v.clientHeight / 2.0 + scale * (617 - 8)));
-  auto sendPx = [&](wxEventType type, int x, int y, bool left) {
-    wxMouseEvent e(type);
-    e.SetEventObject(canvas);
-    e.m_x = x;
-    e.m_y = y;
-    e.m_leftDown = left;
-    canvas->GetEventHandler()->ProcessEvent(e);
-  };
-  sendPx(wxEVT_MOTION, hx, hy, false);
+  sendPixel(wxEVT_MOTION, hx, hy, false);
   EXPECT_EQ(canvas->cursor, CanvasCursor::zoomArrow);
-  sendPx(wxEVT_LEFT_DOWN, hx, hy, true);
-  for (int i = 1; i <= 3; i++) sendPx(wxEVT_MOTION, hx, hy - 7 * i, true);
-  sendPx(wxEVT_MOTION, hx, hy - 5, true);  // one event down
-  sendPx(wxEVT_LEFT_UP, hx, hy - 5, false);
+  sendPixel(wxEVT_LEFT_DOWN, hx, hy, true);
+  for (int i = 1; i <= 3; i++) sendPixel(wxEVT_MOTION, hx, hy - 7 * i, true);
+  sendPixel(wxEVT_MOTION, hx, hy - 5, true);  // one event down
+  sendPixel(wxEVT_LEFT_UP, hx, hy - 5, false);
   EXPECT_NEAR(key->zoom, 1.1 * 1.1, 1e-12);
   wxImage shot = readBack();
-  save(shot, "camera_view_zoomed");
+  uitest::savePng(shot, "camera_view_zoomed");
 }
 
 // A 200 x 100 picture placed on (1000, 600): moved by the centre handle, then
@@ -326,13 +244,13 @@ TEST_F(ZoomCameraWindowTest, PicturePlacedThroughTheSelectionBoxHandles) {
   EXPECT_EQ(level->undo->top, top + 2);  // one per drag
   EXPECT_NEAR(guard->selectionBox->w, 200 * want, 1e-6);
   wxImage shot = readBack();
-  save(shot, "image_placed");
+  uitest::savePng(shot, "image_placed");
   // The picture's top-left quarter is red, its opposite corner blue.
-  wxImage::RGBValue red(shot.GetRed(px(1100 - 80 * want), py(650 + 40 * want)),
-                        shot.GetGreen(px(1100 - 80 * want), py(650 + 40 * want)), 0);
+  wxImage::RGBValue red(shot.GetRed(col(1100 - 80 * want), row(650 + 40 * want)),
+                        shot.GetGreen(col(1100 - 80 * want), row(650 + 40 * want)), 0);
   EXPECT_GT(red.red, 180);
   EXPECT_LT(red.green, 100);
-  EXPECT_GT(shot.GetBlue(px(1100 + 80 * want), py(650 - 40 * want)), 150);
+  EXPECT_GT(shot.GetBlue(col(1100 + 80 * want), row(650 - 40 * want)), 150);
 
   guard->undoActionCurr();
   key = guard->getCurrRasterKeyFrame();

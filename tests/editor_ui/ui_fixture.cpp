@@ -54,10 +54,13 @@ void pump(int ms) {
   wxYield();
 }
 
-void savePng(const wxBitmap& picture, const std::string& name) {
+void savePng(const wxImage& picture, const std::string& name) {
   std::filesystem::create_directories(ZV_SCREENSHOT_DIR);
-  picture.ConvertToImage().SaveFile(std::string(ZV_SCREENSHOT_DIR) + "/" + name + ".png",
-                                    wxBITMAP_TYPE_PNG);
+  picture.SaveFile(std::string(ZV_SCREENSHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+void savePng(const wxBitmap& picture, const std::string& name) {
+  savePng(picture.ConvertToImage(), name);
 }
 
 wxBitmap screenPicture(wxWindow* window) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/event.h>
+#include <wx/image.h>
 #include <wx/window.h>
 
 #include <string>
@@ -18,6 +19,7 @@ bool startToolkit();
 // Runs pending events for about ms milliseconds.
 void pump(int ms = 50);
 // Writes the picture as <name>.png into the screenshot folder of the build.
+void savePng(const wxImage& picture, const std::string& name);
 void savePng(const wxBitmap& picture, const std::string& name);
 // What the screen shows of the window's client area, its child windows included.
 wxBitmap screenPicture(wxWindow* window);
