@@ -24,7 +24,8 @@ GLubyte compositeAlpha(double u, double v, double a) {
   return static_cast<GLubyte>(std::lround(255.0 * p));
 }
 
-GLuint makeTexture(GLenum target, int n, int depth) {
+// Uploads P into texture `name` (made when 0).
+void uploadTexture(GLuint* name, GLenum target, int n, int depth) {
   std::vector<GLubyte> alpha(static_cast<size_t>(n) * n * depth);
   for (int k = 0; k < depth; k++) {
     double a = depth > 1 ? static_cast<double>(k) / (depth - 1) : 1.0;
@@ -33,9 +34,8 @@ GLuint makeTexture(GLenum target, int n, int depth) {
         alpha[(static_cast<size_t>(k) * n + j) * n + i] =
             compositeAlpha(2.0 * i / (n - 1), 2.0 * j / (n - 1), a);
   }
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(target, name);
+  if (*name == 0) glGenTextures(1, name);
+  glBindTexture(target, *name);
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -49,18 +49,22 @@ GLuint makeTexture(GLenum target, int n, int depth) {
   else
     glTexImage2D(target, 0, GL_ALPHA8, n, n, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
-  return name;
+  glBindTexture(target, 0);
 }
 
-// Texture names of the current context; made again when the context has no
-// texture of that name (a new context).
+GLuint texture_names[2] = {0, 0};  // opaque (2D), translucent (3D)
+
+void uploadTextures() {
+  uploadTexture(&texture_names[0], GL_TEXTURE_2D, opaque_texels, 1);
+  uploadTexture(&texture_names[1], GL_TEXTURE_3D, translucent_texels, alpha_texels);
+}
+
+// The texture of the current context; uploaded when the context has none of
+// that name yet (drawn without the renderer's set-up).
 GLuint compositeTexture(bool translucent) {
-  static GLuint names[2] = {0, 0};
-  GLuint& name = names[translucent ? 1 : 0];
-  if (name != 0 && glIsTexture(name)) return name;
-  name = translucent ? makeTexture(GL_TEXTURE_3D, translucent_texels, alpha_texels)
-                     : makeTexture(GL_TEXTURE_2D, opaque_texels, 1);
-  return name;
+  GLuint name = texture_names[translucent ? 1 : 0];
+  if (name == 0 || !glIsTexture(name)) uploadTextures();
+  return texture_names[translucent ? 1 : 0];
 }
 
 CurveMesh batched_mesh;
@@ -176,6 +180,8 @@ void CurveMesh::draw() {
   vertices_.clear();
   indices_.clear();
 }
+
+void prepareCurveTextures() { uploadTextures(); }
 
 CurveMesh& batchedCurves() { return batched_mesh; }
 

@@ -69,6 +69,9 @@ private:
   bool invertible_ = true;
 };
 
+// Uploads the curve textures into the current context (renderer set-up).
+void prepareCurveTextures();
+
 // The mesh curves are gathered into.
 CurveMesh& batchedCurves();
 bool curvesBatched();  // inside an open CurveBatch

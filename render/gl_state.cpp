@@ -13,6 +13,7 @@
 #include <new>
 
 #include "model/image_buffer.h"
+#include "render/curve_mesh.h"
 #include "render/images.h"
 #include "render/draw_common.h"
 #include "render/renderer.h"
@@ -236,6 +237,7 @@ void GLRender::zvglInit() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bg_tex_width, bg_tex_height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, bg_tex_data);
   glBindTexture(GL_TEXTURE_2D, 0);
+  prepareCurveTextures();
 }
 
 void GLRender::zvglResize(int w, int h, double zoom) {
