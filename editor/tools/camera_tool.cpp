@@ -32,13 +32,6 @@ constexpr unsigned camera_pick_mask = 0xe000000;  // body, zoom and rotate handl
 constexpr const char* camera_status_format =
     "Camera update\nPan: (%.1f, %.1f)\nZoom: %.2fx\nRotation: %.1f deg";
 
-// The snapshot of the first effective step of a drag.
-void takeDragSnapshot() {
-  if (uitracker.dragUndoTaken) return;
-  scene->pushActionCurr();
-  uitracker.dragUndoTaken = true;
-}
-
 // The frame shown at the position; with none there, a left press inside the
 // timeline makes a key there (one snapshot per gesture). Null: nothing to do.
 ZVCameraFrame* cameraFrameAt(ZVCameraObject* level, const ToolEvent& e) {

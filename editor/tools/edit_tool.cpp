@@ -35,10 +35,8 @@ constexpr unsigned name_kind_curve = 1, name_kind_region = 2, name_kinds = 16;
 constexpr const char* null_curve_error = "Error. retrieved a NULL curve\n";
 constexpr const char* shape_menu_title = "Select the shape you want:";
 
-// dragState values of this tool; the handle codes 9..13 are the picker's.
+// dragState values of this tool besides the selection-box handles.
 constexpr unsigned drag_box = 3, drag_warp = 4;
-constexpr int handle_rotate = 9, handle_width = 10, handle_height = 11, handle_corner = 12,
-              handle_move = 13;
 
 // What lies under the mouse for one event.
 struct EditPick {
@@ -54,12 +52,6 @@ BSpline* firstListedCurve(ZVCharacterFrame* frame, const std::vector<unsigned>& 
   for (unsigned n : names)
     if (n % name_kinds == name_kind_curve) return frame->getCurve(static_cast<int>(n / name_kinds));
   return nullptr;
-}
-
-void setHandleCursor(ToolCanvas& canvas, int handle) {
-  if (handle == handle_rotate) canvas.cursor = CanvasCursor::rotate;
-  else if (handle == handle_move) canvas.cursor = CanvasCursor::pan;
-  else canvas.cursor = CanvasCursor::scale;
 }
 
 void highlightListed(ZVCharacterFrame* frame, const std::vector<unsigned>& names) {
@@ -81,9 +73,9 @@ bool pickUnderMouse(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterFrame* fr
   double tol = uitracker.selectionTolerance;
   if (!s.onDrag && !e.shift && uitracker.selectionBoxActive) {
     int code = canvas.pickSelectionBoxHandle(e.x, e.y, tol, tol);
-    if (code >= handle_rotate && code <= handle_move) {
+    if (code >= box_handle_rotate && code <= box_handle_centre) {
       pick->handle = code;
-      setHandleCursor(canvas, code);
+      canvas.cursor = cursorForBoxHandle(code);
     }
   }
   if (s.onDrag || e.shift || pick->handle) return true;
@@ -232,12 +224,6 @@ void rightButton(ToolCanvas& canvas, const ToolEvent& e, const EditPick& pick) {
   }
 }
 
-void takeDragSnapshot() {
-  if (uitracker.dragUndoTaken) return;
-  scene->pushActionCurr();
-  uitracker.dragUndoTaken = true;
-}
-
 void dragRubberBox(ToolCanvas& canvas, const ToolEvent& e) {
   uitracker.activeStroke = nullptr;
   edit_tool_state.box.show(canvas, uitracker.dragLastX, uitracker.dragLastY, e.x, e.y);
@@ -260,17 +246,7 @@ void dragHandle(ToolCanvas& canvas, const ToolEvent& e) {
   SelectionBox* box = scene->selectionBox;
   if (!box) return;
   takeDragSnapshot();
-  switch (static_cast<int>(uitracker.dragState)) {
-    case handle_rotate: box->rotate(e.x, e.y); break;
-    case handle_width: box->scaleW(e.x); break;
-    case handle_height: box->scaleH(e.y); break;
-    case handle_corner:
-      if (e.shift) box->scale(e.x, e.y);
-      else box->scaleWH(e.x, e.y);
-      break;
-    case handle_move: box->panXY(e.x, e.y); break;
-    default: break;
-  }
+  dragSelectionBoxHandle(*box, static_cast<int>(uitracker.dragState), e);
   canvas.repaint();
 }
 
@@ -284,8 +260,8 @@ void buttonMotion(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterObject* lev
   unsigned state = uitracker.dragState;
   if (state == drag_box) dragRubberBox(canvas, e);
   else if (state == drag_warp) dragWarp(canvas, e, level);
-  else if (state >= static_cast<unsigned>(handle_rotate) &&
-           state <= static_cast<unsigned>(handle_move))
+  else if (state >= static_cast<unsigned>(box_handle_rotate) &&
+           state <= static_cast<unsigned>(box_handle_centre))
     dragHandle(canvas, e);
 }
 

@@ -11,41 +11,11 @@ ImageToolState image_tool_state;
 
 namespace {
 
-// Handles of the selection box, as its pick names them.
-constexpr int handle_rotate = 9;
-constexpr int handle_side = 10;    // middles of the left and right sides
-constexpr int handle_bottom = 11;  // middle of the bottom side
-constexpr int handle_corner = 12;
-constexpr int handle_centre = 13;
-
-CanvasCursor cursorForHandle(int handle) {
-  switch (handle) {
-    case handle_rotate: return CanvasCursor::rotate;
-    case handle_side:
-    case handle_bottom:
-    case handle_corner: return CanvasCursor::scale;
-    case handle_centre: return CanvasCursor::pan;
-    default: return CanvasCursor::arrow;
-  }
-}
-
 // One drag step by the handle of the press; false for a state that drags nothing.
 bool dragHandle(SelectionBox& box, unsigned state, const ToolEvent& e) {
-  if (state < handle_rotate || state > handle_centre) return false;
-  if (!uitracker.dragUndoTaken) {
-    scene->pushActionCurr();
-    uitracker.dragUndoTaken = true;
-  }
-  switch (state) {
-    case handle_rotate: box.rotate(e.x, e.y); break;
-    case handle_side: box.scaleW(e.x); break;
-    case handle_bottom: box.scaleH(e.y); break;
-    case handle_corner:
-      if (e.shift) box.scale(e.x, e.y);
-      else box.scaleWH(e.x, e.y);
-      break;
-    default: box.panXY(e.x, e.y); break;
-  }
+  if (state < box_handle_rotate || state > box_handle_centre) return false;
+  takeDragSnapshot();
+  dragSelectionBoxHandle(box, static_cast<int>(state), e);
   return true;
 }
 
@@ -65,9 +35,9 @@ void mouseEditImage(ToolCanvas& canvas, const ToolEvent& e) {
   if (!s.latch.dragging && !e.shift && uitracker.selectionBoxActive) {
     double tolerance = uitracker.selectionTolerance;
     handle = canvas.pickSelectionBoxHandle(e.x, e.y, tolerance, tolerance);
-    canvas.cursor = cursorForHandle(handle);
+    canvas.cursor = cursorForBoxHandle(handle);
   } else if (uitracker.dragState) {
-    canvas.cursor = cursorForHandle(static_cast<int>(uitracker.dragState));
+    canvas.cursor = cursorForBoxHandle(static_cast<int>(uitracker.dragState));
   }
 
   if (e.isPress()) {

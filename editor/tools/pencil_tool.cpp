@@ -49,10 +49,7 @@ void mousePencil(ToolCanvas& canvas, const ToolEvent& event) {
     s.onDrag = false;
   } else if (event.isLeftDrag()) {
     s.onDrag = true;
-    if (!uitracker.dragUndoTaken) {
-      scene->pushActionCurr();
-      uitracker.dragUndoTaken = true;
-    }
+    takeDragSnapshot();
     frame->brush->addPoint(event.x, event.y, canvas.pressure);
     const Color& c = uitracker.pencilColor;
     double rgba[4] = {c.redD, c.greenD, c.blueD, canvas.rawPressure};

@@ -262,13 +262,6 @@ void releaseJointTool(ToolCanvas& canvas, ZVCharacterObject* level, ZVCharacterF
   skeleton_tool_state.latch.end();
 }
 
-// One undo snapshot for the whole drag, at its first step.
-void snapshotOnce() {
-  if (uitracker.dragUndoTaken) return;
-  scene->pushActionCurr();
-  uitracker.dragUndoTaken = true;
-}
-
 void dragJointTool(ToolCanvas& canvas, ZVCharacterObject* level, const ToolEvent& e) {
   switch (uitracker.dragState) {
     case drag_joint_box:
@@ -278,7 +271,7 @@ void dragJointTool(ToolCanvas& canvas, ZVCharacterObject* level, const ToolEvent
       skeleton_tool_state.box.show(canvas, uitracker.dragLastX, uitracker.dragLastY, e.x, e.y);
       break;
     case drag_path_warp:
-      snapshotOnce();
+      takeDragSnapshot();
       if (!uitracker.warpCurve) return;
       uitracker.warpCurve->warp(uitracker.warpPointA, uitracker.warpPointB, uitracker.warpWeight,
                                 e.x - uitracker.dragLastX, e.y - uitracker.dragLastY,
@@ -292,7 +285,7 @@ void dragJointTool(ToolCanvas& canvas, ZVCharacterObject* level, const ToolEvent
       uitracker.dragState = drag_attach_box;
       break;
     case drag_joint_move:
-      snapshotOnce();
+      takeDragSnapshot();
       scene->transform(uitracker.dragLastX, uitracker.dragLastY, e.x, e.y,
                        word_move | flag_selected | kind_joints);
       uitracker.dragLastX = e.x;

@@ -5,6 +5,7 @@
 
 #include "editor/hub.h"
 #include "editor/tools/tools.h"
+#include "model/selection_box.h"
 
 namespace {
 constexpr const char* locked_level_message =
@@ -38,6 +39,37 @@ bool DragLatch::pastTolerance(double x, double y, double zoom) const {
 bool DragLatch::follow(double x, double y, double zoom) {
   if (!dragging && pastTolerance(x, y, zoom)) dragging = true;
   return dragging;
+}
+
+void takeDragSnapshot() {
+  if (uitracker.dragUndoTaken) return;
+  scene->pushActionCurr();
+  uitracker.dragUndoTaken = true;
+}
+
+CanvasCursor cursorForBoxHandle(int handle) {
+  switch (handle) {
+    case box_handle_rotate: return CanvasCursor::rotate;
+    case box_handle_side:
+    case box_handle_bottom:
+    case box_handle_corner: return CanvasCursor::scale;
+    case box_handle_centre: return CanvasCursor::pan;
+    default: return CanvasCursor::arrow;
+  }
+}
+
+void dragSelectionBoxHandle(SelectionBox& box, int handle, const ToolEvent& e) {
+  switch (handle) {
+    case box_handle_rotate: box.rotate(e.x, e.y); break;
+    case box_handle_side: box.scaleW(e.x); break;
+    case box_handle_bottom: box.scaleH(e.y); break;
+    case box_handle_corner:
+      if (e.shift) box.scale(e.x, e.y);
+      else box.scaleWH(e.x, e.y);
+      break;
+    case box_handle_centre: box.panXY(e.x, e.y); break;
+    default: break;
+  }
 }
 
 void XorRubberBox::erase(ToolCanvas& canvas) {

@@ -11,6 +11,7 @@
 #include "editor/tool_canvas.h"
 #include "geometry/values.h"
 
+class SelectionBox;
 class ZVBaseObject;
 
 // ---- ribbon.cpp --------------------------------------------------------------
@@ -58,6 +59,23 @@ struct DragLatch {
   // Latches the drag when (x, y) is past the tolerance; true while dragging.
   bool follow(double x, double y, double zoom);
 };
+
+// One undo snapshot per drag, taken at its first effective step: the first
+// call after the press pushes it; the release clears dragUndoTaken again.
+void takeDragSnapshot();
+
+// The selection-box handles as the canvas's pick names them; while one is
+// dragged its code is the hub's dragState.
+constexpr int box_handle_rotate = 9;
+constexpr int box_handle_side = 10;    // middles of the left and right sides
+constexpr int box_handle_bottom = 11;  // middle of the bottom side
+constexpr int box_handle_corner = 12;
+constexpr int box_handle_centre = 13;
+// The cursor over a handle; the arrow over none.
+CanvasCursor cursorForBoxHandle(int handle);
+// One drag step by a handle to (e.x, e.y): rotate, scale across, scale up,
+// scale by the corner (with shift keeping the proportions), or move.
+void dragSelectionBoxHandle(SelectionBox& box, int handle, const ToolEvent& e);
 
 // A rubber box drawn in XOR on the canvas: drawing it again erases it.
 struct XorRubberBox {
