@@ -231,15 +231,9 @@ void dragRubberBox(ToolCanvas& canvas, const ToolEvent& e) {
 
 void dragWarp(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterObject* level) {
   uitracker.activeStroke = nullptr;
-  BSpline* curve = uitracker.warpCurve;
-  if (!curve) return;
+  if (!uitracker.warpCurve) return;
   takeDragSnapshot();
-  curve->warp(uitracker.warpPointA, uitracker.warpPointB, uitracker.warpWeight,
-              e.x - uitracker.dragLastX, e.y - uitracker.dragLastY, e.ctrl ? 1 : 0);
-  level->resetInterp();
-  uitracker.dragLastX = e.x;
-  uitracker.dragLastY = e.y;
-  canvas.repaint();
+  warpCurveByDragStep(canvas, level, e);
 }
 
 void dragHandle(ToolCanvas& canvas, const ToolEvent& e) {

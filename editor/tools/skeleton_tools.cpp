@@ -273,13 +273,7 @@ void dragJointTool(ToolCanvas& canvas, ZVCharacterObject* level, const ToolEvent
     case drag_path_warp:
       takeDragSnapshot();
       if (!uitracker.warpCurve) return;
-      uitracker.warpCurve->warp(uitracker.warpPointA, uitracker.warpPointB, uitracker.warpWeight,
-                                e.x - uitracker.dragLastX, e.y - uitracker.dragLastY,
-                                e.ctrl ? 1 : 0);
-      level->resetInterp();
-      uitracker.dragLastX = e.x;
-      uitracker.dragLastY = e.y;
-      canvas.repaint();
+      warpCurveByDragStep(canvas, level, e);
       break;
     case drag_attach:
       uitracker.dragState = drag_attach_box;

@@ -47,6 +47,15 @@ void takeDragSnapshot() {
   uitracker.dragUndoTaken = true;
 }
 
+void warpCurveByDragStep(ToolCanvas& canvas, ZVCharacterObject* level, const ToolEvent& e) {
+  uitracker.warpCurve->warp(uitracker.warpPointA, uitracker.warpPointB, uitracker.warpWeight,
+                            e.x - uitracker.dragLastX, e.y - uitracker.dragLastY, e.ctrl ? 1 : 0);
+  level->resetInterp();
+  uitracker.dragLastX = e.x;
+  uitracker.dragLastY = e.y;
+  canvas.repaint();
+}
+
 CanvasCursor cursorForBoxHandle(int handle) {
   switch (handle) {
     case box_handle_rotate: return CanvasCursor::rotate;

@@ -13,6 +13,7 @@
 
 class SelectionBox;
 class ZVBaseObject;
+class ZVCharacterObject;
 
 // ---- ribbon.cpp --------------------------------------------------------------
 // The ribbon drawn while a stroke is dragged, in scene units minus the pan.
@@ -63,6 +64,11 @@ struct DragLatch {
 // One undo snapshot per drag, taken at its first effective step: the first
 // call after the press pushes it; the release clears dragUndoTaken again.
 void takeDragSnapshot();
+
+// One drag step of the hub's warp curve (not null) by the motion since
+// dragLast (with control: its widths); the level's in-betweens follow, and
+// dragLast moves to the event.
+void warpCurveByDragStep(ToolCanvas& canvas, ZVCharacterObject* level, const ToolEvent& e);
 
 // The selection-box handles as the canvas's pick names them; while one is
 // dragged its code is the hub's dragState.
