@@ -110,11 +110,7 @@ ZVCharacterFrame* editKeyFrame(ZVCharacterObject* level, const ToolEvent& e) {
   if (!frame) return nullptr;
   if (!scene->dstIsTween) return frame;
   if (!e.isLeftPress()) return nullptr;
-  int pos = scene->dstPos;
-  scene->pushActionCurr();
-  level->tweenToKey(pos);
-  scene->setDstPos(pos);
-  uitracker.updateTimingWindow(0);
+  makeInBetweenAKey(level);
   return scene->getCurrCharacterKeyFrame();
 }
 

@@ -17,11 +17,7 @@ namespace {
 ZVCharacterFrame* inkKeyFrame(ZVCharacterObject* level, const ToolEvent& event) {
   if (scene->dstIsTween) {
     if (!event.isLeftPress()) return nullptr;
-    int pos = scene->dstPos;
-    scene->pushActionCurr();
-    level->tweenToKey(pos);
-    scene->setDstPos(pos);
-    uitracker.updateTimingWindow(0);
+    makeInBetweenAKey(level);
   }
   ZVCharacterFrame* frame = scene->getCurrCharacterKeyFrame();
   if (frame) return frame;

@@ -1,4 +1,6 @@
-// What every drawing tool checks first.
+// What the drawing tools share: the locked-level check, the press/drag latch,
+// the XOR rubber box, the once-per-drag snapshot, the in-between made a key,
+// the warp step and the selection-box handles.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -39,6 +41,14 @@ bool DragLatch::pastTolerance(double x, double y, double zoom) const {
 bool DragLatch::follow(double x, double y, double zoom) {
   if (!dragging && pastTolerance(x, y, zoom)) dragging = true;
   return dragging;
+}
+
+void makeInBetweenAKey(ZVCharacterObject* level) {
+  int pos = scene->dstPos;
+  scene->pushActionCurr();
+  level->tweenToKey(pos);
+  scene->setDstPos(pos);
+  uitracker.updateTimingWindow(0);
 }
 
 void takeDragSnapshot() {

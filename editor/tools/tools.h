@@ -61,6 +61,10 @@ struct DragLatch {
   bool follow(double x, double y, double zoom);
 };
 
+// Turns the in-between at the current position into a key of level, with an
+// undo snapshot first; the timing window shows the new key.
+void makeInBetweenAKey(ZVCharacterObject* level);
+
 // One undo snapshot per drag, taken at its first effective step: the first
 // call after the press pushes it; the release clears dragUndoTaken again.
 void takeDragSnapshot();
