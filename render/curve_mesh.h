@@ -14,6 +14,10 @@
 //   q = 1 inside the quad (u, v >= 1): exact for thin curves, and for
 //   translucent ones, where the edge line darkens the quad's rim once more.
 //   Two triangles per step instead of two triangles and two smoothed lines.
+//   Where a curve turns, the soft edge follows the side pairs rather than
+//   each edge segment, and the lines' half-pixel ramps past their ends
+//   (which dim the joints slightly) are not drawn: single pixels at joints
+//   differ, none of the curve's extent or colour.
 // - Opaque curves read a 2D texture (a = 1); translucent ones a 3D texture
 //   whose third coordinate is a, with the vertex alpha 1. Texels sit at
 //   u, v = 2k / (n - 1) (the kinks at 1 and 2 on texel centres, so bilinear
