@@ -76,11 +76,13 @@ void UITracker::panEditWindow(int dx, int dy) {
   windows->scrollEditWindow(view.scrollX - dx, view.scrollY + dy);
 }
 
+// The vertical thumb's middle lies at H - 16 (the scroll bar's own height),
+// so the thumb for a centre at y is 1.5 H - y - 16.
 void UITracker::centerEditWindowAt(double x, double y) {
   EditView view;
   if (!hasEditView(&view) || !scene) return;
   windows->scrollEditWindow(static_cast<int>(x + scene->width / 2.0),
-                            static_cast<int>(1.5 * scene->height - y));
+                            static_cast<int>(1.5 * scene->height - y - 16.0));
 }
 
 void UITracker::resetView() {

@@ -89,10 +89,10 @@ TEST_F(HubView, ZoomRequestsClampCentreAndReport) {
   uitracker.zoomEditWindow(zoom_box, 100, 100, 300, 200);
   EXPECT_EQ(windows.view.zoom, 4.0);
   EXPECT_EQ(windows.view.scrollX, 200 + 800);       // x + W / 2
-  EXPECT_EQ(windows.view.scrollY, 1800 - 150);      // 1.5 H - y
+  EXPECT_EQ(windows.view.scrollY, 1800 - 150 - 16); // 1.5 H - y - 16
   uitracker.panEditWindow(10, 20);
   EXPECT_EQ(windows.view.scrollX, 990);
-  EXPECT_EQ(windows.view.scrollY, 1670);
+  EXPECT_EQ(windows.view.scrollY, 1654);
   // Without the canvas no request does anything.
   windows.hasCanvas = false;
   windows.calls.clear();

@@ -31,7 +31,7 @@ protected:
   }
   // Thumbs that centre the view on the scene point (x, y).
   int thumbX(double x) const { return static_cast<int>(x + guard->width / 2.0); }
-  int thumbY(double y) const { return static_cast<int>(1.5 * guard->height - y); }
+  int thumbY(double y) const { return static_cast<int>(1.5 * guard->height - y - 16); }
   ToolEvent event(ToolEventType type, ToolButton button, double x, double y, bool shift) {
     ToolEvent e = canvas.at(type, button, x, y);
     e.shift = shift;

@@ -122,10 +122,9 @@ TEST_F(ZoomCameraWindowTest, DraggedZoomBoxFillsTheCanvasWithTheBox) {
   EXPECT_FALSE(canvas->HasCapture());
   // 200 x 100 units on 808 x 608 pixels: the width decides.
   EXPECT_NEAR(canvas->view.zoom, 808.0 / 200.0, 1e-12);
-  // Centred on the box across; the thumbs' vertical middle lies 16 units
-  // above the scene's, so the box centre may sit up to 16 units low.
+  // Centred on the box both ways.
   EXPECT_NEAR(canvas->view.sceneX(canvas->view.clientWidth / 2.0), 900, 1.0);
-  EXPECT_NEAR(canvas->view.sceneY(canvas->view.clientHeight / 2.0), 550, 16.0 + 1.0);
+  EXPECT_NEAR(canvas->view.sceneY(canvas->view.clientHeight / 2.0), 550, 1.0);
   wxImage after = readBack();
   uitest::savePng(after, "zoom_box_after");
   // The line's middle, now four times as far from the box centre.
