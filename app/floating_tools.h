@@ -2,9 +2,10 @@
 // the 20 x 20 picture buttons in one row.
 #pragma once
 
-#include <wx/bmpbuttn.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 
+#include "editor/ui/controls/controls.h"
 #include "render/ui_resources.h"
 
 constexpr long floating_tool_style = (wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)) |
@@ -19,14 +20,20 @@ inline wxBitmap toolBitmap(WXIcon::BitmapId id) {
   return wxicon->bitmaps[id];
 }
 
-// The button at slot `index` (x = 20 * index, y = 0) with its tool tip.
-inline wxBitmapButton* makeToolButton(wxWindow* parent, int index, int id, WXIcon::BitmapId bitmap,
-                                      const char* tip) {
-  auto* button = new wxBitmapButton(parent, id, toolBitmap(bitmap),
-                                    wxPoint(index * tool_button_size, 0),
-                                    wxSize(tool_button_size, tool_button_size), wxBORDER_NONE);
+// The push button at slot `index` (x = 20 * index, y = 0) with its tool tip.
+inline ZVBmpButton* makeToolButton(wxWindow* parent, int index, int id, WXIcon::BitmapId bitmap,
+                                   const char* tip) {
+  auto* button = new ZVBmpButton(parent, id, toolBitmap(bitmap), ButtonKind::push,
+                                 wxPoint(index * tool_button_size, 0),
+                                 wxSize(tool_button_size, tool_button_size));
   button->SetToolTip(tip);
   return button;
+}
+
+// Shows another of the resources' pictures on the button.
+inline void setToolBitmap(ZVBmpButton* button, WXIcon::BitmapId bitmap) {
+  button->bitmap = toolBitmap(bitmap);
+  button->Refresh(false);
 }
 
 // Holds `panel` in a vertical sizer, sets the small icon and fits the frame.

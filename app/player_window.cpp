@@ -64,7 +64,7 @@ PlayerPanel::PlayerPanel(wxWindow* parent, const wxPoint& position, const wxSize
 }
 
 void PlayerPanel::updatePlayButton(bool playing) {
-  playButton->SetBitmapLabel(toolBitmap(playing ? WXIcon::bmp_pause : WXIcon::bmp_play));
+  setToolBitmap(playButton, playing ? WXIcon::bmp_pause : WXIcon::bmp_play);
   showsPause = playing;
   playButton->Refresh();
 }
@@ -100,7 +100,7 @@ void PlayerPanel::loadSound(wxCommandEvent&) {
 void PlayerPanel::muteSound(wxCommandEvent&) {
   uitracker.optionFlags ^= option_sound_muted;
   bool muted = uitracker.optionFlags & option_sound_muted;
-  muteButton->SetBitmapLabel(toolBitmap(muted ? WXIcon::bmp_mute : WXIcon::bmp_unmute));
+  setToolBitmap(muteButton, muted ? WXIcon::bmp_mute : WXIcon::bmp_unmute);
   muteButton->Refresh();
 }
 

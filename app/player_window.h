@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-class wxBitmapButton;
+class ZVBmpButton;
 class wxTextCtrl;
 
 // Button ids of the player panel.
@@ -25,8 +25,8 @@ constexpr double player_max_fps = 1000.0;
 class PlayerPanel : public wxPanel {
 public:
   wxTextCtrl* fpsField = nullptr;
-  wxBitmapButton* muteButton = nullptr;
-  wxBitmapButton* playButton = nullptr;
+  ZVBmpButton* muteButton = nullptr;
+  ZVBmpButton* playButton = nullptr;
   bool showsPause = false;  // the play button shows the pause picture
 
   PlayerPanel(wxWindow* parent, const wxPoint& position, const wxSize& size);

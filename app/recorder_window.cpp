@@ -47,7 +47,7 @@ void PromptPanel::setText(const char* line) { text->SetLabel(wxString::FromUTF8(
 
 void PromptPanel::setRecordBmp(int state) {
   if (state == recordState || state < 0 || state > 2) return;
-  recordButton->SetBitmapLabel(toolBitmap(recordBitmap(state)));
+  setToolBitmap(recordButton, recordBitmap(state));
   recordButton->Refresh();
   recordState = state;
 }

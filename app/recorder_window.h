@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-class wxBitmapButton;
+class ZVBmpButton;
 class wxStaticText;
 
 // Button ids of the recorder panel.
@@ -19,7 +19,7 @@ constexpr int id_prompt_skip = 151;
 
 class PromptPanel : public wxPanel {
 public:
-  wxBitmapButton* recordButton = nullptr;
+  ZVBmpButton* recordButton = nullptr;
   int recordState = 0;  // 0 off, 1 armed, 2 recording
   wxStaticText* text = nullptr;
 

@@ -1,7 +1,6 @@
 // The line recorder and player windows: each button, pressed by a synthesised
 // click, makes the same hub request as the menu item or hot key, and the hub's
 // answers show in the windows. Screenshots of both go to the build folder.
-#include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/loops_host.h"
+#include "editor/ui/controls/controls.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
 #include "app_fixture.h"
@@ -45,12 +45,16 @@ public:
   ~FakeLoops() { installLoops(); }
 };
 
+// A left press and release on the button, as the mouse gives them.
 void click(wxWindow* panel, int id) {
   wxWindow* button = panel->FindWindow(id);
   ASSERT_NE(button, nullptr) << "button " << id;
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(event);
+  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(10, 10));
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+  }
 }
 
 void screenshot(wxWindow* frame, const char* file) {
@@ -96,6 +100,9 @@ TEST(ToolWindows, BothAreMadeHiddenWithSixButtonsInARow) {
       EXPECT_EQ(b->GetPosition(), wxPoint(20 * int(i), 0)) << row.ids[i];
       EXPECT_EQ(b->GetSize(), wxSize(20, 20)) << row.ids[i];
       EXPECT_FALSE(b->GetToolTipText().empty()) << row.ids[i];
+      auto* button = dynamic_cast<ZVBmpButton*>(b);
+      ASSERT_NE(button, nullptr) << row.ids[i];
+      EXPECT_EQ(button->state.buttonKind, ButtonKind::push) << row.ids[i];
     }
   }
   // Until the hub first writes into it, the text line holds a placeholder.
@@ -163,9 +170,9 @@ TEST(LineRecorderWindow, RecordBitmapIgnoresRepeatsAndUnknownStates) {
   PromptPanel* panel = recorderPanel();
   panel->setRecordBmp(0);
   panel->setRecordBmp(1);
-  wxBitmapButton* b = panel->recordButton;
+  ZVBmpButton* b = panel->recordButton;
   EXPECT_EQ(panel->recordState, 1);
-  EXPECT_TRUE(samePicture(b->GetBitmapLabel(), resourcePicture(WXIcon::bmp_record)));
+  EXPECT_TRUE(samePicture(b->bitmap, resourcePicture(WXIcon::bmp_record)));
   // A repeat or an unknown state leaves the picture: paint it over and see it stay.
   wxBitmap marker(20, 20);
   {
@@ -173,14 +180,14 @@ TEST(LineRecorderWindow, RecordBitmapIgnoresRepeatsAndUnknownStates) {
     dc.SetBackground(*wxRED_BRUSH);
     dc.Clear();
   }
-  b->SetBitmapLabel(marker);
+  b->bitmap = marker;
   for (int state : {1, 3, -1}) {
     panel->setRecordBmp(state);
-    EXPECT_TRUE(samePicture(b->GetBitmapLabel(), marker)) << state;
+    EXPECT_TRUE(samePicture(b->bitmap, marker)) << state;
     EXPECT_EQ(panel->recordState, 1) << state;
   }
   panel->setRecordBmp(2);
-  EXPECT_TRUE(samePicture(b->GetBitmapLabel(), resourcePicture(WXIcon::bmp_record_prompt)));
+  EXPECT_TRUE(samePicture(b->bitmap, resourcePicture(WXIcon::bmp_record_prompt)));
   EXPECT_EQ(panel->recordState, 2);
   panel->setRecordBmp(0);
   EXPECT_EQ(panel->recordState, 0);
@@ -270,13 +277,13 @@ TEST(PlayerWindow, MuteTwiceRestoresTheBitAndThePicture) {
   PlayerPanel* panel = playerPanel();
   unsigned flags = uitracker.optionFlags;
   ASSERT_FALSE(flags & option_sound_muted);
-  EXPECT_TRUE(samePicture(panel->muteButton->GetBitmapLabel(), resourcePicture(WXIcon::bmp_unmute)));
+  EXPECT_TRUE(samePicture(panel->muteButton->bitmap, resourcePicture(WXIcon::bmp_unmute)));
   click(panel, id_player_mute);
   EXPECT_EQ(uitracker.optionFlags, flags | option_sound_muted);
-  EXPECT_TRUE(samePicture(panel->muteButton->GetBitmapLabel(), resourcePicture(WXIcon::bmp_mute)));
+  EXPECT_TRUE(samePicture(panel->muteButton->bitmap, resourcePicture(WXIcon::bmp_mute)));
   click(panel, id_player_mute);
   EXPECT_EQ(uitracker.optionFlags, flags);
-  EXPECT_TRUE(samePicture(panel->muteButton->GetBitmapLabel(), resourcePicture(WXIcon::bmp_unmute)));
+  EXPECT_TRUE(samePicture(panel->muteButton->bitmap, resourcePicture(WXIcon::bmp_unmute)));
 }
 
 TEST(PlayerWindow, LoadSoundAsksForAWavFileOnlyWithAScene) {
