@@ -6,7 +6,6 @@
 #include <wx/msgdlg.h>
 
 #include <cctype>
-#include <cstdio>
 
 #include "editor/hub.h"
 #include "editor/hub_keys.h"
@@ -29,6 +28,14 @@ wxGLAttributes canvasAttributes() {
 
 wxGLContext* the_context = nullptr;
 bool gl_initialised = false;
+
+// The shape menu's items 0..n-1, a separator and the all-shapes item.
+void appendShapeItems(wxMenu& menu, const ShapeMenu& m) {
+  for (size_t n = 0; n < m.labels.size(); n++)
+    menu.Append(static_cast<int>(n), wxString::FromUTF8(m.labels[n].c_str()), "");
+  menu.AppendSeparator();
+  menu.Append(shape_menu_all_id, m.allLabel);
+}
 
 int lowerKey(int code) { return code < 256 ? std::tolower(code) : code; }
 }  // namespace
@@ -285,15 +292,9 @@ BSRegion* EditGLCanvas::createRegionSelectionMenu(wxMenu& menu, ZVCharacterFrame
                                                   unsigned* hits, unsigned count) {
   ShapeMenu m = buildShapeMenu(frame, hits, count, uitracker.paintMenuOpen);
   shapeChoices = m.regionIds;
-  for (size_t n = 0; n < m.labels.size(); n++)
-    menu.Append(static_cast<int>(n), wxString::FromUTF8(m.labels[n].c_str()), "");
-  menu.AppendSeparator();
-  menu.Append(shape_menu_all_id, m.allLabel);
+  appendShapeItems(menu, m);
   if (m.tooMany) {
-    char text[128];
-    std::snprintf(text, sizeof text, shape_menu_note_format, shape_menu_max_items,
-                  shape_menu_max_items);
-    wxMessageBox(text, shape_menu_note_title, wxOK, this);
+    showShapeMenuNote(*this, m);
     return nullptr;
   }
   return m.single;
@@ -412,10 +413,7 @@ void EditGLCanvas::popupMenu(const std::string& title, const std::vector<CanvasM
 
 void EditGLCanvas::popupShapeMenu(const std::string& title, const ShapeMenu& m) {
   wxMenu menu(wxString::FromUTF8(title.c_str()));
-  for (size_t n = 0; n < m.labels.size(); n++)
-    menu.Append(static_cast<int>(n), wxString::FromUTF8(m.labels[n].c_str()), "");
-  menu.AppendSeparator();
-  menu.Append(shape_menu_all_id, m.allLabel);
+  appendShapeItems(menu, m);
   int id = GetPopupMenuSelectionFromUser(menu);
   if (id != wxID_NONE) ::selectRegionFromList(*this, id);
 }
