@@ -13,9 +13,12 @@
 #include "app/commands.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/player_window.h"
 #include "app/scene_files.h"
 #include "app/settings_hooks.h"
 #include "editor/hub.h"
+#include "editor/ui/timeline/timing_canvas.h"
+#include "model/base_object.h"
 
 namespace {
 
@@ -65,6 +68,8 @@ void statusf(const char* format, const char* name, int w, int h) {
 }
 
 void noticeBox(const char* text) { uiServices()->messageBox(text, "Message", box_ok); }
+
+bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 }  // namespace
 
@@ -304,6 +309,8 @@ bool MainWindow::runCommand(int id) {
     case cmd_save_scene: return saveScene();
     case cmd_save_scene_as: return saveSceneAs();
     case cmd_import_level: return importLevel();
+    case cmd_import_images: return loadImage();
+    case cmd_import_audio: return loadSound();
     case cmd_export: return exportAnimation();
     case cmd_properties_scene: return editProperties(0);
     case cmd_properties_tools: return editProperties(1);
@@ -515,7 +522,16 @@ bool MainWindow::saveSceneAs() {
   std::string path = uiServices()->fileSelector("Save Zelvanor Scene", scene->fileName,
                                                 scene_wildcard, FileMode::save);
   if (path.empty()) return false;
-  return saveScenePath(sceneFileName(path));
+  std::string name = sceneFileName(path);
+  // The selector asked about the name as typed; the extension may make it the
+  // name of another file that exists.
+  if (name != path && fileExists(name)) {
+    BoxAnswer answer = uiServices()->messageBox(
+        "The file \"" + name + "\" already exists.\nDo you want to replace it?", "Warning",
+        box_yes_no | box_warning);
+    if (answer != BoxAnswer::yes) return false;
+  }
+  return saveScenePath(name);
 }
 
 bool MainWindow::saveScenePath(const std::string& path) {
@@ -555,5 +571,25 @@ bool MainWindow::importLevel() {
   std::snprintf(text, sizeof text, "Level loaded from file \"%s\".", path.c_str());
   uitracker.setStatusText(text);
   uitracker.updateSceneWindows();
+  return true;
+}
+
+bool MainWindow::loadImage() {
+  if (!scene || !timingCanvas || !timingCanvas->buttonPanel) return false;
+  // The level exists before the file dialog shows, and stays when it is cancelled.
+  scene->addObjectType(level_kind_image);
+  uitracker.sceneSaved = false;
+  uitracker.updateLevelPanel();
+  wxCommandEvent none;
+  timingCanvas->buttonPanel->loadImage(none);
+  uitracker.updateTimingWindow(0);
+  uitracker.updateLayerWindow();
+  return true;
+}
+
+bool MainWindow::loadSound() {
+  if (!playerFrame || !playerFrame->panel) return false;
+  wxCommandEvent none;
+  playerFrame->panel->loadSound(none);
   return true;
 }

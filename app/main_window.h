@@ -101,6 +101,11 @@ public:
   bool saveScenePath(const std::string& path);
   bool closeScene();
   bool importLevel();
+  // A new image level, then the level column's image loading on it (its own
+  // file dialog; a cancelled one leaves the empty level).
+  bool loadImage();
+  // The player panel's sound loading (its own file dialog).
+  bool loadSound();
   bool exportAnimation();
   // The properties dialog on page 0 (scene) to 3 (hot keys).
   bool editProperties(int page);

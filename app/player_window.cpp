@@ -94,7 +94,11 @@ void PlayerPanel::loadSound(wxCommandEvent&) {
   uitracker.reset();
   std::string path = uiServices()->fileSelector("Load Sound File", "", "WAV files (*.wav)|*.wav",
                                                 FileMode::open);
-  if (!path.empty()) scene->loadSound(path.c_str());
+  if (path.empty()) return;
+  scene->loadSound(path.c_str());
+  if (!scene->sound)
+    uiServices()->messageBox("Could not load the sound file \"" + path + "\".", "Load Error",
+                             box_ok | box_error);
 }
 
 void PlayerPanel::muteSound(wxCommandEvent&) {

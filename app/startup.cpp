@@ -2,6 +2,7 @@
 
 #include <wx/gdicmn.h>
 
+#include "app/dialogs.h"
 #include "app/loops_host.h"
 #include "app/main_window.h"
 #include "app/scene_files.h"
@@ -24,6 +25,17 @@ void swfMessage(const char* title, const char* text) {
   uiServices()->messageBox(text, title, box_ok | box_warning);
 }
 
+// The level column's image loading asks the application's own sequence
+// dialog. "Load just the selected image" (a negative spacing) keeps the one
+// picture, as Cancel does.
+class AppEditorDialogs : public WxEditorDialogs {
+public:
+  bool askImageSequence() override {
+    ImageSequenceDialog dialog;
+    return dialog.ShowModal() == wxID_OK && scene && scene->holdFrames >= 0;
+  }
+};
+
 }  // namespace
 
 PreparedArgs prepareArgs(const std::vector<std::string>& args) {
@@ -41,7 +53,7 @@ void installServices() {
   installImageLoader();
   // The windows' fonts, bitmaps, cursors and icons, once the image handlers exist.
   if (!wxicon) wxicon = new WXIcon();
-  static WxEditorDialogs editor_toolkit_dialogs;
+  static AppEditorDialogs editor_toolkit_dialogs;
   editor_dialogs = &editor_toolkit_dialogs;
   installSdlAudio();
   installHubModelHost();
