@@ -493,6 +493,7 @@ bool MainWindow::openScenePath(const std::string& path) {
   if (scene)
     statusf("Scene: \"%s\", size: %d X %d pixels.", scene->fileName.c_str(), scene->width,
             scene->height);
+  uitracker.resizeMainWindow();  // the scene's size may have changed
   uitracker.resetView();
   return loaded;
 }

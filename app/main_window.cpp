@@ -171,6 +171,12 @@ void MainWindow::setArrowCursor() { SetCursor(*wxSTANDARD_CURSOR); }
 void MainWindow::resizeMainWindow() {
   wxSizeEvent event(GetSize());
   OnSize(event);
+  // The edit window's scroll ranges follow the scene's size; its own size may
+  // not have changed, so it is laid out again here.
+  if (editWindow) {
+    wxSizeEvent edit(editWindow->GetSize());
+    editWindow->GetEventHandler()->ProcessEvent(edit);
+  }
 }
 
 bool MainWindow::canvasSize(int* width, int* height) {

@@ -4,6 +4,7 @@
 #include <wx/image.h>
 #include <wx/radiobox.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "app/commands.h"
 #include "app/dialogs.h"
+#include "editor/ui/edit_window.h"
 #include "app_fixture.h"
 #include "model/base_object.h"
 #include "model/raster_level.h"
@@ -187,5 +189,56 @@ TEST(MainWindowFiles, SaveAsAsksBeforeTheAddedExtensionOverwritesAFile) {
   EXPECT_TRUE(guard.ui.boxes.empty());
   Scene reread;
   EXPECT_EQ(reread.load(existing.c_str()), 1);
+  main->closeScene();
+}
+
+namespace {
+
+struct NewSizeAnswer : wxExpectModalBase<NewSceneDialog, NewSizeAnswer> {
+  int width, height;
+  NewSizeAnswer(int width, int height) : width(width), height(height) {}
+  int OnInvoked(NewSceneDialog* dialog) const override {
+    dialog->sizeRadio->SetSelection(0);
+    dialog->widthText->SetValue(wxString::Format("%d", width));
+    dialog->heightText->SetValue(wxString::Format("%d", height));
+    return dialog->apply() ? wxID_OK : wxID_CANCEL;
+  }
+};
+
+// The whole scene lies inside the canvas and nearly fills it one way.
+void expectWholeSceneShown(MainWindow* main) {
+  const CanvasView& v = main->editWindow->glCanvas->view;
+  SCOPED_TRACE(wxString::Format("scene %d x %d, pan %d %d, zoom %f", scene->width,
+                                scene->height, v.panX, v.panY, v.zoom)
+                   .ToStdString());
+  // The pan is whole scene units: a pixel or two either way.
+  EXPECT_GE(v.windowX(0), -2);
+  EXPECT_LE(v.windowX(scene->width), v.clientWidth + 2);
+  EXPECT_GE(v.windowY(0), -2);
+  EXPECT_LE(v.windowY(scene->height), v.clientHeight + 2);
+  EXPECT_TRUE(scene->width * v.zoom > v.clientWidth - 24 ||
+              scene->height * v.zoom > v.clientHeight - 24);
+}
+
+}  // namespace
+
+// New Scene and Open fit the view to the new scene's size, not to the size
+// of the scene before.
+TEST(MainWindowFiles, NewAndOpenShowTheWholeSceneOfAnotherSize) {
+  MainWindow* main = testMainWindow();
+  UiGuard guard;
+  TempFolder folder;
+  wxTEST_DIALOG(main->runCommand(cmd_new_scene), NewSizeAnswer(600, 400));
+  ASSERT_EQ(scene->width, 600);
+  expectWholeSceneShown(main);
+  guard.ui.paths.push_back(folder.file("small"));
+  ASSERT_TRUE(main->runCommand(cmd_save_scene_as));
+  wxTEST_DIALOG(main->runCommand(cmd_new_scene), NewSizeAnswer(3000, 1000));
+  ASSERT_EQ(scene->width, 3000);
+  expectWholeSceneShown(main);
+  guard.ui.paths.push_back(folder.file("small.zvs"));
+  ASSERT_TRUE(main->runCommand(cmd_open_scene));
+  ASSERT_EQ(scene->width, 600);
+  expectWholeSceneShown(main);
   main->closeScene();
 }
