@@ -245,6 +245,7 @@ TEST(MainWindowFiles, AFailedOpenKeepsTheSameSceneAndFlags) {
 
 TEST(MainWindowFiles, SaveAsThenOpenGivesTheSameScene) {
   MainWindow* main = testMainWindow();
+  std::remove("round_trip.zvs");  // else Save As asks before replacing it
   main->closeScene();
   scene->newScene(800, 600, 640, 480);
   scene->fps = 12;
