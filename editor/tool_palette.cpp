@@ -114,3 +114,66 @@ void optionCommand(int id, bool checked) {
       break;
   }
 }
+
+namespace {
+
+bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Appends word to the lines: on the current line when it fits, else on new
+// ones, cut where it is wider than a line.
+void placeWord(const std::string& word, int width,
+               const std::function<int(const std::string&)>& measure, std::string* line,
+               std::string* out) {
+  if (line->empty() ? measure(word) <= width : measure(*line + " " + word) <= width) {
+    *line += line->empty() ? word : " " + word;
+    return;
+  }
+  if (!line->empty()) {
+    *out += *line + "\n";
+    line->clear();
+  }
+  std::string rest = word;
+  while (measure(rest) > width) {
+    // The longest head that fits, at least one character.
+    size_t cut = 1;
+    while (cut < rest.size() && continuationByte(rest[cut])) cut++;
+    for (size_t next = cut; next < rest.size();) {
+      size_t end = next + 1;
+      while (end < rest.size() && continuationByte(rest[end])) end++;
+      if (measure(rest.substr(0, end)) > width) break;
+      cut = next = end;
+    }
+    if (cut >= rest.size()) break;
+    *out += rest.substr(0, cut) + "\n";
+    rest.erase(0, cut);
+  }
+  *line = rest;
+}
+
+}  // namespace
+
+std::string wrapToWidth(const std::string& text, int width,
+                        const std::function<int(const std::string&)>& measure) {
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find('\n', start);
+    std::string paragraph = text.substr(start, end == std::string::npos ? end : end - start);
+    std::string line, word;
+    if (measure(paragraph) <= width) paragraph.swap(line);  // kept as it is
+    for (char c : paragraph) {
+      if (c == ' ') {
+        if (!word.empty()) placeWord(word, width, measure, &line, &out);
+        word.clear();
+      } else {
+        word += c;
+      }
+    }
+    if (!word.empty()) placeWord(word, width, measure, &line, &out);
+    out += line;
+    if (end == std::string::npos) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}

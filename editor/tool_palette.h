@@ -4,6 +4,7 @@
 // palette's and the panel's commands.
 #pragma once
 
+#include <functional>
 #include <string>
 
 constexpr int tool_button_count = 8;
@@ -55,3 +56,9 @@ constexpr int option_onion = 5;
 constexpr int option_camera = 6;
 // Runs an options panel command; checked: the state of the check boxes.
 void optionCommand(int id, bool checked);
+
+// The status text broken into lines no wider than width, as measure gives the
+// width of a piece of text: at spaces where it can, inside a word wider than a
+// whole line. Its own line breaks stay; a UTF-8 character is never split.
+std::string wrapToWidth(const std::string& text, int width,
+                        const std::function<int(const std::string&)>& measure);

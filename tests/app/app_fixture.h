@@ -109,3 +109,6 @@ inline void settle(int ms = 150) {
     wxMilliSleep(10);
   }
 }
+
+// The last status text, whole (the status line shows it wrapped).
+std::string statusText(MainWindow* main);

@@ -5,6 +5,8 @@
 // the scene saved and opened again, and PNG and SWF exports read back by
 // independent readers (Python's PIL and python3-yaswfp).
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
@@ -165,11 +167,11 @@ protected:
 
   // A toolkit mouse event on the timeline grid, in the middle of the cell of
   // that frame in the clean-up level's row.
-  void timelineMouse(wxEventType type, int frame, bool left) {
+  void timelineMouse(wxEventType type, int frame, bool left, int row = -1) {
     TimingCanvas* grid = main->timingCanvas;
     int s = uitracker.timelineScale;
-    wxPoint at = grid->CalcScrolledPosition(
-        wxPoint(144 + frame * s + s / 2, 16 + 16 * cleanUpRow() + 4));
+    if (row < 0) row = cleanUpRow();
+    wxPoint at = grid->CalcScrolledPosition(wxPoint(144 + frame * s + s / 2, 16 + 16 * row + 4));
     wxMouseEvent e(type);
     e.SetEventObject(grid);
     e.m_x = at.x;
@@ -177,9 +179,9 @@ protected:
     e.m_leftDown = left;
     grid->GetEventHandler()->ProcessEvent(e);
   }
-  void timelineClick(int frame) {
-    timelineMouse(wxEVT_LEFT_DOWN, frame, true);
-    timelineMouse(wxEVT_LEFT_UP, frame, false);
+  void timelineClick(int frame, int row = -1) {
+    timelineMouse(wxEVT_LEFT_DOWN, frame, true, row);
+    timelineMouse(wxEVT_LEFT_UP, frame, false, row);
     settle(20);
   }
 
@@ -218,6 +220,47 @@ protected:
     stroke(bx + 3, by - 5, cx, cy + 6);
     stroke(cx, cy + 6, ax - 3, ay - 5);
   }
+  // Ink lines around a closed polygon on the level of that timeline row (a
+  // click on its row at frame 0 makes it current after each tool choice),
+  // then paint it.
+  void inkAndPaint(const std::vector<std::pair<double, double>>& corners, const Color& colour,
+                   int row) {
+    menu(cmd_tool_first + 2);
+    timelineClick(0, row);
+    size_t n = corners.size();
+    for (size_t i = 0; i < n; i++) {
+      auto [x0, y0] = corners[i];
+      auto [x1, y1] = corners[(i + 1) % n];
+      double ux = (x1 - x0) * 0.02, uy = (y1 - y0) * 0.02;  // a little past each corner
+      stroke(x0 - ux, y0 - uy, x1 + ux, y1 + uy);
+    }
+    menu(cmd_tool_first + 3);
+    timelineClick(0, row);
+    uitracker.paintColor = colour;
+    double sx = 0, sy = 0;
+    for (size_t i = 0; i < n; i++) {
+      auto [x0, y0] = corners[i];
+      auto [x1, y1] = corners[(i + 1) % n];
+      click((x0 + x1) / 2, (y0 + y1) / 2);
+      sx += x0 / n;
+      sy += y0 / n;
+    }
+    click(sx, sy);
+  }
+  // The whole frame as the screen shows it, menu bar included.
+  wxImage framePicture() {
+    main->Raise();
+    main->Refresh();
+    settle(300);
+    wxRect r = main->GetScreenRect();
+    wxBitmap picture(r.width, r.height);
+    wxMemoryDC dc(picture);
+    wxScreenDC screen;
+    dc.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    dc.SelectObject(wxNullBitmap);
+    return picture.ConvertToImage();
+  }
+
   void paintTriangle() {
     menu(cmd_tool_first + 3);  // Tools > Paint/Fill
     ASSERT_EQ(uitracker.currTool, tool_paint);
@@ -427,6 +470,78 @@ for name in names:
   for (int left : fillLeft) EXPECT_GE(left, 0);
   EXPECT_NEAR(fillLeft.back() - fillLeft.front(), dx * 20, 40);
   main->closeScene();
+}
+
+// The main window with a drawn scene: a painted shape on the clean-up level
+// with a second key, a second clean-up level with its own shape, and rough
+// pencil lines. The picture goes to the build folder (and, by hand, into the
+// README); the test checks that the drawing and the palette's texts show.
+TEST_F(EndToEnd, ScreenshotOfTheMainWindowWithADrawnScene) {
+  newScene();
+  // Rough pencil lines first, on the pencil level, shown.
+  menu(cmd_tool_first + 0);
+  ASSERT_EQ(uitracker.currTool, tool_pencil);
+  if (!(uitracker.dispFlags & disp_pencil)) menu(cmd_show_pencil);
+  for (int i = 0; i < 3; i++) stroke(130 + 6 * i, 680 - 4 * i, 1060 - 5 * i, 700 + 3 * i);
+  inkAndPaint({{ax, ay}, {bx, by}, {cx, cy}}, paint_colour, cleanUpRow());
+  ASSERT_EQ(keyAt(0)->regions.size(), 1u);
+  // A second key of the triangle further right.
+  timelineMouse(wxEVT_LEFT_DOWN, 0, true);
+  for (int f = 1; f <= 12; f++) timelineMouse(wxEVT_MOTION, f, true);
+  timelineMouse(wxEVT_LEFT_UP, 12, false);
+  settle(30);
+  ASSERT_TRUE(cleanUp()->isKey(12));
+  menu(cmd_tool_first + 4);
+  stroke(ax - 80, ay - 80, bx + 80, cy + 80);
+  double hx = scene->selectionBox->cx, hy = scene->selectionBox->cy;
+  stroke(hx, hy, hx + 380, hy + 60);
+  // A second clean-up level with a blue square.
+  size_t levels = scene->levels.size();
+  menu(cmd_new_cleanup);
+  ASSERT_EQ(scene->levels.size(), levels + 1);
+  ZVBaseObject* second = scene->levels.back();
+  ASSERT_EQ(scene->currObject, second);
+  const Color blue(60, 90, 200, 255);
+  inkAndPaint({{760, 160}, {1040, 160}, {1040, 380}, {760, 380}}, blue,
+              static_cast<int>(levels));
+  ZVCharacterFrame* square = static_cast<ZVCharacterFrame*>(second->getKeyFrameFromTimeline(0));
+  ASSERT_NE(square, nullptr);
+  ASSERT_EQ(square->regions.size(), 1u);
+  // The pencil drawing and the square are held to frame 12 too: their keys
+  // are copied there by a drag in the timeline.
+  int pencilRow = -1;
+  for (size_t k = 0; k < scene->levels.size(); k++)
+    if (scene->levels[k]->kind == level_kind_pencil) pencilRow = static_cast<int>(k);
+  for (int row : {pencilRow, static_cast<int>(levels)}) {
+    timelineMouse(wxEVT_LEFT_DOWN, 0, true, row);
+    for (int f = 1; f <= 12; f++) timelineMouse(wxEVT_MOTION, f, true, row);
+    timelineMouse(wxEVT_LEFT_UP, 12, false, row);
+    settle(30);
+    EXPECT_TRUE(scene->levels[row]->isKey(12)) << row;
+  }
+  // Back to the first level half way to its second key, with the ink tool.
+  scene->setCurrObject(cleanUp()->id);
+  timelineClick(6);
+  menu(cmd_tool_first + 2);
+  main->runCommand(cmd_reset_view);
+  uitracker.setStatusText("Welcome to Zelvanor!\nScene: \"walk_cycle_scene.zvs\"\nsize: 1200 X 800 pixels.");
+  settle(200);
+
+  wxImage picture = framePicture();
+  std::filesystem::create_directories("screenshots");
+  picture.SaveFile("screenshots/main_window.png", wxBITMAP_TYPE_PNG);
+  // Both painted shapes show on the canvas.
+  wxPoint at = canvas()->ClientToScreen(wxPoint(0, 0)) - main->GetScreenPosition();
+  auto shows = [&](const Color& c, double sx, double sy) {
+    EditGLCanvas* v = canvas();
+    int x = at.x + static_cast<int>(std::lround(v->view.windowX(sx)));
+    int y = at.y + v->view.clientHeight - 1 - static_cast<int>(std::lround(v->view.windowY(sy)));
+    return std::abs(picture.GetRed(x, y) - c.red) < 16 &&
+           std::abs(picture.GetGreen(x, y) - c.green) < 16 &&
+           std::abs(picture.GetBlue(x, y) - c.blue) < 16;
+  };
+  EXPECT_TRUE(shows(blue, 900, 270));
+  EXPECT_TRUE(shows(paint_colour, (ax + bx + cx) / 3 + 190, (ay + by + cy) / 3 + 30));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(MainWindowLayout, TimelineAboveEditWindowAndPaletteBelow) {
   EXPECT_NEAR(tools.width, 100, 8);
   EXPECT_GT(edit.width, 600);
   // The welcome text reaches the status line.
-  EXPECT_NE(main->statusLine->GetLabel().Find("Welcome to Zelvanor!"), wxNOT_FOUND);
+  EXPECT_NE(statusText(main).find("Welcome to Zelvanor!"), std::string::npos);
 }
 
 TEST(MainWindowLayout, PaletteKeepsItsWidthAndSideThroughResizes) {
@@ -136,7 +136,7 @@ TEST(MainWindowMenus, LevelViewAndToolCommandsChangeSceneAndHub) {
     ASSERT_EQ(scene->levels.size(), before + 1) << c.id;
     EXPECT_EQ(scene->levels.back()->kind, c.kind) << c.id;
     EXPECT_FALSE(uitracker.sceneSaved) << c.id;
-    EXPECT_EQ(main->statusLine->GetLabel(), "New level created.");
+    EXPECT_EQ(statusText(main), "New level created.");
   }
   struct ViewCase {
     int id;
@@ -163,7 +163,7 @@ TEST(MainWindowMenus, LevelViewAndToolCommandsChangeSceneAndHub) {
   }
   main->runCommand(cmd_tool_first);
   EXPECT_TRUE(main->runCommand(cmd_copy));
-  EXPECT_EQ(main->statusLine->GetLabel(), "Selected elements copied.");
+  EXPECT_EQ(statusText(main), "Selected elements copied.");
   EXPECT_FALSE(main->runCommand(12345));
 }
 
@@ -258,7 +258,7 @@ TEST(MainWindowFiles, SaveAsThenOpenGivesTheSameScene) {
   EXPECT_EQ(scene->fileName, "round_trip.zvs");
   EXPECT_TRUE(main->sceneHasFile);
   EXPECT_TRUE(uitracker.sceneSaved);
-  EXPECT_EQ(main->statusLine->GetLabel(),
+  EXPECT_EQ(statusText(main),
             "Saved scene: \"round_trip.zvs\"\nsize: 800 X 600 pixels.");
 
   // An edit, then Open of the saved file: the question, then the file's scene.

@@ -117,3 +117,27 @@ TEST_F(ToolPalette, OptionCommands) {
   EXPECT_EQ(windows.count("showWindow pencilPicker"), 1);
   EXPECT_EQ(windows.count("showWindow inkPicker"), 1);
 }
+
+// Six pixels a character (UTF-8 continuation bytes take none), ten to a line.
+TEST(StatusWrap, LinesBreakAtSpacesAndInsideWordsWiderThanALine) {
+  auto measure = [](const std::string& s) {
+    int n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return 6 * n;
+  };
+  struct Case {
+    const char* text;
+    int width;
+    const char* wrapped;
+  };
+  const Case cases[] = {
+      {"frame: 7", 60, "frame: 7"},
+      {"Selected items have been\n deleted.", 60, "Selected\nitems have\nbeen\n deleted."},
+      {"Scene: \"walk_cycle_scene.zvs\"", 60, "Scene:\n\"walk_cycl\ne_scene.zv\ns\""},
+      {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 18, "\xc3\xa9\xc3\xa9\xc3\xa9\n\xc3\xa9"},
+      {"abc", 3, "a\nb\nc"},  // narrower than a character: one to a line
+      {"", 60, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wrapToWidth(c.text, c.width, measure), c.wrapped) << c.text;
+}

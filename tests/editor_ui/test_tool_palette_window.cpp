@@ -124,3 +124,36 @@ TEST_F(PaletteWindow, OnionAndCameraBoxesSetTheDisplayFlags) {
   // Something was drawn: the pencil button's face differs from the panel's.
   EXPECT_NE(pixel(picture, 10, 10), pixel(picture, 150, 60));
 }
+
+// A status text wider than the palette shows in lines that fit it, and
+// wraps again when the palette is resized; the text itself is kept whole.
+TEST_F(PaletteWindow, LongStatusTextsWrapToThePalettesWidth) {
+  const char* text = "Welcome to Zelvanor!\nScene: \"a_rather_long_scene_name.zvs\"\nsize: 2048 X 1234 pixels.";
+  for (int width : {100, 140}) {
+    SCOPED_TRACE(width);
+    palette->SetSize(width, 420);
+    pump(30);
+    uitracker.setStatusText(text);
+    EXPECT_EQ(palette->optionPanel->statusText, text);
+    wxStaticText* line = palette->optionPanel->statusLine;
+    int right = palette->GetClientSize().x - line->GetPosition().x;
+    wxArrayString lines = wxSplit(line->GetLabel(), '\n', 0);
+    EXPECT_GT(lines.size(), 3u);
+    wxString joined;
+    for (const wxString& l : lines) {
+      EXPECT_LE(line->GetTextExtent(l).x, right) << l;
+      joined += l;
+    }
+    wxString whole(text);
+    whole.Replace("\n", "");
+    whole.Replace(" ", "");
+    joined.Replace(" ", "");
+    EXPECT_EQ(joined, whole);  // nothing lost but the spaces at the breaks
+  }
+  // Resizing alone wraps the shown text anew.
+  size_t wide = wxSplit(palette->optionPanel->statusLine->GetLabel(), '\n', 0).size();
+  palette->SetSize(100, 420);
+  pump(30);
+  EXPECT_GT(wxSplit(palette->optionPanel->statusLine->GetLabel(), '\n', 0).size(), wide);
+  savePng(screenshot(), "tool_palette_status");
+}

@@ -10,6 +10,7 @@
 wxBEGIN_EVENT_TABLE(ModeToolPanel, wxPanel)
   EVT_PAINT(ModeToolPanel::OnPaint)
   EVT_ERASE_BACKGROUND(ModeToolPanel::OnEraseBackground)
+  EVT_SIZE(ModeToolPanel::OnSize)
   EVT_BUTTON(73, ModeToolPanel::OnTool)
   EVT_BUTTON(74, ModeToolPanel::OnTool)
   EVT_BUTTON(75, ModeToolPanel::OnTool)
@@ -100,6 +101,12 @@ void ModeToolPanel::OnPaint(wxPaintEvent&) {
 
 void ModeToolPanel::OnEraseBackground(wxEraseEvent&) {}
 
+void ModeToolPanel::OnSize(wxSizeEvent& event) {
+  // The status text is wrapped to the palette's width.
+  if (optionPanel) optionPanel->wrapStatus();
+  event.Skip();
+}
+
 void ModeToolPanel::OnTool(wxCommandEvent& event) {
   chooseTool(event.GetId());
   // The hub asks the main window to refresh the palette; without one the
@@ -139,7 +146,24 @@ ToolOptionPanel::ToolOptionPanel(wxWindow* parent, const wxPoint& pos)
 }
 
 void ToolOptionPanel::setStatusText(const char* text) {
-  setLabelIfChanged(statusLine, wxString::FromUTF8(text ? text : ""));
+  statusText = text ? text : "";
+  wrapStatus();
+}
+
+void ToolOptionPanel::wrapStatus() {
+  // The part of the line the palette shows: from the line's left edge to the
+  // palette's right edge, less a small margin.
+  constexpr int margin = 3;
+  int width = GetParent()->GetClientSize().x - GetPosition().x - statusLine->GetPosition().x;
+  auto measure = [this](const std::string& piece) {
+    return statusLine->GetTextExtent(wxString::FromUTF8(piece)).x;
+  };
+  std::string shown = statusText;
+  if (width > margin) shown = wrapToWidth(statusText, width - margin, measure);
+  setLabelIfChanged(statusLine, wxString::FromUTF8(shown));
+  // The panel grows down to hold every line.
+  int needed = statusLine->GetPosition().y + statusLine->GetBestSize().y + margin;
+  if (GetSize().y < needed) SetSize(GetSize().x, needed);
 }
 
 void ToolOptionPanel::refreshFromHub() {

@@ -9,6 +9,8 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <string>
+
 #include "editor/tool_palette.h"
 
 class ColorBox;
@@ -33,6 +35,7 @@ public:
 
   void OnPaint(wxPaintEvent& event);
   void OnEraseBackground(wxEraseEvent& event);
+  void OnSize(wxSizeEvent& event);
   void OnTool(wxCommandEvent& event);
 
 private:
@@ -50,11 +53,14 @@ public:
   wxStaticText* colorCaption = nullptr;
   wxStaticText* sizeCaption = nullptr;
   wxStaticText* statusLine = nullptr;
+  std::string statusText;  // the last status text; the line shows it wrapped
   int unit = 20;
 
   ToolOptionPanel(wxWindow* parent, const wxPoint& pos);
 
   void setStatusText(const char* text);
+  // Shows the status text broken into lines that fit the palette's width.
+  void wrapStatus();
   // Read-outs, the swatch of the current tool and the check boxes from the
   // hub; labels are set only when they change.
   void refreshFromHub();
