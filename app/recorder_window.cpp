@@ -43,7 +43,13 @@ PromptPanel::PromptPanel(wxWindow* parent, const wxPoint& position, const wxSize
   SetMinSize(wxSize(tool_panel_width, tool_panel_height));
 }
 
-void PromptPanel::setText(const char* line) { text->SetLabel(wxString::FromUTF8(line)); }
+void PromptPanel::setText(const char* line) {
+  wxString label = wxString::FromUTF8(line);
+  text->SetLabel(label);
+  // A long line name shrinks the text to fit the panel; the tip holds it whole.
+  fitLabelFont(text, GetFont(), tool_panel_width - 2 * text->GetPosition().x);
+  text->SetToolTip(label);
+}
 
 void PromptPanel::setRecordBmp(int state) {
   if (state == recordState || state < 0 || state > 2) return;

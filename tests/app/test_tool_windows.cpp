@@ -161,6 +161,9 @@ TEST(LineRecorderWindow, ButtonsDriveTheRecorderAsTheMenuDoes) {
     }
     EXPECT_EQ(panel->recordState, c.recordState) << c.id;
     EXPECT_EQ(panel->text->GetLabel(), c.text) << c.id;
+    // The whole text fits the panel.
+    EXPECT_LE(panel->text->GetPosition().x + panel->text->GetBestSize().x, panel->GetClientSize().x)
+        << c.id;
   }
   uitracker.promptStop();
   testMainWindow()->promptFrame->Hide();

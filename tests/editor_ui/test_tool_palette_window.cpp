@@ -48,6 +48,10 @@ protected:
     guard->newScene(640, 480, 640, 480);
     frame = new wxFrame(nullptr, wxID_ANY, "palette", wxPoint(0, 0), wxSize(160, 420));
     palette = new ModeToolPanel(frame);
+    // A second child keeps the frame from sizing the palette to fill it on
+    // every layout; in the main window a splitter holds the palette's size.
+    new wxWindow(frame, wxID_ANY, wxPoint(159, 0), wxSize(1, 1));
+    palette->SetSize(160, 420);
     frame->Show();
     pump(100);
     windows.palette = palette;
@@ -156,4 +160,28 @@ TEST_F(PaletteWindow, LongStatusTextsWrapToThePalettesWidth) {
   pump(30);
   EXPECT_GT(wxSplit(palette->optionPanel->statusLine->GetLabel(), '\n', 0).size(), wide);
   savePng(screenshot(), "tool_palette_status");
+}
+
+TEST_F(PaletteWindow, CaptionsShrinkToFitANarrowPaletteAndGrowBack) {
+  uitracker.currTool = tool_pencil;  // "pencil size 1-3": the longest caption
+  palette->optionPanel->refreshFromHub();
+  ToolOptionPanel* options = palette->optionPanel;
+  const int normal = options->GetFont().GetPointSize();
+  for (int width : {140, 100}) {
+    SCOPED_TRACE(width);
+    palette->SetSize(width, 420);
+    pump(30);
+    for (wxWindow* caption : {static_cast<wxWindow*>(options->sizeCaption),
+                              static_cast<wxWindow*>(options->cameraCheck)}) {
+      EXPECT_LE(options->GetPosition().x + caption->GetPosition().x + caption->GetBestSize().x,
+                palette->GetClientSize().x)
+          << caption->GetLabel();
+    }
+  }
+  palette->SetSize(400, 420);
+  pump(30);
+  EXPECT_EQ(options->sizeCaption->GetFont().GetPointSize(), normal);
+  palette->SetSize(100, 420);
+  pump(30);
+  savePng(screenshot(), "tool_palette_narrow");
 }

@@ -72,3 +72,8 @@ private:
   void finish();
   wxDECLARE_EVENT_TABLE();
 };
+
+// Gives `label` the largest size of `font`, from its own size down to 6
+// points, at which its text fits `width` pixels; the smallest when none does.
+// Narrow panels keep their captions whole where the desktop's font is wide.
+void fitLabelFont(wxWindow* label, const wxFont& font, int width);

@@ -103,7 +103,10 @@ void ModeToolPanel::OnEraseBackground(wxEraseEvent&) {}
 
 void ModeToolPanel::OnSize(wxSizeEvent& event) {
   // The status text is wrapped to the palette's width.
-  if (optionPanel) optionPanel->wrapStatus();
+  if (optionPanel) {
+    optionPanel->fitCaptions();
+    optionPanel->wrapStatus();
+  }
   event.Skip();
 }
 
@@ -166,10 +169,19 @@ void ToolOptionPanel::wrapStatus() {
   if (GetSize().y < needed) SetSize(GetSize().x, needed);
 }
 
+void ToolOptionPanel::fitCaptions() {
+  constexpr int margin = 2;
+  int right = GetParent()->GetClientSize().x - GetPosition().x - margin;
+  for (wxWindow* caption : {static_cast<wxWindow*>(sizeCaption), static_cast<wxWindow*>(colorCaption),
+                            static_cast<wxWindow*>(onionCheck), static_cast<wxWindow*>(cameraCheck)})
+    fitLabelFont(caption, GetFont(), right - caption->GetPosition().x);
+}
+
 void ToolOptionPanel::refreshFromHub() {
   setLabelIfChanged(sizeCaption, wxString::FromUTF8(::sizeCaption().c_str()));
   SwatchKind kind = swatchForTool(uitracker.currTool);
   setLabelIfChanged(colorCaption, ::colorCaption(kind));
+  fitCaptions();
   ColorBox* shown = kind == SwatchKind::pencil ? pencilSwatch : kind == SwatchKind::ink ? inkSwatch : paintSwatch;
   const Color& c = kind == SwatchKind::pencil ? uitracker.pencilColor
                    : kind == SwatchKind::ink  ? uitracker.inkColor

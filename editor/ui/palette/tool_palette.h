@@ -61,6 +61,9 @@ public:
   void setStatusText(const char* text);
   // Shows the status text broken into lines that fit the palette's width.
   void wrapStatus();
+  // Each caption and check box in the largest size of the palette's font that
+  // fits the palette's width.
+  void fitCaptions();
   // Read-outs, the swatch of the current tool and the check boxes from the
   // hub; labels are set only when they change.
   void refreshFromHub();
