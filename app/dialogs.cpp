@@ -17,6 +17,17 @@
 
 namespace {
 
+// The choice beside its fields, over OK and Cancel; the dialog fits them.
+void layOutChoiceAndFields(wxDialog* dialog, wxWindow* choice, wxSizer* fields) {
+  auto* grid = new wxFlexGridSizer(1, 2, 5, 5);
+  grid->Add(choice);
+  grid->Add(fields, 0, wxALIGN_CENTER_VERTICAL);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(grid, 0, wxALL, 5);
+  top->Add(dialog->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
+  dialog->SetSizerAndFit(top);
+}
+
 struct Preset {
   const char* label;
   int width, height;
@@ -73,13 +84,7 @@ NewSceneDialog::NewSceneDialog()
   fields->Add(widthText, 0, wxLEFT | wxRIGHT, 5);
   fields->Add(new wxStaticText(this, wxID_ANY, "height:"), 0, wxALIGN_CENTER_VERTICAL);
   fields->Add(heightText, 0, wxLEFT, 5);
-  wxFlexGridSizer* grid = new wxFlexGridSizer(1, 2, 5, 5);
-  grid->Add(sizeRadio);
-  grid->Add(fields, 0, wxALIGN_CENTER_VERTICAL);
-  wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(grid, 0, wxALL, 5);
-  top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
-  SetSizerAndFit(top);
+  layOutChoiceAndFields(this, sizeRadio, fields);
   wxCommandEvent none;
   OnSizeRadio(none);
 }
@@ -136,13 +141,7 @@ ImageSequenceDialog::ImageSequenceDialog()
   field->Add(new wxStaticText(this, wxID_ANY, "Number of frames between images:"), 0,
              wxALIGN_CENTER_VERTICAL);
   field->Add(spacingText, 0, wxLEFT, 5);
-  wxFlexGridSizer* grid = new wxFlexGridSizer(1, 2, 5, 5);
-  grid->Add(loadRadio);
-  grid->Add(field, 0, wxALIGN_CENTER_VERTICAL);
-  wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(grid, 0, wxALL, 5);
-  top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
-  SetSizerAndFit(top);
+  layOutChoiceAndFields(this, loadRadio, field);
   wxCommandEvent none;
   OnSpacingRadio(none);
 }
