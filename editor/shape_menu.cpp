@@ -9,8 +9,6 @@
 #include "geometry/names.h"
 
 namespace {
-constexpr unsigned pick_kind_region = 2;
-constexpr unsigned pick_kind_bits = 16;
 
 void chooseRegion(BSRegion* region, bool all, ZVCharacterObject* level) {
   if (uitracker.paintMenuOpen) {
@@ -29,8 +27,8 @@ ShapeMenu buildShapeMenu(ZVCharacterFrame* frame, const unsigned* hits, unsigned
   ShapeMenu menu;
   BSRegion* first = nullptr;
   for (unsigned i = 0; i < count && menu.labels.size() < shape_menu_max_items; i++) {
-    if (hits[i] % pick_kind_bits != pick_kind_region) continue;
-    int id = static_cast<int>(hits[i] / pick_kind_bits);
+    if (pickKind(hits[i]) != pick_region) continue;
+    int id = pickId(hits[i]);
     BSRegion* region = frame->getRegion(id);
     if (!region) continue;
     // The display form is made on a copy: the node keeps its stored name.

@@ -34,6 +34,18 @@ struct CanvasMenuItem {
 // Most names one pick lists.
 constexpr unsigned max_pick_names = 4096;
 
+// A pick name is an element's id x 16 + its kind.
+constexpr unsigned pick_curve = 1, pick_region = 2, pick_candidate = 3, pick_path = 4,
+                   pick_bone = 5, pick_joint = 6;
+inline unsigned pickKind(unsigned name) { return name % 16; }
+inline int pickId(unsigned name) { return static_cast<int>(name / 16); }
+// The id of the first listed name of that kind; -1 when none is listed.
+inline int firstPicked(const std::vector<unsigned>& names, unsigned kind) {
+  for (unsigned n : names)
+    if (pickKind(n) == kind) return pickId(n);
+  return -1;
+}
+
 // Who handles a mouse event that reaches the tools.
 enum class CanvasHandler {
   none,

@@ -30,7 +30,6 @@ constexpr unsigned simplified_level = 0x40000000;
 constexpr unsigned pick_simplified = 0x40000008;   // lines only: shapes are not filled
 constexpr unsigned pick_full = 0x28;               // lines and shapes
 constexpr unsigned pick_hidden_too = 0x10000;
-constexpr unsigned name_kind_curve = 1, name_kind_region = 2, name_kinds = 16;
 
 constexpr const char* null_curve_error = "Error. retrieved a NULL curve\n";
 constexpr const char* shape_menu_title = "Select the shape you want:";
@@ -49,17 +48,15 @@ struct EditPick {
 
 // The curve of the first curve name listed; null when the frame lacks it.
 BSpline* firstListedCurve(ZVCharacterFrame* frame, const std::vector<unsigned>& names) {
-  for (unsigned n : names)
-    if (n % name_kinds == name_kind_curve) return frame->getCurve(static_cast<int>(n / name_kinds));
-  return nullptr;
+  return frame->getCurve(firstPicked(names, pick_curve));
 }
 
 void highlightListed(ZVCharacterFrame* frame, const std::vector<unsigned>& names) {
   for (unsigned n : names) {
-    int id = static_cast<int>(n / name_kinds);
-    if (n % name_kinds == name_kind_curve) {
+    int id = pickId(n);
+    if (pickKind(n) == pick_curve) {
       if (BSpline* c = frame->getCurve(id)) c->flags |= flag_highlighted;
-    } else if (n % name_kinds == name_kind_region) {
+    } else if (pickKind(n) == pick_region) {
       if (BSRegion* r = frame->getRegion(id)) r->flags |= flag_highlighted;
     }
   }
@@ -174,8 +171,8 @@ void selectByBox(ToolCanvas& canvas, const ToolEvent& e, ZVCharacterFrame* frame
                            (pickMask & uitracker.dispFlags & ~kind_regions) | pick_hidden_too,
                            names, nullptr, nullptr);
   for (unsigned n : names) {
-    if (n % name_kinds != name_kind_curve) continue;
-    BSpline* curve = frame->getCurve(static_cast<int>(n / name_kinds));
+    if (pickKind(n) != pick_curve) continue;
+    BSpline* curve = frame->getCurve(pickId(n));
     if (!curve) continue;
     if (e.ctrl) curve->flags &= ~flag_selected;
     else curve->flags |= flag_selected;

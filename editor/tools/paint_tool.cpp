@@ -17,30 +17,26 @@
 
 namespace {
 
-// Kinds of the pick names (id x 16 + kind) and the pick result bits.
-constexpr unsigned pick_kind_bits = 16;
-constexpr unsigned pick_kind_curve = 1, pick_kind_region = 2, pick_kind_candidate = 3;
+// The pick result bits.
 constexpr unsigned pick_in_candidate = 0x1000;
 constexpr unsigned pick_show_hidden = 0x10000;  // hidden elements are picked too
 // Clears the selection (and the selection's companion bits) on every kind.
 constexpr unsigned abandon_clear_word = 0x300071ff;
 constexpr const char* paint_menu_title = "Pick the shape you want to color:";
 
-unsigned pickKind(unsigned name) { return name % pick_kind_bits; }
-int pickId(unsigned name) { return static_cast<int>(name / pick_kind_bits); }
 
 // Flags 0x8000 on every listed curve, region and the candidate.
 void highlightPicked(ZVCharacterFrame* frame, const std::vector<unsigned>& names,
                      BSRegion* candidate) {
   for (unsigned name : names) {
     switch (pickKind(name)) {
-      case pick_kind_curve:
+      case pick_curve:
         if (BSpline* c = frame->getCurve(pickId(name))) c->flags |= flag_highlighted;
         break;
-      case pick_kind_region:
+      case pick_region:
         if (BSRegion* r = frame->getRegion(pickId(name))) r->flags |= flag_highlighted;
         break;
-      case pick_kind_candidate:
+      case pick_candidate:
         if (candidate) candidate->flags |= flag_highlighted;
         break;
       default: break;
@@ -52,7 +48,7 @@ void highlightPicked(ZVCharacterFrame* frame, const std::vector<unsigned>& names
 // is made first when there is none.
 void addPickedCurve(const std::vector<unsigned>& names) {
   for (unsigned name : names) {
-    if (pickKind(name) != pick_kind_curve) continue;
+    if (pickKind(name) != pick_curve) continue;
     if (!uitracker.candidateRegion) {
       const Color& c = uitracker.paintColor;
       uitracker.candidateRegion = new BSRegion(-1, 0, 0, c.red, c.green, c.blue, c.alpha);

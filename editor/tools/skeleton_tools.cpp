@@ -24,20 +24,12 @@ constexpr unsigned drag_attach_box = 7;
 constexpr unsigned drag_joint_move = 8;
 
 // Pick names are id x 16 + kind.
-constexpr unsigned name_curve = 1, name_path = 4, name_bone = 5, name_joint = 6;
 constexpr unsigned hit_curve = 0x8, hit_bone = 0x40, hit_joint = 0x80, hit_path = 0x100;
 
 constexpr unsigned attach_pick_mask = 0x100c8;  // curves, bones, joints, hidden ones too
 constexpr unsigned joint_pick_mask = 0x1c0;     // bones, joints, motion paths
 
 constexpr const char* refused_bone_message = "This bone cannot be added to the skeleton.";
-
-// The id of the first listed name of that kind; -1 when none is listed.
-int firstListed(const std::vector<unsigned>& names, unsigned kind) {
-  for (unsigned n : names)
-    if (n % 16 == kind) return static_cast<int>(n / 16);
-  return -1;
-}
 
 // The joint strictly within r of (x, y) (the first in slot order), or -1.
 // The search word is ORed into the joint's flags by the box selection; its
@@ -144,8 +136,8 @@ void pickBox(ToolCanvas& canvas, ZVCharacterFrame* frame, double x, double y, un
 template <typename Get>
 void selectListed(const std::vector<unsigned>& names, unsigned kind, bool deselect, Get get) {
   for (unsigned n : names) {
-    if (n % 16 != kind) continue;
-    auto* element = get(static_cast<int>(n / 16));
+    if (pickKind(n) != kind) continue;
+    auto* element = get(pickId(n));
     if (!element) continue;
     if (deselect) element->flags &= ~flag_selected;
     else element->flags |= flag_selected;
@@ -159,11 +151,11 @@ bool pressJointTool(ToolCanvas& canvas, ZVCharacterFrame* frame, const ToolEvent
   bool modifier = e.shift || e.ctrl;
   if (!modifier && (hits & hit_joint)) {
     scene->deFlag(flag_selected | kind_joints);
-    if (SkRatPoint* j = frame->getJoint(firstListed(names, name_joint))) j->flags |= flag_selected;
+    if (SkRatPoint* j = frame->getJoint(firstPicked(names, pick_joint))) j->flags |= flag_selected;
     uitracker.dragState = drag_joint_move;
     canvas.repaint();
   } else if (!modifier && (hits & hit_path)) {
-    SkRatPoint* joint = frame->getJoint(firstListed(names, name_path));
+    SkRatPoint* joint = frame->getJoint(firstPicked(names, pick_path));
     if (!joint || !joint->path || !joint->path->curve) {
       std::printf("Error. retrieved a NULL path.\n");
       return false;
@@ -177,7 +169,7 @@ bool pressJointTool(ToolCanvas& canvas, ZVCharacterFrame* frame, const ToolEvent
   } else if (modifier || !(hits & hit_bone)) {
     uitracker.dragState = drag_joint_box;
   } else {
-    int id = firstListed(names, name_bone);
+    int id = firstPicked(names, pick_bone);
     uitracker.pickedBoneId = id;
     if (Bone* bone = frame->getBone(id)) bone->flags |= flag_selected;
     scene->deFlag(flag_selected | kind_joints);
@@ -197,7 +189,7 @@ void pressAttach(ToolCanvas& canvas, ZVCharacterFrame* frame, const ToolEvent& e
     return;
   }
   scene->pushActionCurr();
-  if (BSpline* c = frame->getCurve(firstListed(names, name_curve))) c->flags ^= flag_selected;
+  if (BSpline* c = frame->getCurve(firstPicked(names, pick_curve))) c->flags ^= flag_selected;
   canvas.repaint();
 }
 
@@ -210,7 +202,7 @@ void releaseAttach(ToolCanvas& canvas, ZVCharacterObject* level, ZVCharacterFram
     if (!e.shift && !e.ctrl) scene->deFlag(flag_selected | kind_curves);
     std::vector<unsigned> names;
     pickBox(canvas, frame, e.x, e.y, attach_pick_mask, names);
-    selectListed(names, name_curve, e.ctrl, [&](int id) { return frame->getCurve(id); });
+    selectListed(names, pick_curve, e.ctrl, [&](int id) { return frame->getCurve(id); });
     uitracker.dragState = drag_attach;
   } else {
     int id = uitracker.pickedBoneId;
@@ -234,7 +226,7 @@ void releaseJointBox(ToolCanvas& canvas, ZVCharacterFrame* frame, const ToolEven
     }
     std::vector<unsigned> names;
     pickBox(canvas, frame, e.x, e.y, kind_joints, names);
-    selectListed(names, name_joint, e.ctrl, [&](int id) { return frame->getJoint(id); });
+    selectListed(names, pick_joint, e.ctrl, [&](int id) { return frame->getJoint(id); });
     canvas.repaint();
   } else if (!modifier) {
     scene->deFlag(flag_selected | kind_curves | kind_bones | kind_joints);
@@ -355,10 +347,10 @@ void mouseMotionEdit(ToolCanvas& canvas, const ToolEvent& e) {
     else if (hits & hit_bone) canvas.cursor = CanvasCursor::bone;
     if ((uitracker.dispFlags & disp_highlight) && (hits & (hit_joint | hit_bone))) {
       for (unsigned n : names) {
-        if (n % 16 == name_joint) {
-          if (SkRatPoint* j = frame->getJoint(static_cast<int>(n / 16))) j->flags |= flag_highlighted;
-        } else if (n % 16 == name_bone) {
-          if (Bone* b = frame->getBone(static_cast<int>(n / 16))) b->flags |= flag_highlighted;
+        if (pickKind(n) == pick_joint) {
+          if (SkRatPoint* j = frame->getJoint(pickId(n))) j->flags |= flag_highlighted;
+        } else if (pickKind(n) == pick_bone) {
+          if (Bone* b = frame->getBone(pickId(n))) b->flags |= flag_highlighted;
         } else {
           continue;
         }

@@ -428,8 +428,8 @@ void EditGLCanvas::highlightCurvesAt(double x, double y, ZVCharacterFrame* frame
                                              view.panX, view.panY, view.zoom, names, &count,
                                              nullptr, nullptr);
   for (unsigned i = 0; i < count; i++) {
-    if (names[i] % 16 != 1) continue;
-    BSpline* c = frame->getCurve(static_cast<int>(names[i] / 16));
+    if (pickKind(names[i]) != pick_curve) continue;
+    BSpline* c = frame->getCurve(pickId(names[i]));
     if (c) c->flags |= flag_highlighted;
   }
 }
