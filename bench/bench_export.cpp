@@ -20,6 +20,7 @@
 
 #include "model/scene.h"
 #include "render/export.h"
+#include "bench_drawings.h"
 #include "support/gl_window.h"
 #include "support/temp_folder.h"
 
@@ -44,38 +45,6 @@ double peakMB() {
 double seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// A wavy curve of 8 control points whose width swells and thins along it.
-BSpline* wavyCurve(std::mt19937& rng, double x, double y, double length) {
-  std::uniform_real_distribution<double> u(-1, 1);
-  auto* c = new BSpline(3, 10);
-  for (int i = 0; i < 10; i++) c->knots[i] = std::clamp(i - 2, 0, 5);
-  double angle = u(rng) * M_PI;
-  for (int i = 0; i < 8; i++) {
-    double s = length * i / 7;
-    c->setPoint(i, x + std::cos(angle) * s + u(rng) * 15, y + std::sin(angle) * s + u(rng) * 15,
-                0, 1, 1 + 5 * std::sin(M_PI * i / 7));
-  }
-  c->fullWidth = 6;
-  c->endWidth = 1;
-  c->lineColor = Color(20, 20, 20, 255);
-  return c;
-}
-
-void addRegion(ZVCharacterFrame* frame, std::mt19937& rng, double x, double y, double side) {
-  std::uniform_int_distribution<int> shade(60, 250);
-  const double p[5][2] = {{x, y}, {x + side, y + 10}, {x + side - 5, y + side},
-                          {x + 8, y + side - 6}, {x, y}};
-  auto* region = new BSRegion(-1, 0, 0, shade(rng), shade(rng), shade(rng), 255);
-  for (int i = 0; i < 4; i++) {
-    auto* c = new BSpline();
-    c->makeLine(p[i][0], p[i][1], p[i + 1][0], p[i + 1][1]);
-    for (int k = 0; k < 4; k++) c->points[k].width = 2;
-    frame->addCurve(c, true);
-    region->addCurve(c->id);
-  }
-  frame->addRegion(region);
 }
 
 // The same drawing on both keys, the second moved by (dx, dy): the curves
