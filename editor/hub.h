@@ -58,6 +58,12 @@ public:
   Color pickedColor;               // last pick of the colour picker popup
   bool recorderOn = false;         // the line recorder is engaged
   int promptLinesLeft = 0;         // lines of the prompt source left, as last counted
+  // What the status line reads out, so that the read-out can be kept in step:
+  // the current frame ("frame: %d") or the recorder's count ("(%d lines
+  // left)."); none for any other text.
+  enum class StatusReadout { none, frame, linesLeft };
+  StatusReadout statusReadout = StatusReadout::none;
+  int statusFrame = 0;  // the position a frame read-out shows
   int toolOption = 0;              // 1: the mouse zooms whatever the tool
   // Export path of the queued play request (beside deferredStart and the rest).
   std::string deferredPath = default_deferred_path;
@@ -105,6 +111,13 @@ public:
   void updateEditWindow(int now);
   void drawPrompt(double t);
   void setStatusText(const char* text);
+  // The status line reads out the current frame, "frame: %d" with frame + 1;
+  // it then follows the frame cursor (followFrameReadout) until another text
+  // replaces it.
+  void showFrameStatus(int frame);
+  // Brings a frame read-out on the status line in step with the current
+  // position; nothing when the line shows anything else.
+  void followFrameReadout();
   void updateLayerWindow();
   void updateLevelPanel();
   void updateTimingWindow(int erase);
@@ -227,6 +240,8 @@ private:
   bool hasEditView(EditView* view) { return hasMainWindow() && windows->editView(view); }
   void toggleDisplay(unsigned bit);
   void engageRecorder();
+  // Counts the prompt's lines left and shows the count on the status line.
+  void showLinesLeft();
   void stepBy(int frames);
   void deleteSelected();
   void showFloating(FloatingWindow window);

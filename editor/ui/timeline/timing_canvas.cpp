@@ -42,6 +42,7 @@ wxEND_EVENT_TABLE()
 TimingCanvas::TimingCanvas(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  useClassicScrollBars(this);
   uitracker.timelineScale = 8;
   SetScrollRate(scroll_rate, scroll_rate);
   updateButtons();
