@@ -166,6 +166,58 @@ TEST_F(TimelineWindow, FrameRulerMovesTheCurrentFrameAndTheOnionRange) {
   EXPECT_EQ(pixel(*ruler->bitmap, 8 * 7 - 2, 8), wxColour(192, 64, 64));
 }
 
+// A level with a key on every frame (as a loaded picture sequence has) puts
+// the onion handles on the cells next to the current frame. A click at any
+// pixel of the ruler, on a handle or not, scrolled or not, selects the frame
+// whose cell is under the pointer, and the status line reads it out.
+TEST_F(TimelineWindow, RulerClickAtEveryPixelSelectsTheCellUnderThePointer) {
+  std::string keys;
+  for (int k = 0; k < 24; ++k) keys += "K" + std::to_string(k) + " ";
+  withEntries(row_pencil, keys, 12);
+  ASSERT_TRUE(uitracker.dispFlags & disp_onion_skin);
+  TimeSlider* ruler = canvas->timeSlider;
+  auto status = [this] {
+    std::string text;
+    for (const std::string& call : windows.calls)
+      if (call.rfind("setStatusText ", 0) == 0) text = call.substr(14);
+    return text;
+  };
+  struct Case {
+    int scale, scrollUnits;
+  };
+  for (Case c : {Case{8, 0}, Case{8, 10}, Case{5, 0}, Case{5, 7}}) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale) + ", scrolled " +
+                 std::to_string(4 * c.scrollUnits));
+    uitracker.timelineScale = c.scale;
+    canvas->updateTimeline();
+    canvas->Scroll(c.scrollUnits, 0);
+    pump(30);
+    int baseX = canvas->CalcUnscrolledPosition(wxPoint(0, 0)).x;
+    ASSERT_EQ(baseX, 4 * c.scrollUnits);
+    guard->setDstPos(12);
+    int behind = 0, ahead = 0;
+    ASSERT_TRUE(ruler->ruler.handles(&behind, &ahead));
+    int first = 9 * c.scale, last = 17 * c.scale;  // cells 9 to 16, both handles among them
+    ASSERT_TRUE(behind >= first && ahead + uitracker.onionMarkerWidth <= last);
+    std::string misses;
+    for (int x = first; x < last; ++x) {
+      guard->setDstPos(12);  // back to 12, shown as every move is shown
+      uitracker.updateTimingWindow(0);
+      leftClick(ruler, x - baseX, 8);
+      int want = x / c.scale;
+      if (guard->dstPos != want || status() != "frame: " + std::to_string(want + 1))
+        misses += " x " + std::to_string(x) + ": frame " + std::to_string(guard->dstPos) +
+                  " \"" + status() + "\";";
+    }
+    EXPECT_EQ(misses, "");
+    // The onion range itself is unchanged by the clicks.
+    EXPECT_EQ(uitracker.onionAhead, 1);
+    EXPECT_EQ(uitracker.onionBehind, 1);
+  }
+  canvas->Scroll(0, 0);
+  uitracker.timelineScale = 8;
+}
+
 TEST_F(TimelineWindow, LevelColumnCommandsChangeTheScene) {
   ButtonPanel* column = canvas->buttonPanel;
   ASSERT_NE(column, nullptr);
