@@ -96,6 +96,15 @@ void TimingCanvas::ScrollWindow(int, int, const wxRect*) {
   Refresh(false);
 }
 
+void TimingCanvas::scrollRowsByWheel(const wxMouseEvent& event) {
+  if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() <= 0) return;
+  int lines = event.GetWheelRotation() / event.GetWheelDelta() * event.GetLinesPerAction();
+  int x = 0, y = 0;
+  GetViewStart(&x, &y);
+  // Scroll clamps the far end to the scrolled size.
+  Scroll(x, std::max(0, y - lines * timeline_row_height / scroll_rate));
+}
+
 void TimingCanvas::readScrollOrigin() {
   wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
   timeline_state.baseX = origin.x;
@@ -202,7 +211,9 @@ wxBitmap TimingCanvas::renderPicture() {
   dc.SetDeviceOrigin(0, 0);
   if (buttonPanel) {
     buttonPanel->renderBmp();
+    dc.SetClippingRegion(0, timeline_ruler_height, timeline_column_width, h);
     dc.DrawBitmap(*buttonPanel->bitmap, 0, timeline_ruler_height - timeline_state.baseY);
+    dc.DestroyClippingRegion();
   }
   if (timeSlider) {
     timeSlider->renderBmp();
