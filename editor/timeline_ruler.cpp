@@ -1,6 +1,7 @@
 // The timeline's frame ruler: the frame cursor and the two handles of the
 // onion-skin range, in unscrolled ruler pixels (x = 0 is frame 0).
-// - A press selects the frame whose cell is under the pointer, f = x / s.
+// - A press selects the frame whose cell is under the pointer, f = x / s,
+//   before the line prompt is brought up to date for it.
 // - The onion handles sit on the cells next to the current frame. A press on
 //   one moves that end of the range only once the pointer has moved the drag
 //   tolerance; a click on a handle without such a move selects the frame
@@ -63,8 +64,10 @@ void FrameRuler::press(int x) {
   pressX = x;
   handleMoved = false;
   uitracker.dragLastX = x;
-  uitracker.updatePrompt();
+  // The frame first: the prompt that updatePrompt may start runs its loop
+  // before it returns, and belongs to the frame chosen.
   if (!isHandle(down)) follow(x);
+  uitracker.updatePrompt();
 }
 
 void FrameRuler::drag(int x) {
@@ -120,5 +123,6 @@ void FrameRuler::setFrameCursor(int f) {
   uitracker.updateTimingWindow(0);
   uitracker.updateEditWindow(0);
   uitracker.updateLayerWindow();
-  uitracker.showFrameStatus(f);
+  // The position now, which a prompt loop run by the move may have changed.
+  uitracker.showFrameStatus(scene->dstPos);
 }

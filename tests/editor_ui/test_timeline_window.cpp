@@ -7,6 +7,8 @@
 #include "editor/hub.h"
 #include "editor/ui/timeline/timing_canvas.h"
 #include "geometry/flags.h"
+#include "support/character_scenes.h"
+#include "support/fake_hub_loops.h"
 #include "support/fake_hub_windows.h"
 #include "support/fake_editor_dialogs.h"
 #include "support/level_entries.h"
@@ -216,6 +218,51 @@ TEST_F(TimelineWindow, RulerClickAtEveryPixelSelectsTheCellUnderThePointer) {
   }
   canvas->Scroll(0, 0);
   uitracker.timelineScale = 8;
+}
+
+// With the Ink tool and the onion skin on, the line prompt belongs to the
+// frame a ruler click chose: the frame moves first, and the prompt loop (which
+// returns only when it ends) runs for the new frame, never holding the click
+// back until it ends.
+TEST_F(TimelineWindow, RulerClickMovesTheFrameBeforeThePromptRuns) {
+  auto* cleanup = dynamic_cast<ZVCharacterObject*>(level(row_cleanup));
+  ASSERT_NE(cleanup, nullptr);
+  ZVCharacterFrame* source = charscenes::key(*cleanup, 0);
+  for (int i = 0; i < 3; i++)
+    source->addCurve(charscenes::makeCurve({{0, 10.0 * i}, {10, 0}, {20, 0}, {30, 10.0 * i}}),
+                     true);
+  charscenes::addSecondKey(*cleanup, 5);  // keys at 0 and 6
+  guard->update(1);
+  guard->setCurrObject(cleanup->id);
+  auto* prompt = new FakePromptLoop;
+  std::vector<int> framesWhilePrompting;
+  prompt->during = [&] { framesWhilePrompting.push_back(guard->dstPos); };
+  uitracker.setLoops(nullptr, prompt);
+  uitracker.setTool(tool_ink);
+  ASSERT_TRUE(uitracker.dispFlags & disp_onion_skin);
+  TimeSlider* ruler = canvas->timeSlider;
+  auto status = [this] {
+    std::string text;
+    for (const std::string& call : windows.calls)
+      if (call.rfind("setStatusText ", 0) == 0) text = call.substr(14);
+    return text;
+  };
+
+  leftClick(ruler, 8 * 6 + 4, 8);  // the second key: its first line is prompted
+  EXPECT_EQ(guard->dstPos, 6);
+  ASSERT_FALSE(framesWhilePrompting.empty());
+  EXPECT_EQ(framesWhilePrompting.front(), 6);
+  EXPECT_EQ(status(), "(3 lines left).");  // the prompt's read-out follows the frame's
+  // Insert ends the prompt; a click on an in-between then moves there at once
+  // and starts no prompt for the key it leaves.
+  uitracker.promptInsert();
+  framesWhilePrompting.clear();
+  leftClick(ruler, 8 * 3 + 4, 8);
+  EXPECT_EQ(guard->dstPos, 3);
+  EXPECT_EQ(framesWhilePrompting, std::vector<int>{});
+  EXPECT_EQ(status(), "frame: 4");
+  uitracker.setLoops(nullptr, nullptr);
+  uitracker.recorderOn = false;
 }
 
 TEST_F(TimelineWindow, LevelColumnCommandsChangeTheScene) {
