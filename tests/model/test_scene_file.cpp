@@ -294,7 +294,7 @@ TEST_F(SceneFile, FailedSaveLeavesTheOldFile) {
 TEST_F(SceneFile, NumbersUseThePointWhateverTheLocale) {
   std::string kept = std::setlocale(LC_NUMERIC, nullptr);
   std::string whyNot;
-  if (!useCommaLocale(folder.file(""), &whyNot)) GTEST_SKIP() << whyNot;
+  if (!useCommaLocale(&whyNot)) GTEST_SKIP() << whyNot;
   char printed[16];
   std::snprintf(printed, sizeof printed, "%.1f", 1.5);
   EXPECT_STREQ(printed, "1,5") << "the locale in force writes a comma";
