@@ -10,22 +10,17 @@
 
 #include "model/image_buffer.h"
 #include "model/scene.h"
-#include "support/fake_model_host.h"
-#include "support/level_files.h"
-#include "support/scene_guard.h"
 #include "support/comma_locale.h"
+#include "support/hosted_scene.h"
+#include "support/level_files.h"
 #include "support/temp_folder.h"
 
 using namespace levelfiles;
 
 namespace {
 
-class SceneFile : public ::testing::Test {
+class SceneFile : public ::testing::Test, protected HostedScene {
 protected:
-  FakeModelHost host;
-  ModelHostGuard hostGuard{&host};
-  SceneGuard guard;
-  Scene& s = *guard.get();
   TempFolder folder;
 
   // The scene's file text (saved to a file of that name in the folder).
