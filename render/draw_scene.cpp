@@ -14,6 +14,7 @@
 #include "model/image_buffer.h"
 #include "model/selection_box.h"
 #include "render/curve_mesh.h"
+#include "render/curve_strips.h"
 #include "render/draw_common.h"
 #include "render/scene_view.h"
 
@@ -168,6 +169,7 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
   Scene* s = scene;
   if (!s) return;
   FrameBatch batch;  // the whole frame ends with one flush
+  ageCurveStrips();   // strips of curves no longer drawn go after a few frames
   const RenderSettings& set = settings;
   bool playing = set.playing;
   BSpline* prompt = set.prompting ? s->getSourceCurve() : nullptr;
