@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/curve_program.h"
+
 namespace {
 
 constexpr int opaque_texels = 65;       // u and v of the 2D texture
@@ -13,10 +15,25 @@ constexpr int alpha_texels = 17;         // a of the 3D texture
 // starts early.
 constexpr size_t send_indices = 30000;
 
-// Texture coordinate of x in [0, top] on n texels, x = top on the last
-// texel centre.
-float texelCoordinate(double x, double top, int n) {
-  return static_cast<float>((0.5 + x / top * (n - 1)) / n);
+// Texture coordinates of u, v (0..2 on n texels) and a (0..1 on the alpha
+// texels) as the texture matrix: x = top on the last texel centre.
+void loadTexelMatrix(int n) {
+  GLint mode = GL_MODELVIEW;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glLoadIdentity();
+  glTranslated(0.5 / n, 0.5 / n, 0.5 / alpha_texels);
+  glScaled((n - 1) / (2.0 * n), (n - 1) / (2.0 * n), (alpha_texels - 1.0) / alpha_texels);
+  glMatrixMode(static_cast<GLenum>(mode));
+}
+
+void popTexelMatrix() {
+  GLint mode = GL_MODELVIEW;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  glMatrixMode(GL_TEXTURE);
+  glPopMatrix();
+  glMatrixMode(static_cast<GLenum>(mode));
 }
 
 double edgeCoverage(double x) { return std::max(0.0, 1.0 - std::fabs(x - 1.0)); }
@@ -109,12 +126,12 @@ StripBuilder::StripBuilder(const MeshTransform& transform, double alpha,
     : transform_(transform),
       translucent_(alpha < 1.0),
       alpha_(static_cast<float>(alpha)),
-      alphaCoordinate_(texelCoordinate(std::clamp(alpha_, 0.0f, 1.0f), 1.0, alpha_texels)),
+      alphaCoordinate_(translucent_ ? std::clamp(alpha_, 0.0f, 1.0f) : 1.0f),
       out_(out) {}
 
 void StripBuilder::addVertex(double x, double y, float u, float v, const RGBA& c) {
-  // Translucent curves take their alpha from the texture (vertex alpha 1,
-  // third coordinate alpha); opaque ones from the vertex.
+  // Translucent curves take their alpha from P (vertex alpha 1, a the
+  // alpha); opaque ones from the vertex (a = 1, where P is the coverage).
   float vertexAlpha = translucent_ ? 1.0f : alpha_;
   out_->push_back(MeshVertex{static_cast<float>(x), static_cast<float>(y), u, v, alphaCoordinate_,
                              c.r, c.g, c.b, vertexAlpha});
@@ -137,15 +154,21 @@ void StripBuilder::addPair(const SidePair& s, double dx, double dy, double h, co
     double sideY = w[2] * dy - w[3] * dx;
     hPixels = std::max(0.0, h * (sideX * nx + sideY * ny));
   }
-  int n = translucent_ ? translucent_texels : opaque_texels;
-  float outer = texelCoordinate(0, 2, n), across = texelCoordinate(2 * hPixels + 2, 2, n);
-  addVertex(s.rx + ox, s.ry + oy, outer, across, c);
-  addVertex(s.lx - ox, s.ly - oy, across, outer, c);
+  auto across = static_cast<float>(2 * hPixels + 2);
+  addVertex(s.rx + ox, s.ry + oy, 0.0f, across, c);
+  addVertex(s.lx - ox, s.ly - oy, across, 0.0f, c);
+}
+
+void CurveMesh::start() {
+  transform_.read();
+  programmed_ = hasCurveProgram();
 }
 
 void CurveMesh::beginCurve(double alpha) {
   bool translucent = alpha < 1.0;
-  if ((translucent != translucent_ || indices_.size() >= send_indices) && !empty()) draw();
+  // The program takes either kind in one draw; the textures differ.
+  bool otherTexture = translucent != translucent_ && !programmed_;
+  if ((otherTexture || indices_.size() >= send_indices) && !empty()) draw();
   translucent_ = translucent;
 }
 
@@ -161,15 +184,14 @@ void CurveMesh::addStrip(const std::vector<MeshVertex>& strip) {
 }
 
 void CurveMesh::addFill(const std::vector<float>& triangles, int panX, int panY, const RGBA& c) {
-  int n = translucent_ ? translucent_texels : opaque_texels;
-  float inside = texelCoordinate(2, 2, n);
-  // Alpha as a curve of the fill's alpha would have it in this mesh.
+  // Inside (u = v = 2) P is a: alpha as a curve of the fill's alpha would
+  // have it in this mesh.
   float vertexAlpha = translucent_ ? 1.0f : c.a;
-  float alphaCoordinate = texelCoordinate(std::clamp(c.a, 0.0f, 1.0f), 1.0, alpha_texels);
+  float a = translucent_ ? std::clamp(c.a, 0.0f, 1.0f) : 1.0f;
   size_t first = vertices_.size();
   for (size_t i = 0; i + 1 < triangles.size(); i += 2)
-    vertices_.push_back(MeshVertex{triangles[i] - panX, triangles[i + 1] - panY, inside, inside,
-                                   alphaCoordinate, c.r, c.g, c.b, vertexAlpha});
+    vertices_.push_back(MeshVertex{triangles[i] - panX, triangles[i + 1] - panY, 2.0f, 2.0f, a,
+                                   c.r, c.g, c.b, vertexAlpha});
   for (size_t i = first; i < vertices_.size(); i++) indices_.push_back(static_cast<GLuint>(i));
 }
 
@@ -178,24 +200,35 @@ void CurveMesh::draw() {
     vertices_.clear();
     return;
   }
-  GLenum target = translucent_ ? GL_TEXTURE_3D : GL_TEXTURE_2D;
   glEnable(GL_BLEND);
-  glBindTexture(target, compositeTexture(translucent_));
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glEnable(target);
+  bool program = programmed_ && hasCurveProgram();
+  GLenum target = translucent_ ? GL_TEXTURE_3D : GL_TEXTURE_2D;
+  if (program) {
+    useCurveProgram(true);
+  } else {
+    glBindTexture(target, compositeTexture(translucent_));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(target);
+    loadTexelMatrix(translucent_ ? translucent_texels : opaque_texels);
+  }
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glVertexPointer(2, GL_FLOAT, sizeof(MeshVertex), &vertices_[0].x);
-  glTexCoordPointer(translucent_ ? 3 : 2, GL_FLOAT, sizeof(MeshVertex), &vertices_[0].u);
+  glTexCoordPointer(3, GL_FLOAT, sizeof(MeshVertex), &vertices_[0].u);
   glColorPointer(4, GL_FLOAT, sizeof(MeshVertex), &vertices_[0].r);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
                  indices_.data());
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
-  glDisable(target);
-  glBindTexture(target, 0);
+  if (program) {
+    useCurveProgram(false);
+  } else {
+    popTexelMatrix();
+    glDisable(target);
+    glBindTexture(target, 0);
+  }
   glDisable(GL_BLEND);
   // A long run goes to the rasterizer now, while the next one is gathered.
   if (indices_.size() >= send_indices) glFlush();

@@ -14,15 +14,20 @@
 //   q = 1 inside the quad (u, v >= 1): exact for thin curves, and for
 //   translucent ones, where the edge line darkens the quad's rim once more.
 //   Two triangles per step instead of two triangles and two smoothed lines.
+//   Where the context has the shading language, a fragment program computes
+//   P (curve_program.h), exactly and at any alpha; else textures hold it.
 //   Where a curve turns, the soft edge follows the side pairs rather than
 //   each edge segment, and the lines' half-pixel ramps past their ends
 //   (which dim the joints slightly) are not drawn: single pixels at joints
 //   differ, none of the curve's extent or colour.
-// - Opaque curves read a 2D texture (a = 1); translucent ones a 3D texture
-//   whose third coordinate is a, with the vertex alpha 1. Texels sit at
-//   u, v = 2k / (n - 1) (the kinks at 1 and 2 on texel centres, so bilinear
-//   filtering reproduces P; beyond 2 nothing changes: clamped) and at
-//   a = k / 16 (P is cubic in a, linear between slices to within a unit).
+// - Vertices carry u, v (window pixels) and a as texture coordinates.
+//   Opaque curves have a = 1 and their alpha at the vertex; translucent ones
+//   a = their alpha and vertex alpha 1. Without the program, opaque curves
+//   read a 2D texture and translucent ones a 3D texture whose third
+//   coordinate is a, through a texture matrix to texels at u, v = 2k / (n - 1)
+//   (the kinks at 1 and 2 on texel centres, so bilinear filtering reproduces
+//   P; beyond 2 nothing changes: clamped) and at a = k / 16 (P is cubic in a,
+//   linear between slices to within a unit).
 // - A curve's vertices (its strip, built by StripBuilder) depend only on the
 //   curve's polyline, its colours, the width factor, the pan and the window
 //   transform, so they are kept between frames (curve_strips.h) and copied
@@ -39,8 +44,8 @@
 
 #include "render/draw_common.h"
 
-// One vertex of the mesh: position (drawing units), texture coordinates u, v
-// and a (the 3D texture's alpha), colour and vertex alpha.
+// One vertex of the mesh: position (drawing units), u, v (window pixels) and
+// a of P, colour and vertex alpha.
 struct MeshVertex {
   float x, y, u, v, a, r, g, b, alpha;
 };
@@ -77,11 +82,13 @@ class CurveMesh {
 public:
   bool empty() const { return indices_.empty(); }
   // Reads the current model-view, projection and viewport for the window
-  // pixel; call before adding the first curve drawn under them.
-  void readTransform() { transform_.read(); }
+  // pixel, and whether the context has the curve program; call before adding
+  // the first curve drawn under them.
+  void start();
   const MeshTransform& transform() const { return transform_; }
   // Starts a curve of the given alpha (0..1); what is gathered for the other
-  // texture is drawn first, and so is a long run gathered so far.
+  // texture (without the program) is drawn first, and so is a long run
+  // gathered so far.
   void beginCurve(double alpha);
   // A strip built for this mesh's transform and the alpha of beginCurve: its
   // consecutive pairs joined as a triangle strip.
@@ -95,6 +102,7 @@ public:
 
 private:
   bool translucent_ = false;
+  bool programmed_ = false;  // drawn with the curve program
   std::vector<MeshVertex> vertices_;
   std::vector<GLuint> indices_;
   MeshTransform transform_;

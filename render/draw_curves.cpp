@@ -163,7 +163,7 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
     drawPickedStrip(curve, widthFactor, panX, panY, zoom, colourOf);
   } else {
     CurveMesh& mesh = batchedCurves();
-    if (mesh.empty()) mesh.readTransform();
+    if (mesh.empty()) mesh.start();
     mesh.beginCurve(selected ? 1.0 : colour.alphaD);  // fadeColour keeps the alpha
     StripParams params{widthFactor, panX, panY, zoom, selected, colour};
     mesh.addStrip(curveStrip(curve, params, mesh.transform(), [&](StripBuilder& strip) {
