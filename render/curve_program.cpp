@@ -1,7 +1,11 @@
 // Vertex: the fixed-function transform and colour; texture coordinates
 // (u, v, a) pass through. Fragment: colour alpha times
 //   P = 1 - (1 - a q)(1 - a t(u))(1 - a t(v)),  t(x) = max(0, 1 - |x - 1|),
-// q = 1 where u, v >= 1 (inside the quad), else 0.
+// q = s(u) s(v), s(x) = clamp(64 (x - 1) + 1, 0, 1): 1 inside the quad
+// (u, v >= 1), rising over the last 1/64 pixel before its side as the
+// translucent texture's filtering has it (a texel is 1/64 pixel), so that a
+// translucent curve's rim is drawn as with the textures. (An opaque curve's
+// P is 1 on both sides of the quad's side.)
 #define GL_GLEXT_PROTOTYPES 1
 #include "render/curve_program.h"
 
@@ -23,9 +27,10 @@ void main() {
 const char* const fragment_source = R"(#version 120
 varying vec3 uva;
 float edge(float x) { return max(0.0, 1.0 - abs(x - 1.0)); }
+float side(float x) { return clamp((x - 1.0) * 64.0 + 1.0, 0.0, 1.0); }
 void main() {
   float a = uva.z;
-  float q = (uva.x >= 1.0 && uva.y >= 1.0) ? 1.0 : 0.0;
+  float q = side(uva.x) * side(uva.y);
   float p = 1.0 - (1.0 - a * q) * (1.0 - a * edge(uva.x)) * (1.0 - a * edge(uva.y));
   gl_FragColor = vec4(gl_Color.rgb, gl_Color.a * p);
 }
@@ -76,6 +81,7 @@ bool hasShadingLanguage() {
 
 GLuint program_name = 0;
 bool program_tried = false;
+bool program_allowed = true;
 
 }  // namespace
 
@@ -83,7 +89,10 @@ bool hasCurveProgram() { return curveProgram() != 0; }
 
 void useCurveProgram(bool on) { glUseProgram(on ? curveProgram() : 0); }
 
+void allowCurveProgram(bool allowed) { program_allowed = allowed; }
+
 GLuint curveProgram() {
+  if (!program_allowed) return 0;
   // A program of this name in the current context is ours; a context without
   // it (a new one) compiles it anew.
   if (program_name != 0 && glIsProgram(program_name)) return program_name;

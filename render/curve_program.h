@@ -8,8 +8,12 @@
 #include "render/renderer.h"
 
 // The program of the current context, compiled on first use; 0 when the
-// context has no shading language (the mesh then reads the textures).
+// context has no shading language (the mesh then reads the textures), or
+// while the program is not allowed.
 GLuint curveProgram();
+// Whether the program may be used (on by default); off draws through the
+// textures, as a context without the shading language does.
+void allowCurveProgram(bool allowed);
 bool hasCurveProgram();
 // Draws with the program from now on (on), or with the fixed functions.
 // pre: hasCurveProgram() for on.

@@ -128,3 +128,5 @@ void ageCurveStrips() {
 }
 
 size_t keptCurveStripCount() { return kept_strips.size(); }
+
+void dropCurveStrips() { kept_strips.clear(); }

@@ -34,8 +34,10 @@ const std::vector<MeshVertex>& curveStrip(BSpline* curve, const StripParams& par
 
 // Starts a new frame for the age of entries; drops those unused for a while.
 void ageCurveStrips();
-// Number of strips kept (for tests).
+// Number of strips kept, and dropping them all (for tests: the next draw
+// builds every strip anew).
 size_t keptCurveStripCount();
+void dropCurveStrips();
 
 // Implementation.
 namespace stripcache {
