@@ -1,82 +1,94 @@
-// Vertex: the fixed-function transform and colour; texture coordinates
-// (u, v, a) pass through. Fragment: colour alpha times
+// The composite alpha P of curve_mesh.h as an assembly fragment program
+// (ARB_fragment_program: no shading-language compiler is needed, and the
+// vertices go through the fixed-function stage as before). Texture
+// coordinate 0 holds (u, v, a); the result is the primary colour with its
+// alpha times
 //   P = 1 - (1 - a q)(1 - a t(u))(1 - a t(v)),  t(x) = max(0, 1 - |x - 1|),
 // q = s(u) s(v), s(x) = clamp(64 (x - 1) + 1, 0, 1): 1 inside the quad
 // (u, v >= 1), rising over the last 1/64 pixel before its side as the
 // translucent texture's filtering has it (a texel is 1/64 pixel), so that a
 // translucent curve's rim is drawn as with the textures. (An opaque curve's
 // P is 1 on both sides of the quad's side.)
-#define GL_GLEXT_PROTOTYPES 1
 #include "render/curve_program.h"
 
 #include <GL/glext.h>
+#include <GL/glx.h>
 
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
-const char* const vertex_source = R"(#version 120
-varying vec3 uva;
-void main() {
-  gl_Position = ftransform();
-  gl_FrontColor = gl_Color;
-  uva = gl_MultiTexCoord0.xyz;
-}
-)";
+// The program calls, an extension's, found through the window system.
+struct ProgramCalls {
+  PFNGLGENPROGRAMSARBPROC gen = nullptr;
+  PFNGLBINDPROGRAMARBPROC bind = nullptr;
+  PFNGLPROGRAMSTRINGARBPROC string = nullptr;
+  PFNGLDELETEPROGRAMSARBPROC remove = nullptr;
+  PFNGLISPROGRAMARBPROC is = nullptr;
+  bool found() const { return gen && bind && string && remove && is; }
+};
 
-const char* const fragment_source = R"(#version 120
-varying vec3 uva;
-float edge(float x) { return max(0.0, 1.0 - abs(x - 1.0)); }
-float side(float x) { return clamp((x - 1.0) * 64.0 + 1.0, 0.0, 1.0); }
-void main() {
-  float a = uva.z;
-  float q = side(uva.x) * side(uva.y);
-  float p = 1.0 - (1.0 - a * q) * (1.0 - a * edge(uva.x)) * (1.0 - a * edge(uva.y));
-  gl_FragColor = vec4(gl_Color.rgb, gl_Color.a * p);
+template <typename Call>
+void find(Call* call, const char* name) {
+  *call = reinterpret_cast<Call>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }
-)";
 
-GLuint compiled(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  if (shader == 0) return 0;
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    glDeleteShader(shader);
+const ProgramCalls& calls() {
+  static const ProgramCalls found = [] {
+    ProgramCalls c;
+    find(&c.gen, "glGenProgramsARB");
+    find(&c.bind, "glBindProgramARB");
+    find(&c.string, "glProgramStringARB");
+    find(&c.remove, "glDeleteProgramsARB");
+    find(&c.is, "glIsProgramARB");
+    return c;
+  }();
+  return found;
+}
+
+const char* const program_source =
+    "!!ARBfp1.0\n"
+    "PARAM k = {1.0, 64.0, -63.0, 0.0};\n"
+    "TEMP d, t, s, f;\n"
+    "SUB d, fragment.texcoord[0], k.x;\n"           // u - 1, v - 1
+    "ABS d, d;\n"
+    "SUB t, k.x, d;\n"
+    "MAX t, t, k.w;\n"                               // t(u), t(v)
+    "MAD_SAT s, fragment.texcoord[0], k.y, k.z;\n"  // s(u), s(v)
+    "MUL t.z, s.x, s.y;\n"                           // q
+    "MUL f, t, fragment.texcoord[0].z;\n"            // a t(u), a t(v), a q
+    "SUB f, k.x, f;\n"
+    "MUL f.x, f.x, f.y;\n"
+    "MUL f.x, f.x, f.z;\n"
+    "SUB f.x, k.x, f.x;\n"                           // P
+    "MOV result.color.xyz, fragment.color;\n"
+    "MUL result.color.w, fragment.color.w, f.x;\n"
+    "END\n";
+
+bool hasAssemblyPrograms() {
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  return extensions && std::strstr(extensions, "GL_ARB_fragment_program") != nullptr &&
+         calls().found();
+}
+
+// The program made in the current context; 0 when it is refused.
+GLuint made() {
+  const ProgramCalls& gl = calls();
+  GLuint program = 0;
+  gl.gen(1, &program);
+  gl.bind(GL_FRAGMENT_PROGRAM_ARB, program);
+  gl.string(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB,
+            static_cast<GLsizei>(std::strlen(program_source)), program_source);
+  GLint errorAt = 0;
+  glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorAt);
+  gl.bind(GL_FRAGMENT_PROGRAM_ARB, 0);
+  if (errorAt != -1) {
+    gl.remove(1, &program);
+    while (glGetError() != GL_NO_ERROR) {
+    }
     return 0;
   }
-  return shader;
-}
-
-GLuint linked() {
-  GLuint vertex = compiled(GL_VERTEX_SHADER, vertex_source);
-  GLuint fragment = compiled(GL_FRAGMENT_SHADER, fragment_source);
-  GLuint program = vertex && fragment ? glCreateProgram() : 0;
-  if (program) {
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  // The program keeps what it needs; unattached shaders go now.
-  if (vertex) glDeleteShader(vertex);
-  if (fragment) glDeleteShader(fragment);
   return program;
-}
-
-// Whether the context speaks the shading language of the sources (1.20).
-bool hasShadingLanguage() {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
-  int major = 0, minor = 0;
-  return version && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
-         (major > 1 || (major == 1 && minor >= 20));
 }
 
 GLuint program_name = 0;
@@ -87,17 +99,25 @@ bool program_allowed = true;
 
 bool hasCurveProgram() { return curveProgram() != 0; }
 
-void useCurveProgram(bool on) { glUseProgram(on ? curveProgram() : 0); }
+void useCurveProgram(bool on) {
+  if (on) {
+    calls().bind(GL_FRAGMENT_PROGRAM_ARB, curveProgram());
+    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+  } else {
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    calls().bind(GL_FRAGMENT_PROGRAM_ARB, 0);
+  }
+}
 
 void allowCurveProgram(bool allowed) { program_allowed = allowed; }
 
 GLuint curveProgram() {
   if (!program_allowed) return 0;
   // A program of this name in the current context is ours; a context without
-  // it (a new one) compiles it anew.
-  if (program_name != 0 && glIsProgram(program_name)) return program_name;
+  // it (a new one) makes it anew.
+  if (program_name != 0 && calls().is(program_name)) return program_name;
   if (program_tried && program_name == 0) return 0;
   program_tried = true;
-  program_name = hasShadingLanguage() ? linked() : 0;
+  program_name = hasAssemblyPrograms() ? made() : 0;
   return program_name;
 }

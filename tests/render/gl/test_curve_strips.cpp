@@ -206,7 +206,7 @@ TEST_F(CurveStrips, StripsOfCurvesNoLongerDrawnGo) {
 // The program computes what the textures hold: every pixel within two units,
 // opaque and translucent curves, a fill and the onion skin alike.
 TEST_F(CurveStrips, ProgramAndTexturesDrawTheSame) {
-  ASSERT_TRUE(hasCurveProgram()) << "Mesa has the shading language";
+  ASSERT_TRUE(hasCurveProgram()) << "Mesa runs fragment programs";
   for (unsigned flags : {editor_flags, editor_flags | 0x2000u}) {
     SCOPED_TRACE(flags);
     View v;
