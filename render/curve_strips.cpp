@@ -32,8 +32,14 @@ struct KeptStrip {
 };
 
 std::unordered_map<StripKey, KeptStrip, StripKeyHash> kept_strips;
+
+// Gives back the room a vector grew beyond its size (a kept strip lives on).
+template <typename T>
+void fitCapacity(std::vector<T>* v) {
+  if (v->capacity() > v->size() + v->size() / 4) v->shrink_to_fit();
+}
 unsigned long strip_frame = 0;
-constexpr unsigned long keep_frames = 2;     // entries unused for longer go
+constexpr unsigned long keep_frames = 1;     // entries unused for longer go
 constexpr size_t most_kept_strips = 1 << 18;  // beyond this (drawing with no frames) start anew
 
 // Compares a run of values with the stored copy from the start and, from the
@@ -64,6 +70,7 @@ public:
       same_ = false;
       stored_->resize(at_);
     }
+    if (!same_) fitCapacity(stored_);
     return same_;
   }
 
@@ -80,8 +87,11 @@ void putColour(InputCopy& in, const Color& c) {
 
 // Every input of the strip build of draw_curves.cpp but the width factor and
 // alpha, which are part of the key.
+// outPairs: the side pairs of the strip (each segment's points but its last,
+// and the closing pair).
 bool sameInputs(BSpline* curve, const StripParams& p, const MeshTransform& t,
-                std::vector<double>* stored) {
+                std::vector<double>* stored, size_t* outPairs) {
+  *outPairs = 0;
   InputCopy in(stored);
   const double view[5] = {static_cast<double>(p.panX), static_cast<double>(p.panY), p.zoom,
                           p.selected ? 1.0 : 0.0, t.invertible ? 1.0 : 0.0};
@@ -98,7 +108,11 @@ bool sameInputs(BSpline* curve, const StripParams& p, const MeshTransform& t,
     SimplePoint3D* pts = seg->getSegPts(p.zoom, &n);
     in.put(static_cast<double>(n));
     if (n > 0) in.put(&pts[0].x, static_cast<size_t>(n) * 3);
-    if (!seg->next) in.put(seg->points[3].width);  // the closing pair's width
+    if (n > 1) *outPairs += static_cast<size_t>(n) - 1;
+    if (!seg->next) {
+      in.put(seg->points[3].width);  // the closing pair's width
+      if (n > 0) *outPairs += 1;
+    }
   }
   return in.finish();
 }
@@ -113,7 +127,14 @@ Entry& lookUp(BSpline* curve, const StripParams& params, const MeshTransform& tr
   double alpha = params.selected ? 1.0 : params.colour.alphaD;
   KeptStrip& kept = kept_strips[StripKey{curve, params.widthFactor, alpha}];
   kept.lastFrame = strip_frame;
-  *outValid = sameInputs(curve, params, transform, &kept.entry.inputs);
+  size_t pairs = 0;
+  *outValid = sameInputs(curve, params, transform, &kept.entry.inputs, &pairs);
+  if (!*outValid) {
+    std::vector<MeshVertex>& strip = kept.entry.strip;
+    strip.clear();
+    strip.reserve(2 * pairs);
+    fitCapacity(&strip);
+  }
   return kept.entry;
 }
 

@@ -8,8 +8,9 @@
 //   window transform. An edited curve, a zoom, a scroll or a new in-between
 //   (a new curve, perhaps at a freed curve's address) is therefore rebuilt,
 //   whatever the caller knows about it.
-// - Entries not used for a few frames are dropped, so the cache holds the
-//   curves on screen.
+// - Entries not used in the last frame or the one before are dropped, so the
+//   cache holds the curves on screen (in-betweens played through leave no
+//   trail).
 #pragma once
 
 #include <vector>
@@ -46,7 +47,8 @@ struct Entry {
   std::vector<MeshVertex> strip;
 };
 // The entry of the curve at this width factor and alpha, and whether its
-// inputs equal the current ones (the entry then holds them in any case).
+// inputs equal the current ones (the entry then holds them in any case; when
+// they differ, its strip is empty, with room for the new one).
 Entry& lookUp(BSpline* curve, const StripParams& params, const MeshTransform& transform,
               bool* outValid);
 }  // namespace stripcache
@@ -56,8 +58,7 @@ const std::vector<MeshVertex>& curveStrip(BSpline* curve, const StripParams& par
                                           const MeshTransform& transform, Build build) {
   bool valid = false;
   stripcache::Entry& entry = stripcache::lookUp(curve, params, transform, &valid);
-  if (!valid) {
-    entry.strip.clear();
+  if (!valid) {  // lookUp emptied the strip
     double alpha = params.selected ? 1.0 : params.colour.alphaD;
     StripBuilder builder(transform, alpha, &entry.strip);
     build(builder);
