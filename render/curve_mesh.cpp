@@ -126,14 +126,14 @@ StripBuilder::StripBuilder(const MeshTransform& transform, double alpha,
     : transform_(transform),
       translucent_(alpha < 1.0),
       alpha_(static_cast<float>(alpha)),
-      alphaCoordinate_(translucent_ ? std::clamp(alpha_, 0.0f, 1.0f) : 1.0f),
+      a_(translucent_ ? std::clamp(alpha_, 0.0f, 1.0f) : 1.0f),
       out_(out) {}
 
 void StripBuilder::addVertex(double x, double y, float u, float v, const RGBA& c) {
   // Translucent curves take their alpha from P (vertex alpha 1, a the
   // alpha); opaque ones from the vertex (a = 1, where P is the coverage).
   float vertexAlpha = translucent_ ? 1.0f : alpha_;
-  out_->push_back(MeshVertex{static_cast<float>(x), static_cast<float>(y), u, v, alphaCoordinate_,
+  out_->push_back(MeshVertex{static_cast<float>(x), static_cast<float>(y), u, v, a_,
                              c.r, c.g, c.b, vertexAlpha});
 }
 

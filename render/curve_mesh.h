@@ -14,8 +14,8 @@
 //   q = 1 inside the quad (u, v >= 1): exact for thin curves, and for
 //   translucent ones, where the edge line darkens the quad's rim once more.
 //   Two triangles per step instead of two triangles and two smoothed lines.
-//   Where the context has the shading language, a fragment program computes
-//   P (curve_program.h), exactly and at any alpha; else textures hold it.
+//   Where the context runs fragment programs, one computes P at any alpha
+//   (curve_program.h); else textures hold it.
 //   Where a curve turns, the soft edge follows the side pairs rather than
 //   each edge segment, and the lines' half-pixel ramps past their ends
 //   (which dim the joints slightly) are not drawn: single pixels at joints
@@ -74,7 +74,7 @@ private:
   const MeshTransform& transform_;
   bool translucent_;
   float alpha_;
-  float alphaCoordinate_;
+  float a_;  // a of P: the alpha when translucent, else 1
   std::vector<MeshVertex>* out_;
 };
 

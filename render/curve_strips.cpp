@@ -1,6 +1,8 @@
 #include "render/curve_strips.h"
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -21,7 +23,8 @@ struct StripKeyHash {
     uint64_t bits[2];
     std::memcpy(&bits[0], &k.widthFactor, sizeof(double));
     std::memcpy(&bits[1], &k.alpha, sizeof(double));
-    for (uint64_t b : bits) h ^= std::hash<uint64_t>()(b) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    for (uint64_t b : bits)
+      h ^= std::hash<uint64_t>()(b) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
   }
 };
@@ -32,15 +35,23 @@ struct KeptStrip {
 };
 
 std::unordered_map<StripKey, KeptStrip, StripKeyHash> kept_strips;
+unsigned long strip_frame = 0;
+constexpr unsigned long keep_frames = 1;     // entries unused for longer go
+constexpr size_t most_kept_strips = 1 << 18;  // beyond this (drawing with no frames) start anew
 
-// Gives back the room a vector grew beyond its size (a kept strip lives on).
+// Kept vectors live on: they hold no more than a quarter beyond their size.
 template <typename T>
 void fitCapacity(std::vector<T>* v) {
   if (v->capacity() > v->size() + v->size() / 4) v->shrink_to_fit();
 }
-unsigned long strip_frame = 0;
-constexpr unsigned long keep_frames = 1;     // entries unused for longer go
-constexpr size_t most_kept_strips = 1 << 18;  // beyond this (drawing with no frames) start anew
+
+// Empties v with room for n elements and not much more.
+template <typename T>
+void emptyWithRoom(std::vector<T>* v, size_t n) {
+  v->clear();
+  if (v->capacity() > n + n / 4) std::vector<T>().swap(*v);
+  v->reserve(n);
+}
 
 // Compares a run of values with the stored copy from the start and, from the
 // first difference on, stores them instead: one pass tells whether the inputs
@@ -129,12 +140,7 @@ Entry& lookUp(BSpline* curve, const StripParams& params, const MeshTransform& tr
   kept.lastFrame = strip_frame;
   size_t pairs = 0;
   *outValid = sameInputs(curve, params, transform, &kept.entry.inputs, &pairs);
-  if (!*outValid) {
-    std::vector<MeshVertex>& strip = kept.entry.strip;
-    strip.clear();
-    strip.reserve(2 * pairs);
-    fitCapacity(&strip);
-  }
+  if (!*outValid) emptyWithRoom(&kept.entry.strip, 2 * pairs);
   return kept.entry;
 }
 
