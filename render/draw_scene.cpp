@@ -168,7 +168,7 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
                              int height, double zoom, int keyOnly) {
   Scene* s = scene;
   if (!s) return;
-  FrameBatch batch;  // the whole frame ends with one flush
+  FrameBatch batch;  // element flushes wait for the end of the frame
   ageCurveStrips();   // strips of curves no longer drawn go after a few frames
   const RenderSettings& set = settings;
   bool playing = set.playing;
