@@ -60,7 +60,8 @@ void emptyWithRoom(std::vector<T>* v, size_t n) {
 class InputCopy {
 public:
   explicit InputCopy(std::vector<double>* stored) : stored_(stored) {}
-  void put(const double* values, size_t count) {
+  // count doubles from values (an array of doubles or of structs of them).
+  void put(const void* values, size_t count) {
     size_t bytes = count * sizeof(double);
     if (same_ && at_ + count <= stored_->size() &&
         std::memcmp(stored_->data() + at_, values, bytes) == 0) {
@@ -71,7 +72,8 @@ public:
       same_ = false;
       stored_->resize(at_);
     }
-    stored_->insert(stored_->end(), values, values + count);
+    stored_->resize(at_ + count);
+    std::memcpy(stored_->data() + at_, values, bytes);
     at_ += count;
   }
   void put(double value) { put(&value, 1); }
@@ -118,7 +120,7 @@ bool sameInputs(BSpline* curve, const StripParams& p, const MeshTransform& t,
     int n = 0;
     SimplePoint3D* pts = seg->getSegPts(p.zoom, &n);
     in.put(static_cast<double>(n));
-    if (n > 0) in.put(&pts[0].x, static_cast<size_t>(n) * 3);
+    if (n > 0) in.put(pts, static_cast<size_t>(n) * 3);
     if (n > 1) *outPairs += static_cast<size_t>(n) - 1;
     if (!seg->next) {
       in.put(seg->points[3].width);  // the closing pair's width

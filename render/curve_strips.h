@@ -8,9 +8,9 @@
 //   window transform. An edited curve, a zoom, a scroll or a new in-between
 //   (a new curve, perhaps at a freed curve's address) is therefore rebuilt,
 //   whatever the caller knows about it.
-// - Entries not used in the last frame or the one before are dropped, so the
-//   cache holds the curves on screen (in-betweens played through leave no
-//   trail).
+// - Entries used neither in this frame nor in the one before are dropped, so
+//   the cache holds the curves on screen (in-betweens played through leave
+//   no trail).
 #pragma once
 
 #include <vector>
