@@ -11,9 +11,10 @@ constexpr int opaque_texels = 65;       // u and v of the 2D texture
 constexpr int translucent_texels = 129;  // u and v of the 3D texture
 constexpr int alpha_texels = 17;         // a of the 3D texture
 // Indices of a run of curves sent (and flushed) at the next curve: a part
-// large enough to keep the flushes few, small enough that the rasterizer
-// starts early.
-constexpr size_t send_indices = 30000;
+// small enough that the rasterizer starts early, large enough to keep the
+// flushes few (each costs the rasterizer threads a pass over the window).
+// Measured on llvmpipe at 2048 x 1234: one part per 20,000 triangles.
+constexpr size_t send_indices = 60000;
 
 // Texture coordinates of u, v (0..2 on n texels) and a (0..1 on the alpha
 // texels) as the texture matrix: x = top on the last texel centre.
