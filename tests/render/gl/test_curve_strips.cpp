@@ -3,6 +3,7 @@
 // frame must show exactly what a frame built from nothing shows. And the
 // fragment program draws what the textures draw.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -161,6 +162,15 @@ TEST_F(CurveStrips, AChangeAfterADrawShowsAsInAFrameBuiltFromNothing) {
        }},
       {"onion line width", {}, [](View&) {
          GLRender::settings.onionLineWidth = 2.5;
+       }},
+      {"curve replaced, perhaps at its address", {}, [&](View&) {
+         // The allocator is likely to hand the freed curve's memory to the
+         // next curve of the same size.
+         std::vector<BSpline*>& curves = key(0)->curves;
+         int id = curves[0]->id;
+         delete curves[0];
+         curves[0] = taperedCurve(70, 380, 520, 90, Color(90, 20, 120, 255));
+         curves[0]->id = id;
        }},
       {"next in-between", {editor_flags, 0, 0, 1.0, 1}, [](View& v) { v.pos = 2; }},
       {"in-between after its key is edited", {editor_flags, 0, 0, 1.0, 2},
