@@ -2,7 +2,9 @@
 // application's default canvas size, 2048 x 1234. Needs a display: `make
 // bench` runs the benchmarks under xvfb-run.
 // - A key frame of 1,000 variable-width curves, 400 of them bounding 100
-//   painted regions; the same at an in-between of two such keys.
+//   painted regions; the same at an in-between of two such keys; stepping
+//   through the in-betweens, each a frame of new curves (the in-between
+//   computation included), as playback and scrubbing draw them.
 // - A pick with curve parameter on a frame of 200 curves.
 // Each drawn frame ends with glFinish, so the figure is the whole frame's cost.
 #include <benchmark/benchmark.h>
@@ -85,9 +87,31 @@ void BM_GLRender_zvglDrawScene_InBetween(benchmark::State& state) { drawFrames(s
 void BM_GLRender_zvglDrawScene_KeyFrameWithOnion(benchmark::State& state) {
   drawFrames(state, 0, editor_flags);
 }
+// One frame per step through the in-betweens 1..5 and back: every curve is new
+// to the renderer, nothing drawn before is reused.
+void BM_GLRender_zvglDrawScene_StepThroughInBetweens(benchmark::State& state) {
+  if (!window().ok()) {
+    state.SkipWithError("no OpenGL context (run under xvfb-run)");
+    return;
+  }
+  static DrawScene* drawScene = new DrawScene;
+  scene = &drawScene->s;
+  window().makeCurrent();
+  int pos = 1, step = 1;
+  for (auto _ : state) {
+    drawScene->s.setDstPos(pos);
+    GLRender::zvglDrawScene(pos, frame_flags, 0, 0, canvas_w, canvas_h, 1.0, 0);
+    glFinish();
+    if (pos + step < 1 || pos + step > 5) step = -step;
+    pos += step;
+  }
+  window().swap();
+}
+
 BENCHMARK(BM_GLRender_zvglDrawScene_KeyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GLRender_zvglDrawScene_InBetween)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GLRender_zvglDrawScene_KeyFrameWithOnion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GLRender_zvglDrawScene_StepThroughInBetweens)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GLRender_zvglGetSelListFromCharacterFrame(benchmark::State& state) {
   if (!window().ok()) {

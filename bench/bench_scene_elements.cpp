@@ -7,21 +7,14 @@
 
 #include "model/scene.h"
 #include "support/character_scenes.h"
-#include "support/fake_model_host.h"
-#include "support/scene_guard.h"
+#include "support/hosted_scene.h"
 
 using namespace charscenes;
 
 namespace {
 
-struct ElementScene {
-  FakeModelHost host;
-  ModelHostGuard hostGuard{&host};
-  SceneGuard guard;
-  Scene& s = *guard.get();
-
+struct ElementScene : DefaultScene {
   explicit ElementScene(int curves) {
-    s.newScene(2048, 1234, 2048, 1234);
     s.setCurrObject(1);
     ZVCharacterObject* level = s.getCharacterObject(1);
     addSecondKey(*level, 9);

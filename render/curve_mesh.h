@@ -14,38 +14,85 @@
 //   q = 1 inside the quad (u, v >= 1): exact for thin curves, and for
 //   translucent ones, where the edge line darkens the quad's rim once more.
 //   Two triangles per step instead of two triangles and two smoothed lines.
+//   Where the context runs fragment programs, one computes P at any alpha
+//   (curve_program.h); else textures hold it.
 //   Where a curve turns, the soft edge follows the side pairs rather than
 //   each edge segment, and the lines' half-pixel ramps past their ends
 //   (which dim the joints slightly) are not drawn: single pixels at joints
 //   differ, none of the curve's extent or colour.
-// - Opaque curves read a 2D texture (a = 1); translucent ones a 3D texture
-//   whose third coordinate is a, with the vertex alpha 1. Texels sit at
-//   u, v = 2k / (n - 1) (the kinks at 1 and 2 on texel centres, so bilinear
-//   filtering reproduces P; beyond 2 nothing changes: clamped) and at
-//   a = k / 16 (P is cubic in a, linear between slices to within a unit).
+// - Vertices carry u, v (window pixels) and a as texture coordinates.
+//   Opaque curves have a = 1 and their alpha at the vertex; translucent ones
+//   a = their alpha and vertex alpha 1. Without the program, opaque curves
+//   read a 2D texture and translucent ones a 3D texture whose third
+//   coordinate is a, through a texture matrix to texels at u, v = 2k / (n - 1)
+//   (the kinks at 1 and 2 on texel centres, so bilinear filtering reproduces
+//   P; beyond 2 nothing changes: clamped) and at a = k / 16 (P is cubic in a,
+//   linear between slices to within a unit).
+// - A curve's vertices (its strip, built by StripBuilder) depend only on the
+//   curve's polyline, its colours, the width factor, the pan and the window
+//   transform, so they are kept between frames (curve_strips.h) and copied
+//   into the mesh.
 // - Curves (and plain region fills, which read P at u = v = 2, that is a)
 //   drawn while a CurveBatch is open are gathered and sent when the outermost
 //   batch closes, when the texture changes, or by sendBatchedCurves(), which
 //   every other drawing inside a batch calls first, so the order of the frame
-//   is kept.
+//   is kept. A long run is sent in parts with a flush after each, so that the
+//   rasterizer works on one part while the next is gathered.
 #pragma once
 
 #include <vector>
 
 #include "render/draw_common.h"
 
+// One vertex of the mesh: position (drawing units), u, v (window pixels) and
+// a of P, colour and vertex alpha.
+struct MeshVertex {
+  float x, y, u, v, a, r, g, b, alpha;
+};
+
+// Window pixels per drawing unit (2 x 2, row major) of the current view and
+// its inverse.
+struct MeshTransform {
+  double toWindow[4] = {1, 0, 0, 1};
+  double toUnits[4] = {1, 0, 0, 1};
+  bool invertible = true;
+  // From the current model-view, projection and viewport.
+  void read();
+};
+
+// Builds one curve's strip: side pairs as vertex pairs (right, left), for a
+// transform and a curve alpha (0..1).
+class StripBuilder {
+public:
+  StripBuilder(const MeshTransform& transform, double alpha, std::vector<MeshVertex>* out);
+  // The side pair s of a point with unit direction (dx, dy) and half width h
+  // (drawing units), in colour c.
+  void addPair(const SidePair& s, double dx, double dy, double h, const RGBA& c);
+
+private:
+  void addVertex(double x, double y, float u, float v, const RGBA& c);
+  const MeshTransform& transform_;
+  bool translucent_;
+  float alpha_;
+  float a_;  // a of P: the alpha when translucent, else 1
+  std::vector<MeshVertex>* out_;
+};
+
 class CurveMesh {
 public:
   bool empty() const { return indices_.empty(); }
   // Reads the current model-view, projection and viewport for the window
-  // pixel; call before adding the first curve drawn under them.
-  void readTransform();
+  // pixel, and whether the context has the curve program; call before adding
+  // the first curve drawn under them.
+  void start();
+  const MeshTransform& transform() const { return transform_; }
   // Starts a curve of the given alpha (0..1); what is gathered for the other
-  // texture is drawn first.
+  // texture (without the program) is drawn first, and so is a long run
+  // gathered so far.
   void beginCurve(double alpha);
-  // The side pair s of a point with unit direction (dx, dy) and half width h
-  // (drawing units), joined to the previous pair of the curve.
-  void addPair(const SidePair& s, double dx, double dy, double h, const RGBA& c);
+  // A strip built for this mesh's transform and the alpha of beginCurve: its
+  // consecutive pairs joined as a triangle strip.
+  void addStrip(const std::vector<MeshVertex>& strip);
   // Filled triangles (x, y pairs in scene units, drawn shifted by the pan) in
   // colour c: they read the texture where it is the curve's inside, so a
   // painted region joins the curves around it in one draw call.
@@ -54,23 +101,11 @@ public:
   void draw();
 
 private:
-  struct Vertex {
-    float x, y, u, v, a, r, g, b, alpha;
-  };
-  // Translucent curves and fills take their alpha from the texture (vertex
-  // alpha 1, third coordinate alpha); opaque ones from the vertex.
-  GLuint addVertex(double x, double y, float u, float v, const RGBA& c, float alpha);
-
   bool translucent_ = false;
-  float alpha_ = 1;  // of the curve under way
-  std::vector<Vertex> vertices_;
+  bool programmed_ = false;  // drawn with the curve program
+  std::vector<MeshVertex> vertices_;
   std::vector<GLuint> indices_;
-  GLuint previous_ = 0;  // right vertex of the previous pair; left is previous_ + 1
-  bool havePrevious_ = false;
-  // Window pixels per drawing unit (2 x 2, row major) and its inverse.
-  double toWindow_[4] = {1, 0, 0, 1};
-  double toUnits_[4] = {1, 0, 0, 1};
-  bool invertible_ = true;
+  MeshTransform transform_;
 };
 
 // Uploads the curve textures into the current context (renderer set-up).

@@ -10,11 +10,13 @@
 //   f = 1 - ((w - C')(1 - A) / D + A) clamped to 0..1 and
 //   colour = L - (L - F) f per channel, L the line colour, F the fade colour.
 // - The quads of a curve split into the triangles of a strip (right, left,
-//   right, ...). Curves go into one mesh, drawn once per batch of curves.
+//   right, ...). Curves go into one mesh, drawn once per batch of curves;
+//   each curve's strip is kept between frames (curve_strips.h).
 // - In selection mode a curve is its strip and its edge lines (hits only).
 #include <algorithm>
 
 #include "render/curve_mesh.h"
+#include "render/curve_strips.h"
 #include "render/draw_common.h"
 
 namespace {
@@ -60,8 +62,61 @@ void drawStartArrow(BSpline* curve, int panX, int panY, double zoom) {
   glEnd();
 }
 
+// Calls emit(pair, colour, dx, dy, h) for the side pair of every polyline
+// point of the curve but each segment's last, then for the closing pair at the
+// curve's end (with the last direction, at its last control point's width).
+template <typename ColourOf, typename Emit>
+void walkSidePairs(BSpline* curve, double widthFactor, int panX, int panY, double zoom,
+                   ColourOf colourOf, Emit emit) {
+  double dx = 1, dy = 0;
+  for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
+    int n = 0;
+    SimplePoint3D* pts = seg->getSegPts(zoom, &n);
+    for (int i = 0; i + 1 < n; i++) {
+      unitDirection(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, &dx, &dy);
+      double h = std::max(1e-7, widthFactor * pts[i].value / 2);
+      emit(sidePoints(pts[i].x, pts[i].y, dx, dy, h, panX, panY), colourOf(pts[i].value), dx, dy,
+           h);
+    }
+    if (!seg->next && n > 0) {
+      const SimplePoint3D& last = pts[n - 1];
+      double h = std::max(1e-7, widthFactor * seg->points[3].width / 2);
+      emit(sidePoints(last.x, last.y, dx, dy, h, panX, panY), colourOf(last.value), dx, dy, h);
+    }
+  }
+}
+
 VertexBatch strip_batch;
 VertexBatch edge_batch;
+
+// The curve in selection mode: its quads as a triangle strip and the edge
+// lines, the right one in the earlier pair's colour at both ends, the left
+// one from the earlier pair's colour to this one's.
+template <typename ColourOf>
+void drawPickedStrip(BSpline* curve, double widthFactor, int panX, int panY, double zoom,
+                     ColourOf colourOf) {
+  strip_batch.clear();
+  edge_batch.clear();
+  bool havePrevious = false;
+  SidePair prev;
+  RGBA prevColour;
+  walkSidePairs(curve, widthFactor, panX, panY, zoom, colourOf,
+                [&](const SidePair& s, const RGBA& c, double, double, double) {
+                  strip_batch.add(s.rx, s.ry, c);
+                  strip_batch.add(s.lx, s.ly, c);
+                  if (havePrevious) {
+                    edge_batch.add(prev.rx, prev.ry, prevColour);
+                    edge_batch.add(s.rx, s.ry, prevColour);
+                    edge_batch.add(prev.lx, prev.ly, c);
+                    edge_batch.add(s.lx, s.ly, c);
+                  }
+                  prev = s;
+                  prevColour = c;
+                  havePrevious = true;
+                });
+  strip_batch.draw(GL_TRIANGLE_STRIP);
+  edge_batch.draw(GL_LINES);
+}
 
 }  // namespace
 
@@ -101,63 +156,23 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
   // as plain primitives (a widened strip would hit a pixel further out).
   GLint mode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &mode);
-  bool picking = mode != GL_RENDER;
-  CurveMesh& mesh = batchedCurves();
   auto colourOf = [&](double w) { return selected ? rgbaOf(gcolor_select) : fadeColour(curve, colour, w); };
-  if (picking) {
+  if (mode != GL_RENDER) {
     sendBatchedCurves();
     glEnable(GL_BLEND);
-    strip_batch.clear();
-    edge_batch.clear();
+    drawPickedStrip(curve, widthFactor, panX, panY, zoom, colourOf);
   } else {
-    if (mesh.empty()) mesh.readTransform();
+    CurveMesh& mesh = batchedCurves();
+    if (mesh.empty()) mesh.start();
     mesh.beginCurve(selected ? 1.0 : colour.alphaD);  // fadeColour keeps the alpha
-  }
-  bool havePrevious = false;
-  SidePair prev;
-  RGBA prevColour;
-  // The right edge line takes the earlier pair's colour at both ends, the
-  // left one runs from the earlier pair's colour to this one's.
-  auto addPair = [&](const SidePair& s, const RGBA& c, double dx, double dy, double h) {
-    if (!picking) {
-      mesh.addPair(s, dx, dy, h, c);
-      return;
-    }
-    strip_batch.add(s.rx, s.ry, c);
-    strip_batch.add(s.lx, s.ly, c);
-    if (havePrevious) {
-      edge_batch.add(prev.rx, prev.ry, prevColour);
-      edge_batch.add(s.rx, s.ry, prevColour);
-      edge_batch.add(prev.lx, prev.ly, c);
-      edge_batch.add(s.lx, s.ly, c);
-    }
-    prev = s;
-    prevColour = c;
-    havePrevious = true;
-  };
-
-  double dx = 1, dy = 0;
-  for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
-    int n = 0;
-    SimplePoint3D* pts = seg->getSegPts(zoom, &n);
-    for (int i = 0; i + 1 < n; i++) {
-      unitDirection(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, &dx, &dy);
-      double h = std::max(1e-7, widthFactor * pts[i].value / 2);
-      addPair(sidePoints(pts[i].x, pts[i].y, dx, dy, h, panX, panY), colourOf(pts[i].value), dx,
-              dy, h);
-    }
-    if (!seg->next && n > 0) {
-      // Closing pair at the curve's end, at its last control point's width.
-      const SimplePoint3D& last = pts[n - 1];
-      double h = std::max(1e-7, widthFactor * seg->points[3].width / 2);
-      addPair(sidePoints(last.x, last.y, dx, dy, h, panX, panY), colourOf(last.value), dx, dy, h);
-    }
-  }
-  if (picking) {
-    strip_batch.draw(GL_TRIANGLE_STRIP);
-    edge_batch.draw(GL_LINES);
-  } else if (!curvesBatched() || selected) {
-    sendBatchedCurves();
+    StripParams params{widthFactor, panX, panY, zoom, selected, colour};
+    mesh.addStrip(curveStrip(curve, params, mesh.transform(), [&](StripBuilder& strip) {
+      walkSidePairs(curve, widthFactor, panX, panY, zoom, colourOf,
+                    [&](const SidePair& s, const RGBA& c, double dx, double dy, double h) {
+                      strip.addPair(s, dx, dy, h, c);
+                    });
+    }));
+    if (!curvesBatched() || selected) sendBatchedCurves();
   }
   if (selected) {
     glEnable(GL_BLEND);

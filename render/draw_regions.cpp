@@ -104,7 +104,7 @@ void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterF
     // per region, and hatches a stipple).
     if (count > 0) {
       CurveMesh& mesh = batchedCurves();
-      if (mesh.empty()) mesh.readTransform();
+      if (mesh.empty()) mesh.start();
       mesh.addFill(fillTriangles(region, count), panX, panY, fill);
       if (!curvesBatched()) sendBatchedCurves();
     }

@@ -14,6 +14,7 @@
 #include "model/image_buffer.h"
 #include "model/selection_box.h"
 #include "render/curve_mesh.h"
+#include "render/curve_strips.h"
 #include "render/draw_common.h"
 #include "render/scene_view.h"
 
@@ -167,7 +168,8 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
                              int height, double zoom, int keyOnly) {
   Scene* s = scene;
   if (!s) return;
-  FrameBatch batch;  // the whole frame ends with one flush
+  FrameBatch batch;  // element flushes wait for the end of the frame
+  ageCurveStrips();   // strips of curves no longer drawn go after a few frames
   const RenderSettings& set = settings;
   bool playing = set.playing;
   BSpline* prompt = set.prompting ? s->getSourceCurve() : nullptr;

@@ -7,6 +7,7 @@
 #include "editor/hub.h"
 #include "support/character_scenes.h"
 #include "support/fake_hub_windows.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 
 namespace {
@@ -89,26 +90,17 @@ TEST(KeyActions, FixedKeysComeBeforeHotKeysAndModifiersLeaveThemToTheMenus) {
 // at position 4 and the windows faked.
 class HubKeys : public testing::Test {
 protected:
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
   FakeHubWindows windows;
+  HubGuard hub;
 
   void SetUp() override {
-    uitracker.fullReset();
-    installHubModelHost();
     guard->newScene(2048, 1234, 2048, 1234);
     ZVCharacterObject* level = guard->getCharacterObject(level_id_cleanup);
     charscenes::addSecondKey(*level, 3);
     guard->update(1);
     guard->setCurrObject(level_id_cleanup);
     uitracker.windows = &windows;
-  }
-  void TearDown() override {
-    uitracker.windows = nullptr;
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
-    uitracker.sceneSaved = true;
   }
   int press(int code, unsigned modifiers = 0) {
     return uitracker.handleKey(KeyStroke{code, modifiers}, 5, 6, key_press);

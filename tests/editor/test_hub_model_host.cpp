@@ -3,22 +3,14 @@
 
 #include "editor/hub.h"
 #include "model/levels.h"
+#include "support/hub_guard.h"
 #include "support/test_level.h"
 
 namespace {
 
-// Installs the hub as the model's host for one test, then puts the old one back.
 class HubAsModelHost : public ::testing::Test {
 protected:
-  ModelHost* previous = model_host;
-  void SetUp() override {
-    uitracker.fullReset();
-    installHubModelHost();
-  }
-  void TearDown() override {
-    uitracker.fullReset();
-    model_host = previous;
-  }
+  HubGuard hub;
 };
 
 TEST_F(HubAsModelHost, ReplacesTheBuiltInHost) {

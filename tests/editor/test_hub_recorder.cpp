@@ -11,6 +11,7 @@
 #include "support/fake_audio.h"
 #include "support/fake_hub_loops.h"
 #include "support/fake_hub_windows.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 #include "support/temp_folder.h"
 
@@ -26,15 +27,13 @@ BSpline* line(double y) { return charscenes::makeCurve({{0, y}, {10, y}, {20, y}
 // current with the onion skin off, so nothing is prompted yet.
 class Recorder : public testing::Test {
 protected:
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
   FakeHubWindows windows;
   FakePlaybackLoop* playback = new FakePlaybackLoop;
   FakePromptLoop* prompt = new FakePromptLoop;
+  HubGuard hub;
 
   void SetUp() override {
-    uitracker.fullReset();
-    installHubModelHost();
     guard->newScene(2048, 1234, 2048, 1234);
     ZVCharacterObject* level = guard->getCharacterObject(level_id_cleanup);
     ZVCharacterFrame* a = charscenes::key(*level, 0);
@@ -52,15 +51,6 @@ protected:
     uitracker.setLoops(playback, prompt);
     uitracker.recorderOn = false;  // engaged by the Ink tool the level chose at first
     windows.calls.clear();
-  }
-  void TearDown() override {
-    uitracker.setLoops(nullptr, nullptr);
-    uitracker.windows = nullptr;
-    model_host = previousHost;
-    uitracker.recorderOn = false;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
-    uitracker.sceneSaved = true;
   }
 
   ZVCharacterFrame* keyB() {

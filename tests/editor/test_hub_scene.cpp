@@ -8,6 +8,7 @@
 #include "editor/hub.h"
 #include "support/character_scenes.h"
 #include "support/fake_hub_windows.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 
 namespace {
@@ -16,21 +17,11 @@ constexpr int level_id_cleanup = 1;  // newScene: camera 0, clean-up 1, pencil 2
 
 class HubWithScene : public ::testing::Test {
 protected:
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
+  HubGuard hub;
 
   void SetUp() override {
-    uitracker.fullReset();
-    uitracker.sceneSaved = true;
-    installHubModelHost();
     guard->newScene(2048, 1234, 2048, 1234);
-  }
-  void TearDown() override {
-    uitracker.windows = nullptr;
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
-    uitracker.sceneSaved = true;
   }
 
   ZVCharacterFrame* cleanupKey() {

@@ -8,6 +8,7 @@
 #include "editor/hub.h"
 #include "editor/hub_view.h"
 #include "support/fake_hub_windows.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 
 namespace {
@@ -48,16 +49,12 @@ class HubView : public testing::Test {
 protected:
   SceneGuard guard;
   FakeHubWindows windows;
+  HubGuard hub;
 
   void SetUp() override {
-    uitracker.fullReset();
     guard->width = 1600;
     guard->height = 1200;
     uitracker.windows = &windows;
-  }
-  void TearDown() override {
-    uitracker.windows = nullptr;
-    uitracker.fullReset();
   }
 };
 

@@ -9,6 +9,7 @@
 #include "editor/layer_rows.h"
 #include "model/undo.h"
 #include "support/character_scenes.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 
 namespace {
@@ -27,14 +28,12 @@ std::string describe(const LayerNode* n) {
 // curves 0 and 1; its tree (root open) is l3, shape_1. Rows: root, l3, shape_1.
 class LayerRowsWithScene : public ::testing::Test {
 protected:
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
   LayerRows rows;
   ZVCharacterObject* level = nullptr;
+  HubGuard hub;
 
   void SetUp() override {
-    uitracker.fullReset();
-    installHubModelHost();
     guard->newScene(800, 600, 800, 600);
     level = guard->getCharacterObject(guard->levels[1]->id);
     ASSERT_NE(level, nullptr);
@@ -50,10 +49,6 @@ protected:
     guard->setCurrObject(level->id);
     rows.updateNodeDisplay(200);
     ASSERT_EQ(rows.rowCount(), 3);
-  }
-  void TearDown() override {
-    model_host = previousHost;
-    uitracker.fullReset();
   }
   ZVCharacterFrame* frame() { return charscenes::key(*level, 0); }
   int snapshots() { return level->undo->top + 1; }

@@ -374,7 +374,7 @@ TEST_F(SettingsFile, EmptyOtherFormatOrMissingFileLeavesTheDefaults) {
 TEST_F(SettingsFile, NumbersUseThePointWhateverTheLocale) {
   std::string kept = std::setlocale(LC_NUMERIC, nullptr);
   std::string whyNot;
-  if (!useCommaLocale(folder.file(""), &whyNot)) GTEST_SKIP() << whyNot;
+  if (!useCommaLocale(&whyNot)) GTEST_SKIP() << whyNot;
   char printed[16];
   std::snprintf(printed, sizeof printed, "%.1f", 1.5);
   std::string reloaded = loadedFrom(valuesText);

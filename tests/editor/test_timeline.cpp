@@ -14,6 +14,7 @@
 #include "support/fake_editor_dialogs.h"
 #include "support/level_entries.h"
 #include "support/ppm_image_loader.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 
 namespace {
@@ -28,7 +29,6 @@ int lowerY(int row) { return 16 + 16 * row + 12; }
 
 class Timeline : public ::testing::Test {
 protected:
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
   FakeEditorDialogs ui;
   EditorDialogsGuard uiGuard{&ui};
@@ -36,20 +36,12 @@ protected:
   TimelineGrid grid;
   LevelColumn column;
   FrameRuler ruler;
+  HubGuard hub;
 
   void SetUp() override {
-    uitracker.fullReset();
-    installHubModelHost();
     guard->newScene(640, 480, 640, 480);
     uitracker.windows = &windows;
     timeline_state = TimelineState();
-  }
-  void TearDown() override {
-    uitracker.windows = nullptr;
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
-    uitracker.sceneSaved = true;
   }
   ZVBaseObject* level(int row) { return guard->levels[row]; }
   ZVBaseObject* pencil(const std::string& text, int pos) { return withEntries(row_pencil, text, pos); }

@@ -4,6 +4,7 @@
 #include "editor/hub.h"
 #include "editor/tool_palette.h"
 #include "support/fake_hub_windows.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 
 namespace {
@@ -12,20 +13,12 @@ constexpr int level_id_cleanup = 1, level_id_pencil = 2;
 
 class ToolPalette : public ::testing::Test {
 protected:
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
-  FakeHubWindows windows;
+  FakeHubWindows windows;  HubGuard hub;
+
   void SetUp() override {
-    uitracker.fullReset();
-    installHubModelHost();
     guard->newScene(640, 480, 640, 480);
     uitracker.windows = &windows;
-  }
-  void TearDown() override {
-    uitracker.windows = nullptr;
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
   }
 };
 

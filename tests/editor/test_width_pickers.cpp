@@ -5,6 +5,7 @@
 
 #include "editor/hub.h"
 #include "editor/width_pickers.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 
 namespace {
@@ -13,18 +14,11 @@ constexpr int level_id_pencil = 2;  // newScene: camera 0, clean-up 1, pencil 2,
 
 class WidthPickers : public ::testing::Test {
 protected:
-  ModelHost* previousHost = model_host;
-  SceneGuard guard;
+  SceneGuard guard;  HubGuard hub;
+
   void SetUp() override {
-    uitracker.fullReset();
-    installHubModelHost();
     guard->newScene(640, 480, 640, 480);
     guard->setCurrObject(1);  // clean-up
-  }
-  void TearDown() override {
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
   }
 };
 

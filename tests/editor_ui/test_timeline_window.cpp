@@ -12,6 +12,7 @@
 #include "support/fake_hub_windows.h"
 #include "support/fake_editor_dialogs.h"
 #include "support/level_entries.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 #include "ui_fixture.h"
 
@@ -41,7 +42,6 @@ public:
 
 class TimelineWindow : public UiTest {
 protected:
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
   FakeEditorDialogs ui;
   EditorDialogsGuard uiGuard{&ui};
@@ -49,11 +49,10 @@ protected:
   wxFrame* frame = nullptr;
   TimingCanvas* canvas = nullptr;
   std::vector<int> commandsAtFrame;  // menu commands that travelled up to the frame
+  HubGuard hub;
 
   void SetUp() override {
     UiTest::SetUp();
-    uitracker.fullReset();
-    installHubModelHost();
     guard->newScene(640, 480, 640, 480);
     timeline_state = TimelineState();
     frame = new wxFrame(nullptr, wxID_ANY, "timeline", wxPoint(0, 0), wxSize(900, 170));
@@ -68,10 +67,6 @@ protected:
     uitracker.windows = nullptr;
     frame->Destroy();
     pump(20);
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
-    uitracker.sceneSaved = true;
     UiTest::TearDown();
   }
   ZVBaseObject* level(int row) { return guard->levels[row]; }

@@ -8,6 +8,7 @@
 #include "editor/ui/controls/controls.h"
 #include "editor/ui/palette/tool_palette.h"
 #include "support/fake_hub_windows.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 #include "ui_fixture.h"
 
@@ -35,16 +36,14 @@ public:
 
 class PaletteWindow : public UiTest {
 protected:
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
   PaletteHubWindows windows;
   wxFrame* frame = nullptr;
   ModeToolPanel* palette = nullptr;
+  HubGuard hub;
 
   void SetUp() override {
     UiTest::SetUp();
-    uitracker.fullReset();
-    installHubModelHost();
     guard->newScene(640, 480, 640, 480);
     frame = new wxFrame(nullptr, wxID_ANY, "palette", wxPoint(0, 0), wxSize(160, 420));
     palette = new ModeToolPanel(frame);
@@ -61,9 +60,6 @@ protected:
     uitracker.windows = nullptr;
     frame->Destroy();
     pump(20);
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
     UiTest::TearDown();
   }
   void press(int tool) { leftClick(palette->toolButtons[tool], 10, 10); }

@@ -5,6 +5,7 @@
 #include "editor/hub.h"
 #include "editor/ui/pickers/width_pickers.h"
 #include "support/fake_hub_windows.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 #include "ui_fixture.h"
 
@@ -16,16 +17,14 @@ constexpr int level_id_cleanup = 1, level_id_pencil = 2;
 
 class WidthPickerWindows : public UiTest {
 protected:
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
   FakeHubWindows windows;
   BrushPicker* ink = nullptr;
   PencilPicker* pencil = nullptr;
+  HubGuard hub;
 
   void SetUp() override {
     UiTest::SetUp();
-    uitracker.fullReset();
-    installHubModelHost();
     guard->newScene(640, 480, 640, 480);
     guard->setCurrObject(level_id_cleanup);
     uitracker.windows = &windows;
@@ -40,9 +39,6 @@ protected:
     ink->Destroy();
     pencil->Destroy();
     pump(20);
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
     UiTest::TearDown();
   }
   // A spin step to value, as the toolkit reports it.

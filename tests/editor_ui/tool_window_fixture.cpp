@@ -12,9 +12,6 @@ namespace uitest {
 void ToolWindowTest::SetUp() {
   UiTest::SetUp();
   if (HasFatalFailure()) return;
-  uitracker.fullReset();
-  uitracker.reset();
-  installHubModelHost();
   guard->newScene(2048, 1234, 2048, 1234);
   tabletSetForTest(false, 0);
 }
@@ -22,10 +19,6 @@ void ToolWindowTest::SetUp() {
 void ToolWindowTest::TearDown() {
   if (frame) frame->Destroy();
   pump(30);
-  model_host = previousHost;
-  uitracker.fullReset();
-  uitracker.reset();
-  uitracker.currTool = tool_pencil;
   tabletSetForTest(false, 0);
   UiTest::TearDown();
 }

@@ -10,6 +10,7 @@
 
 #include "editor/hub.h"
 #include "editor/ui/edit_window.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 #include "ui_fixture.h"
 
@@ -18,16 +19,16 @@ namespace uitest {
 class ToolWindowTest : public UiTest {
 protected:
   static constexpr int window_w = 824, window_h = 624;
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
   wxFrame* frame = nullptr;
   EditWindow* editWindow = nullptr;
   EditGLCanvas* canvas = nullptr;
+  HubGuard hub;
 
   // The toolkit, a reset hub with its model host, the new scene and no tablet.
   void SetUp() override;
-  // The window goes first, then the hub is set back as the other tests expect
-  // it (the pencil tool).
+  // The window goes first; the hub guard then sets the hub back as the other
+  // tests expect it (the pencil tool).
   void TearDown() override;
 
   // Opens the edit window in a frame of that title and waits until the canvas

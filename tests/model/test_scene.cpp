@@ -7,8 +7,7 @@
 #include "model/levels.h"
 #include "model/scene.h"
 #include "support/character_scenes.h"
-#include "support/fake_model_host.h"
-#include "support/scene_guard.h"
+#include "support/hosted_scene.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -27,17 +26,8 @@ std::vector<int> idsOf(const Scene& s) {
 
 // The application's default new scene (camera, clean-up, pencil, image; ids 0
 // to 3), installed as the global scene with a recording host.
-class SceneTest : public testing::Test {
+class SceneTest : public testing::Test, protected DefaultScene {
 protected:
-  FakeModelHost host;
-  ModelHostGuard hostGuard{&host};
-  SceneGuard guard;
-  Scene& s = *guard.get();
-
-  void SetUp() override {
-    s.newScene(2048, 1234, 2048, 1234);
-    host.clearCalls();
-  }
   ZVBaseObject* level(int id) { return s.getBaseObject(id); }
 };
 

@@ -8,8 +8,7 @@
 #include "model/scene.h"
 #include "model/selection_box.h"
 #include "support/character_scenes.h"
-#include "support/fake_model_host.h"
-#include "support/scene_guard.h"
+#include "support/hosted_scene.h"
 
 namespace {
 
@@ -29,15 +28,9 @@ struct Entry {
 
 // The default new scene (camera 0, clean-up 1, pencil 2, image 3) with the
 // clean-up level current, as the global scene with a recording host.
-class SceneElementsTest : public testing::Test {
+class SceneElementsTest : public testing::Test, protected DefaultScene {
 protected:
-  FakeModelHost host;
-  ModelHostGuard hostGuard{&host};
-  SceneGuard guard;
-  Scene& s = *guard.get();
-
   void SetUp() override {
-    s.newScene(2048, 1234, 2048, 1234);
     s.setCurrObject(1);
     host.clearCalls();
   }

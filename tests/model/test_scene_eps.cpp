@@ -12,9 +12,8 @@
 #include <string>
 
 #include "model/scene.h"
-#include "support/fake_model_host.h"
+#include "support/hosted_scene.h"
 #include "support/level_files.h"
-#include "support/scene_guard.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -72,12 +71,8 @@ Picture readPpm(const std::string& path) {
 // A scene of 200 x 100 with one clean-up level: a red line 10 wide from
 // (20, 50) to (180, 50) in front of a blue square region (120..180 x 10..40)
 // bounded by four lines of width 1, and a rig of two joints and a bone.
-class SceneEps : public ::testing::Test {
+class SceneEps : public ::testing::Test, protected HostedScene {
 protected:
-  FakeModelHost host;
-  ModelHostGuard hostGuard{&host};
-  SceneGuard guard;
-  Scene& s = *guard.get();
   TempFolder folder;
   ZVCharacterObject* level = nullptr;
   ZVCharacterFrame* frame = nullptr;

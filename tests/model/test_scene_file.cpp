@@ -10,22 +10,17 @@
 
 #include "model/image_buffer.h"
 #include "model/scene.h"
-#include "support/fake_model_host.h"
-#include "support/level_files.h"
-#include "support/scene_guard.h"
 #include "support/comma_locale.h"
+#include "support/hosted_scene.h"
+#include "support/level_files.h"
 #include "support/temp_folder.h"
 
 using namespace levelfiles;
 
 namespace {
 
-class SceneFile : public ::testing::Test {
+class SceneFile : public ::testing::Test, protected HostedScene {
 protected:
-  FakeModelHost host;
-  ModelHostGuard hostGuard{&host};
-  SceneGuard guard;
-  Scene& s = *guard.get();
   TempFolder folder;
 
   // The scene's file text (saved to a file of that name in the folder).
@@ -294,7 +289,7 @@ TEST_F(SceneFile, FailedSaveLeavesTheOldFile) {
 TEST_F(SceneFile, NumbersUseThePointWhateverTheLocale) {
   std::string kept = std::setlocale(LC_NUMERIC, nullptr);
   std::string whyNot;
-  if (!useCommaLocale(folder.file(""), &whyNot)) GTEST_SKIP() << whyNot;
+  if (!useCommaLocale(&whyNot)) GTEST_SKIP() << whyNot;
   char printed[16];
   std::snprintf(printed, sizeof printed, "%.1f", 1.5);
   EXPECT_STREQ(printed, "1,5") << "the locale in force writes a comma";

@@ -5,23 +5,16 @@
 
 #include "model/scene.h"
 #include "support/character_scenes.h"
-#include "support/fake_model_host.h"
-#include "support/scene_guard.h"
+#include "support/hosted_scene.h"
 
 namespace {
 
 // The clean-up level of the default new scene, current, with keys at the
 // given positions (key 0 at position 0 is there already); curves are added
 // per test.
-class ScenePromptTest : public testing::Test {
+class ScenePromptTest : public testing::Test, protected DefaultScene {
 protected:
-  FakeModelHost host;
-  ModelHostGuard hostGuard{&host};
-  SceneGuard guard;
-  Scene& s = *guard.get();
-
   void SetUp() override {
-    s.newScene(2048, 1234, 2048, 1234);
     s.setCurrObject(1);
   }
   ZVCharacterObject* level() { return s.getCharacterObject(1); }

@@ -5,8 +5,7 @@
 #include "model/scene.h"
 #include "model/selection_box.h"
 #include "support/character_scenes.h"
-#include "support/fake_model_host.h"
-#include "support/scene_guard.h"
+#include "support/hosted_scene.h"
 
 namespace {
 
@@ -14,18 +13,11 @@ namespace {
 // vertical one from (100, 100) to (100, 200) with width 0 (so the box is
 // exactly (100, 100) - (300, 200): centre (200, 150), w 200, h 100), in the
 // clean-up level of the default new scene.
-class SelectionBoxTest : public testing::Test {
+class SelectionBoxTest : public testing::Test, protected DefaultScene {
 protected:
-  FakeModelHost host;
-  ModelHostGuard hostGuard{&host};
-  SceneGuard guard;
-  Scene& s = *guard.get();
   SelectionBox& box = *s.selectionBox;
 
-  void SetUp() override {
-    s.newScene(2048, 1234, 2048, 1234);
-    s.setCurrObject(1);
-  }
+  void SetUp() override { s.setCurrObject(1); }
   BSpline* addSelectedLine(double x0, double y0, double x1, double y1) {
     charscenes::Pts pts;
     for (int i = 0; i < 4; i++)

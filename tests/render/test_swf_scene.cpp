@@ -11,8 +11,7 @@
 #include "model/scene.h"
 #include "render/export.h"
 #include "support/character_scenes.h"
-#include "support/fake_model_host.h"
-#include "support/scene_guard.h"
+#include "support/hosted_scene.h"
 #include "support/swf_decoder.h"
 #include "support/temp_folder.h"
 
@@ -45,12 +44,8 @@ void drawKey(ZVCharacterFrame* key, double dx) {
   key->addRegion(r);
 }
 
-class SceneSWFTest : public testing::Test {
+class SceneSWFTest : public testing::Test, protected HostedScene {
 protected:
-  FakeModelHost host;
-  ModelHostGuard hostGuard{&host};
-  SceneGuard guard;
-  Scene& s = *guard.get();
   TempFolder folder;
   SceneWriter previousWriter = swf_scene_writer;
 

@@ -1,20 +1,48 @@
 // A locale whose decimal point is a comma, for tests that files keep '.'
-// whatever the locale in force: German, made in a test folder with localedef
-// when the system has none.
+// whatever the locale in force: German, made with localedef when the system
+// has none. The made locale is kept in a folder of the temporary directory,
+// so localedef (about 3 s) runs once per machine, not on every test run.
 #pragma once
+
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+// The folder of made locales, one per user; it holds de_DE.UTF-8 once made.
+inline std::filesystem::path madeLocalesFolder() {
+  return std::filesystem::temp_directory_path() /
+         ("zelvanor-test-locales-" + std::to_string(getuid()));
+}
+
+// Makes de_DE.UTF-8 under `folder` unless it is there. localedef writes into a
+// folder of this process's own that is then renamed into place, so test
+// programs running side by side never see half a locale.
+inline bool makeCommaLocale(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  if (fs::exists(folder / "de_DE.UTF-8" / "LC_NUMERIC")) return true;
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  fs::path building = folder / ("building-" + std::to_string(getpid()));
+  std::string command = "localedef -i de_DE -f UTF-8 '" + building.string() + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    fs::remove_all(building, ignored);
+    return false;
+  }
+  fs::rename(building, folder / "de_DE.UTF-8", ignored);
+  fs::remove_all(building, ignored);  // another process got there first
+  return fs::exists(folder / "de_DE.UTF-8" / "LC_NUMERIC");
+}
 
 // Sets LC_NUMERIC to de_DE.UTF-8; false with the reason when it cannot.
 // The caller puts the previous locale back.
-inline bool useCommaLocale(const std::string& folder, std::string* whyNot) {
+inline bool useCommaLocale(std::string* whyNot) {
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return true;
-  std::string made = folder + "/locales";
-  std::string command = "mkdir -p " + made + " && localedef -i de_DE -f UTF-8 " + made +
-                        "/de_DE.UTF-8 >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
+  std::filesystem::path made = madeLocalesFolder();
+  if (!makeCommaLocale(made)) {
     *whyNot = "no German locale and no localedef to make one";
     return false;
   }

@@ -10,6 +10,7 @@
 
 #include "editor/canvas.h"
 #include "editor/hub.h"
+#include "support/hub_guard.h"
 #include "support/scene_guard.h"
 
 class FakeToolCanvas : public ToolCanvas {
@@ -130,14 +131,11 @@ public:
 class CanvasSceneTest : public ::testing::Test {
 protected:
   static constexpr int camera_id = 0, cleanup_id = 1, pencil_id = 2, image_id = 3;
-  ModelHost* previousHost = model_host;
   SceneGuard guard;
   FakeToolCanvas canvas;
+  HubGuard hub;
 
   void SetUp() override {
-    uitracker.fullReset();
-    uitracker.reset();
-    installHubModelHost();
     guard->newScene(2048, 1234, 2048, 1234);
     tabletSetForTest(false, 0);
     ink_tool_state.resetForTest();
@@ -146,15 +144,7 @@ protected:
     canvas.view.clientWidth = 800;
     canvas.view.clientHeight = 600;
   }
-  void TearDown() override {
-    uitracker.windows = nullptr;
-    model_host = previousHost;
-    uitracker.fullReset();
-    uitracker.reset();
-    uitracker.currTool = tool_pencil;
-    uitracker.sceneSaved = true;
-    tabletSetForTest(false, 0);
-  }
+  void TearDown() override { tabletSetForTest(false, 0); }
 
   void useLevel(int id, int tool) {
     guard->setCurrObject(id);
