@@ -134,11 +134,9 @@ TEST(RecorderCount, LinesLeftAtEveryStepOfAPromptRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lines) + " lines, " + c.steps);
-    ModelHost* previousHost = model_host;
     SceneGuard guard;
     FakeHubWindows windows;
-    uitracker.fullReset();
-    installHubModelHost();
+    HubGuard hub;
     guard->newScene(2048, 1234, 2048, 1234);
     ZVCharacterObject* level = guard->getCharacterObject(level_id_cleanup);
     ZVCharacterFrame* a = charscenes::key(*level, 0);
@@ -197,12 +195,6 @@ TEST(RecorderCount, LinesLeftAtEveryStepOfAPromptRun) {
                   *step == 'X' ? "Line recording is OFF." : "Record new lines.");
     }
     uitracker.setLoops(nullptr, nullptr);
-    uitracker.windows = nullptr;
-    model_host = previousHost;
-    uitracker.recorderOn = false;
-    uitracker.fullReset();
-    uitracker.currTool = tool_pencil;
-    uitracker.sceneSaved = true;
   }
 }
 
