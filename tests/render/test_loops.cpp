@@ -6,12 +6,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,16 +91,25 @@ public:
   void showMessage(const char* title, const char* text) override {
     messages.push_back(std::string(title) + ": " + text);
   }
-  unsigned char* newExportImage(int* w, int* h) override {
-    if (readBackFails) return nullptr;
+  bool readExportImage(std::vector<unsigned char>* rgb, int* w, int* h) override {
+    if (readBackFails) return false;
     *w = 8;
     *h = 6;
-    return new unsigned char[8 * 6 * 3]();
+    rgb->assign(8 * 6 * 3, 0);
+    return true;
   }
+  // On the writer threads: the names in the order written.
   bool saveImage(unsigned char*, int, int, const char* path) override {
+    std::lock_guard<std::mutex> lock(filesMutex);
     files.push_back(path);
     return !writeFails;
   }
+  std::vector<std::string> sortedFiles() {
+    std::vector<std::string> sorted = files;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }
+  std::mutex filesMutex;
 
   int count(const std::string& call) const {
     int n = 0;
@@ -280,8 +291,8 @@ TEST_F(LoopTest, ExportWritesOneFilePerFrameUnderTheKindsName) {
       EXPECT_EQ(swfdecode::readText(second).substr(0, 23), "%!PS-Adobe-2.0 EPSF-1.2");
     } else {
       ASSERT_EQ(host.files.size(), 3u);
-      EXPECT_EQ(host.files[0], first);
-      EXPECT_EQ(host.files[1], second);
+      EXPECT_EQ(host.sortedFiles()[0], first);
+      EXPECT_EQ(host.sortedFiles()[1], second);
     }
     EXPECT_EQ(host.painted.size() % 3, 0u);  // every frame painted before it is read
     EXPECT_EQ(host.calls.front(), "progress Exporting new_scene.zvs | Saving image seqence... | 3");
@@ -294,8 +305,8 @@ TEST_F(LoopTest, ExportWritesOneFilePerFrameUnderTheKindsName) {
   // No path: anim_out0000.png and on.
   host.files.clear();
   anim.go(0, 1000.0, nullptr, anim_png);
-  EXPECT_EQ(host.files, (std::vector<std::string>{"anim_out0000.png", "anim_out0001.png",
-                                                  "anim_out0002.png"}));
+  EXPECT_EQ(host.sortedFiles(), (std::vector<std::string>{"anim_out0000.png", "anim_out0001.png",
+                                                         "anim_out0002.png"}));
 }
 
 TEST_F(LoopTest, MovieExportWritesOneSWFFile) {
