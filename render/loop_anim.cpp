@@ -68,6 +68,7 @@ std::string animFrameName(const std::string& base, int kind, int frame) {
 void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
   framesWritten = 0;
   framesFailed = 0;
+  kind_ = kind;
   const std::string base = animBaseName(path, kind);
   if (!scene || kind < anim_play || kind > anim_pnm) return;
   scene->resetObjectsInterp();  // in-betweens are computed afresh
@@ -147,6 +148,8 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
   reportFailures(attempted);
   host->updatePlayButton(false);
 }
+
+bool AnimThread::exportsPictures() const { return running && isPictureKind(kind_); }
 
 std::string AnimThread::exportFrame(const std::string& base, int kind, int frame,
                                     FrameWriters* writers) {

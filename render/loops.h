@@ -118,12 +118,16 @@ public:
   // written are counted and reported at the end in one box titled "Error".
   void go(int start, double fps, const char* path, int kind);
   void stop() { stopRequested = true; }
+  // True while go runs a picture-sequence export (PNG, BMP, JPEG, PCX, PPM
+  // or PNM): the frames read back must be the camera's shot.
+  bool exportsPictures() const;
 
   // Of the last go: frames written, and frames (or the movie) not written.
   int framesWritten = 0;
   int framesFailed = 0;
 
 private:
+  int kind_ = anim_play;  // of the running go
   void exportMovie(const std::string& base);
   // One frame of an image or EPS export; the file name, empty when none
   // was read back. Pictures go to writers.
