@@ -82,7 +82,12 @@ public:
   void progDlgUpdate(int value, const char* message) override {
     calls.push_back("update " + std::to_string(value) + " " + message);
   }
-  void progDlgStop() override { calls.push_back("progress stop"); }
+  void progDlgStop() override {
+    calls.push_back("progress stop");
+    std::lock_guard<std::mutex> lock(filesMutex);
+    filesAtProgressStop = files.size();
+  }
+  size_t filesAtProgressStop = 0;
   void drawPrompt(double phase) override { prompts.emplace_back(phase, now); }
   void doAnimateIfWaiting() override { calls.push_back("deferred play"); }
   void updatePlayButton(bool playing) override {
@@ -259,6 +264,27 @@ TEST_F(LoopTest, StopLeavesTheSceneOnTheFrameShown) {
   EXPECT_EQ(host.painted.size(), 20u);
 }
 
+// Cancel in the progress dialog: the frames read back so far are written
+// before the dialog closes, and the rest are not attempted.
+TEST_F(LoopTest, ExportStoppedMidwayWritesTheFramesAlreadyReadBack) {
+  makeScene(20);
+  host.onPaint = [&] {
+    if (host.frame == 6) anim.stop();
+  };
+  anim.go(0, 1000.0, folder.file("walk").c_str(), anim_png);
+  std::vector<std::string> want;
+  for (int f = 0; f <= 6; f++) want.push_back(animFrameName(folder.file("walk"), anim_png, f));
+  EXPECT_EQ(host.sortedFiles(), want);
+  EXPECT_EQ(host.filesAtProgressStop, want.size());
+  EXPECT_EQ(host.count("progress stop"), 1);
+  EXPECT_EQ(anim.framesWritten, 7);
+  EXPECT_EQ(anim.framesFailed, 0);
+  EXPECT_FALSE(anim.running);
+  EXPECT_FALSE(anim.exportsPictures());
+  EXPECT_EQ(s.dstPos, 6);
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(LoopTest, ExportWritesOneFilePerFrameUnderTheKindsName) {
   makeScene(3);
   const std::string dir = folder.file("");
@@ -280,7 +306,11 @@ TEST_F(LoopTest, ExportWritesOneFilePerFrameUnderTheKindsName) {
     host.files.clear();
     host.calls.clear();
     s.setDstPos(1);
+    // The canvas draws through the camera for pictures only.
+    bool throughCamera = c.kind != anim_eps;
+    host.onPaint = [&] { EXPECT_EQ(anim.exportsPictures(), throughCamera); };
     anim.go(0, 1000.0, c.path.c_str(), c.kind);
+    host.onPaint = nullptr;
     const std::string first = dir + c.first;
     const std::string second = first.substr(0, first.size() - 5) + "1" + first.substr(first.size() - 4);
     if (c.kind == anim_ppm) {  // written by the program's own PPM writer
