@@ -48,6 +48,13 @@ bool hasAudibleSound(unsigned options) { return scene && scene->sound && !(optio
 
 bool isPictureKind(int kind) { return kind >= anim_png && kind <= anim_pnm && kind != anim_eps; }
 
+// Pixels along one side of an exported picture: the camera's size, 0 for a
+// size that is not a number, capped where no picture can be read back.
+std::size_t cameraPixels(double size) {
+  constexpr double largest = 1 << 20;
+  return size > 0 ? static_cast<std::size_t>(std::min(size, largest)) : 0;
+}
+
 }  // namespace
 
 std::string animBaseName(const char* path, int kind) {
@@ -181,8 +188,8 @@ std::string AnimThread::exportFrame(const std::string& base, int kind, int frame
 FrameWriters* AnimThread::newFrameWriters(int kind) {
   int threads = writerThreads, slots = writerThreads + 1;
   if (writerThreads < 0) {
-    const std::size_t frameBytes = static_cast<std::size_t>(std::max(0.0, scene->cameraWidth)) *
-                                   static_cast<std::size_t>(std::max(0.0, scene->cameraHeight)) * 3;
+    const std::size_t frameBytes =
+        cameraPixels(scene->cameraWidth) * cameraPixels(scene->cameraHeight) * 3;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     WriterPlan plan = planFrameWriters(frameBytes, export_frames_budget_bytes, cores);
     threads = plan.threads;
