@@ -12,6 +12,7 @@
 #endif
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "model/image_buffer.h"
@@ -344,14 +345,30 @@ void GLRender::drawRotateIcon(float x1, float y1, float x2, float y2) {
 
 namespace {
 
+// GL_MESA_pack_invert: the driver hands the rows over top first, which saves
+// the export a pass over every frame. Asked once: the run has one context.
+constexpr GLenum pack_invert_mesa = 0x8758;
+bool hasPackInvert() {
+  static const bool has = [] {
+    const char* names = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::string list = " " + std::string(names ? names : "") + " ";
+    return list.find(" GL_MESA_pack_invert ") != std::string::npos;
+  }();
+  return has;
+}
+
 // Reads the w x h RGB rectangle at window pixel (x, y) into dst, top row first
 // (rows of exactly w pixels: pack alignment 1).
 void readRowsTopFirst(int x, int y, int w, int h, unsigned char* dst) {
   GLint pack = 4;
   glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  const bool inverted = hasPackInvert();
+  if (inverted) glPixelStorei(pack_invert_mesa, GL_TRUE);
   glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, dst);
+  if (inverted) glPixelStorei(pack_invert_mesa, GL_FALSE);
   glPixelStorei(GL_PACK_ALIGNMENT, pack);
+  if (inverted) return;
   const size_t row = static_cast<size_t>(w) * 3;
   for (int i = 0; i < h / 2; i++)
     std::swap_ranges(dst + row * i, dst + row * (i + 1), dst + row * (h - 1 - i));
