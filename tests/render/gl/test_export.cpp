@@ -268,8 +268,9 @@ private:
 // aborted with a double free).
 TEST_F(ExportTest, AFullDiskLeavesWholeFramesOnlyAndReportsTheRestOnce) {
   TempFolder folder;
+  // EPS frames, written from the scene, obey the same rule.
   const PictureKind kinds[] = {{anim_png, "png"}, {anim_ppm, "ppm"}, {anim_bmp, "bmp"},
-                               {anim_jpeg, "jpg"}};
+                               {anim_jpeg, "jpg"}, {anim_eps, "eps"}};
   for (const PictureKind& k : kinds) {
     SCOPED_TRACE(k.ext);
     const std::string roomy = folder.file(std::string("roomy_") + k.ext);
