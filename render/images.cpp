@@ -226,7 +226,7 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
   bool saved;
   {
     wxFFile file;
-    file.Attach(fp, displayName(path));  // closes fp; the name is for messages
+    file.Attach(fp, displayName(path));  // the name is for messages
     wxFFileOutputStream out(file);
     // static_data: the image neither copies nor frees the caller's bytes.
     wxImage wrapper(w, h, rgb, true);
@@ -235,9 +235,16 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
     // encoding the largest share of an export (files grow instead).
     wrapper.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
     wrapper.SetOption(wxIMAGE_OPTION_PNG_FILTER, png_filter_none);
-    // A failed write marks the stream; the close reports the last buffered one.
+    // A failed write marks the stream.
     saved = wrapper.SaveFile(out, handler->GetType()) && out.IsOk();
-    saved = file.Close() && saved;
+    // Closed below, exactly once: the toolkit's file keeps a handle whose
+    // close failed (a full disk reports the last buffered write there) and
+    // would close it again when destroyed.
+    file.Detach();
+  }
+  if (std::fclose(fp) != 0) {
+    wxLogSysError("can't close file '%s'", displayName(path));
+    saved = false;
   }
   // A failed save leaves no file, not a partly written one.
   if (!saved && regular) std::remove(path);
