@@ -28,10 +28,11 @@ constexpr int file_max_pencil_points = 10000000;
 constexpr int file_max_colors = 1000000;
 constexpr int file_max_levels = 100000;
 constexpr int file_max_images = 1000000;
-// Largest magnitude of any number read: coordinates and widths in scene
-// units (10^4 times the largest drawing area), and every other value. Squares
-// and products of such numbers stay far inside double (and float) range, so
-// no computation on a loaded drawing overflows. Larger numbers are refused.
+// Largest magnitude of a real number read: coordinates and widths in scene
+// units (10^4 times the largest drawing area's side), and every other value.
+// Products of a few such numbers stay far inside double (and float) range, so
+// no computation on a loaded drawing overflows. Larger numbers are refused;
+// the pencil reader alone lets an erased point's marker through.
 constexpr double file_max_magnitude = 1e9;
 // Empty slots every file may hold whatever its size; beyond them one more per
 // byte of the file.
