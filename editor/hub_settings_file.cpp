@@ -1,75 +1,24 @@
 // The hub's settings file: saved at exit (and before the settings are read
 // again), read at start-up over the defaults.
 // - Saving writes a temporary file in the same folder, syncs it and renames it
-//   over the old file, so a crash or a full disk leaves the old file whole.
-// - The file is made with mode 0644 (less the umask): settings are data.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+//   over the old file (AtomicFile), so a crash or a full disk leaves the old
+//   file whole, and a killed save leaves one temporary file at most.
+// - A new file is made with mode 0644 (less the umask): settings are data.
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "editor/hub.h"
 #include "editor/settings_file.h"
 #include "geometry/names.h"
+#include "model/io/atomic_file.h"
 
 namespace {
 
-constexpr mode_t settings_file_mode = 0644;
+constexpr int settings_file_mode = 0644;
 // The palette width written: only its side (the sign) is kept.
 constexpr int palette_side_width = 100;
 constexpr const char* open_error = "ERROR: Could not open file %s\n";
-
-mode_t currentUmask() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
-// A temporary file next to path, opened for writing with the settings mode.
-class TempFile {
-public:
-  explicit TempFile(const std::string& path) {
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return;
-    name_ = name.data();
-    fchmod(fd, settings_file_mode & ~currentUmask());
-    file_ = fdopen(fd, "w");
-    if (!file_) {
-      close(fd);
-      unlink(name_.c_str());
-      name_.clear();
-    }
-  }
-  ~TempFile() {
-    if (file_) std::fclose(file_);
-    if (!name_.empty()) unlink(name_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  FILE* file() const { return file_; }
-  // Flushes, syncs, closes and renames over path; false when a step fails
-  // (the temporary file is then removed and path left as it was).
-  bool commit(const std::string& path) {
-    bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && fsync(fileno(file_)) == 0;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    if (!ok || std::rename(name_.c_str(), path.c_str()) != 0) return false;
-    name_.clear();
-    return true;
-  }
-
-private:
-  std::string name_;
-  FILE* file_ = nullptr;
-};
 
 // The folders of the settings file, made when missing (a fresh install has
 // no bundle folder to hold it).
@@ -83,7 +32,7 @@ void makeFolders(const std::string& path) {
 
 void UITracker::saveUserSettings() {
   makeFolders(settingsPath);
-  TempFile temp(settingsPath);
+  AtomicFile temp(settingsPath, true, settings_file_mode);
   if (!temp.file()) {
     std::printf(open_error, settings_file_name);
     return;
@@ -97,7 +46,7 @@ void UITracker::saveUserSettings() {
   values.taperOn = taperOn;
   values.zoomMax = zoomMax;
   values.zoomMin = zoomMin;
-  if (!writeSettings(temp.file(), values) || !temp.commit(settingsPath))
+  if (!writeSettings(temp.file(), values) || !temp.commit())
     std::printf(open_error, settings_file_name);
 }
 

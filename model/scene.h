@@ -398,6 +398,13 @@ private:
   void afterUndoStep(int changed);
   // Unloads picture i: pixels freed, path kept, flagged image_unloaded.
   void unloadImage(int i);
+  // Reading a scene's picture list into an empty list, in constant time per
+  // picture beside its read: appends a picture for path, then unloads the
+  // earliest loaded pictures (the oldest) until the limit is kept or one is
+  // left. *oldest: the first picture still loaded, 0 before the first call.
+  void appendListedImage(const char* path, size_t* oldest);
+  // After the list: ages as if each picture had been requested in list order.
+  void ageListedImages();
   // imageBytes = bytes of the loaded pictures.
   void recountImageBytes();
 };

@@ -4,6 +4,7 @@
 //   swap), RGB rows with pack alignment 1, then flips them top row first.
 // - The export image is the centred crop of the canvas with the camera's
 //   aspect ratio, s = min(w / camW, h / camH), scaled by gluScaleImage.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -35,6 +36,10 @@ RenderSettings GLRender::settings;
 namespace {
 
 GLUtesselator* tobj = nullptr;
+// Largest |x| or |y| handed to the tessellator, scene units: products of a
+// few such numbers stay finite, and the triangles fit in floats. Loaded
+// drawings stay within 1e9; only edits far beyond the screen go further.
+constexpr double max_tessellated_coordinate = 1e15;
 
 // Diagonal hatches: every byte of a row alike, rows cycling 0x88, 0x44, 0x22,
 // 0x11 (mask 1) and the reverse (mask 2), 32 rows of 4 bytes.
@@ -193,13 +198,20 @@ GLUtesselator* rendererTessellator() {
 void tessellateOutline(const SimplePoint3D* points, int count, std::vector<float>* out) {
   out->clear();
   if (!points || count < 3) return;
-  GLUtesselator* tess = rendererTessellator();
   std::vector<GLdouble> coords(static_cast<size_t>(count) * 3);
   for (int i = 0; i < count; i++) {
+    // The tessellator multiplies coordinates in its orientation and
+    // intersection tests: a value that is not finite, or large enough for
+    // those products to overflow, makes it fail or crash. Such an outline
+    // (far beyond anything on screen) is not filled.
+    if (!(std::fabs(points[i].x) <= max_tessellated_coordinate &&
+          std::fabs(points[i].y) <= max_tessellated_coordinate))
+      return;
     coords[i * 3] = points[i].x;
     coords[i * 3 + 1] = points[i].y;
     coords[i * 3 + 2] = 0.0;
   }
+  GLUtesselator* tess = rendererTessellator();
   recorder.out = out;
   recorder.combined.clear();
   gluTessBeginPolygon(tess, nullptr);

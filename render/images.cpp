@@ -29,6 +29,7 @@
 
 #include <vector>
 
+#include "model/io/regular_file.h"
 #include "render/gif_reader.h"
 #include "render/picture_header.h"
 #include "render/pnm_reader.h"
@@ -63,19 +64,20 @@ constexpr std::uint64_t max_picture_file_bytes = 2 * max_image_bytes;
 // libpng's PNG_FILTER_NONE, the value the toolkit's PNG filter option takes.
 constexpr int png_filter_none = 0x08;
 
-// The whole file at path; false when it cannot be opened or read, or is larger
-// than a picture can be.
+// The whole file at path; false when it is not a regular file (a FIFO, a
+// device, a folder), cannot be read whole, or is larger than a picture can be.
+// The size is checked before anything is read.
 bool readWholeFile(const char* path, std::vector<unsigned char>* out) {
-  FILE* fp = std::fopen(path, "rb");
+  long long size = 0;
+  FILE* fp = openRegularFile(path, &size);
   if (!fp) return false;
-  bool ok = true;
-  unsigned char chunk[65536];
-  size_t n;
-  while (ok && (n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) {
-    out->insert(out->end(), chunk, chunk + n);
-    ok = out->size() <= max_picture_file_bytes;
+  bool ok = size >= 0 && static_cast<std::uint64_t>(size) <= max_picture_file_bytes;
+  if (ok) {
+    out->resize(static_cast<size_t>(size));
+    // Only the bytes the file had when opened: one that grows meanwhile is
+    // read no further, one that shrinks is refused.
+    ok = std::fread(out->data(), 1, out->size(), fp) == out->size() && !std::ferror(fp);
   }
-  ok = ok && !std::ferror(fp);
   std::fclose(fp);
   return ok;
 }

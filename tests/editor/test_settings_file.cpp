@@ -15,6 +15,7 @@
 
 #include "editor/hub.h"
 #include "editor/settings_file.h"
+#include "model/io/atomic_file.h"
 #include "support/scene_guard.h"
 #include "support/comma_locale.h"
 #include "support/temp_folder.h"
@@ -212,6 +213,22 @@ TEST_F(SettingsFile, SaveReplacesTheFileWholeWithMode0644) {
   }
   EXPECT_EQ(entries, 1);
   umask(old);
+}
+
+// A save killed half-way leaves one temporary file of a fixed name; the next
+// save writes that file and renames it away, so leftovers never pile up.
+TEST_F(SettingsFile, NextSaveRemovesTheLeftoverOfAKilledSave) {
+  const std::string leftover = AtomicFile::temporaryPathFor(path);
+  writeText(leftover, std::string(5000, 'x'));
+  setNonDefaults(uitracker);
+  EXPECT_EQ(saved(), valuesText);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder.file("Zelvanor.app/Contents"))) {
+    (void)e;
+    entries++;
+  }
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(SettingsFile, SaveThatCannotWriteKeepsTheOldFileAndSettings) {
