@@ -376,9 +376,10 @@ public:
   // Over the limit with two or more loaded pictures: unloads the oldest (the
   // later one on equal ages), 1. Otherwise 0.
   int freeUpImageMemory();
-  // The present sound is freed and the WAV file at path loaded; on failure the
-  // scene has no sound.
-  void loadSound(const char* path);
+  // Loads the WAV file at path as the sound track in place of the present
+  // one. On failure the present sound stays and false comes back with the
+  // reason in *whyNot (when given). A null path only frees the sound.
+  bool loadSound(const char* path, std::string* whyNot = nullptr);
   // Plays the sound once on a free channel; nothing without one.
   void startSound();
   // Halts every channel.
