@@ -246,7 +246,11 @@ void MainWindow::OnMenu(wxCommandEvent& event) {
   if (!runCommand(event.GetId())) event.Skip();
 }
 
-void MainWindow::OnClose(wxCloseEvent&) { OnExit(); }
+void MainWindow::OnClose(wxCloseEvent& event) {
+  // A close the desktop forces (the session ends) cannot be refused.
+  if (shutDown() || !event.CanVeto()) endProcess();
+  event.Veto();
+}
 
 void MainWindow::OnChar(wxKeyEvent& event) {
   // y counts from the canvas's bottom, as in the scene.
@@ -270,17 +274,21 @@ void openHelpPage() {
 
 }  // namespace
 
-void MainWindow::shutDown() {
+bool MainWindow::shutDown() {
   saveSettings();
-  promptToSave();
+  if (!promptToSave()) return false;
   delete scene;
   scene = nullptr;
+  return true;
+}
+
+void MainWindow::endProcess() {
+  std::fflush(stdout);
+  std::exit(0);
 }
 
 void MainWindow::OnExit() {
-  shutDown();
-  std::fflush(stdout);
-  std::exit(0);
+  if (shutDown()) endProcess();
 }
 
 namespace {
@@ -403,14 +411,16 @@ bool MainWindow::runCommand(int id) {
 bool MainWindow::promptToSave() {
   if (uitracker.sceneSaved || !scene) return true;
   BoxAnswer answer = uiServices()->messageBox("Would you like to save the current scene?",
-                                              "Message", box_yes_no);
-  if (answer != BoxAnswer::yes) return true;
+                                              "Message", box_yes_no | box_cancel);
+  // Cancel, and a box closed without an answer, keep the unsaved work.
+  if (answer == BoxAnswer::no) return true;
+  if (answer != BoxAnswer::yes) return false;
   return saveSceneAs();
 }
 
 bool MainWindow::newScene() {
   NewSceneDialog dialog;
-  promptToSave();
+  if (!promptToSave()) return false;
   if (dialog.ShowModal() != wxID_OK || !scene) return false;
   scene->fileName = default_scene_file_name;
   uitracker.updateSceneWindows();
@@ -448,8 +458,7 @@ bool MainWindow::exportAnimation() {
 }
 
 bool MainWindow::closeScene() {
-  promptToSave();
-  if (!scene) return false;
+  if (!scene || !promptToSave()) return false;
   scene->newScene(scene->width, scene->height, static_cast<int>(scene->cameraWidth),
                   static_cast<int>(scene->cameraHeight));
   scene->fileName = default_scene_file_name;
@@ -461,7 +470,7 @@ bool MainWindow::closeScene() {
 }
 
 bool MainWindow::openScene() {
-  promptToSave();
+  if (!promptToSave()) return false;
   std::string path = uiServices()->fileSelector("Open Zelvanor Scene", last_open_path,
                                                 scene_wildcard, FileMode::open);
   if (path.empty()) return false;
