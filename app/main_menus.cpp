@@ -478,6 +478,22 @@ bool MainWindow::openScene() {
   return openScenePath(path);
 }
 
+namespace {
+
+// Draws the canvas and the timeline with its level column and ruler at once,
+// not at the next idle time (a modal box would hold that off).
+void repaintNow(MainWindow* main) {
+  main->paintEditCanvas(true);
+  if (main->timingCanvas) {
+    main->timingCanvas->Refresh();
+    if (main->timingCanvas->buttonPanel) main->timingCanvas->buttonPanel->Refresh();
+    if (main->timingCanvas->timeSlider) main->timingCanvas->timeSlider->Refresh();
+    main->timingCanvas->Update();
+  }
+}
+
+}  // namespace
+
 bool MainWindow::openScenePath(const std::string& path) {
   Scene* old = scene;
   bool oldSaved = uitracker.sceneSaved;
@@ -488,13 +504,15 @@ bool MainWindow::openScenePath(const std::string& path) {
   uitracker.fullReset();
   loadSettings();
   bool loaded = readSceneFile(scene, path);
+  std::string error;
   if (loaded) {
     delete old;
-    uitracker.updateSceneWindows();
     uitracker.sceneSaved = true;
     sceneHasFile = true;
   } else {
-    uiServices()->messageBox("Error in opening scene file.", "Error", box_ok | box_error);
+    // The kept scene is back in every window before the message shows, so
+    // that neither the box nor its closing uncovers the empty one.
+    error = openErrorText(*scene, path);
     delete scene;
     scene = old;
     uitracker.sceneSaved = oldSaved;
@@ -504,6 +522,11 @@ bool MainWindow::openScenePath(const std::string& path) {
             scene->height);
   uitracker.resizeMainWindow();  // the scene's size may have changed
   uitracker.resetView();
+  uitracker.updateSceneWindows();
+  if (!loaded) {
+    repaintNow(this);
+    uiServices()->messageBox(error, "Error", box_ok | box_error);
+  }
   return loaded;
 }
 
