@@ -61,11 +61,13 @@ wxImage readCanvas(MainWindow* main) {
 
 struct Views {
   wxImage canvas, timeline;
+  wxSize levelColumn;  // one row per level of the scene it was laid out for
 };
 
 Views grabViews(MainWindow* main) {
   settle(100);
-  return {readCanvas(main), grab(main->timelinePane)};
+  return {readCanvas(main), grab(main->timelinePane),
+          main->timingCanvas->buttonPanel->GetSize()};
 }
 
 // The timeline erased and repainted, as a window moved away from it makes it.
@@ -159,6 +161,8 @@ TEST(FailedOpen, TheKeptSceneShowsWhileTheBoxIsUpAndRightAfterOk) {
   EXPECT_LT(differing(watcher.whileUp.timeline, before.timeline), 0.002);
   EXPECT_LT(differing(afterOk.canvas, before.canvas), 0.002);
   EXPECT_LT(differing(afterOk.timeline, before.timeline), 0.002);
+  EXPECT_EQ(watcher.whileUp.levelColumn, before.levelColumn);
+  EXPECT_EQ(afterOk.levelColumn, before.levelColumn);
   uitracker.sceneSaved = true;
   main->closeScene();
 }
