@@ -50,6 +50,13 @@ void saveSettings() {
 }
 
 void loadSettings() {
-  uitracker.settingsPath = settingsFilePath();
+  std::string path = settingsFilePath();
+  // Until the first save writes them to their own place, the settings an
+  // earlier version kept in the bundle are read from there.
+  std::string earlier = bundlePath() + "/Contents/" + settings_file_name;
+  bool useEarlier = !std::getenv("ZV_BUNDLE") && access(path.c_str(), F_OK) != 0 &&
+                    access(earlier.c_str(), R_OK) == 0;
+  uitracker.settingsPath = useEarlier ? earlier : path;
   uitracker.loadUserSettings();
+  uitracker.settingsPath = path;
 }

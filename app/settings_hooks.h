@@ -18,4 +18,6 @@ std::string settingsFilePath();
 // (once for the same failure in a run), and the program goes on.
 void saveSettings();
 // Reads it; a missing file (the first start) leaves the defaults quietly.
+// Without ZV_BUNDLE and without a file of its own, a settings file that an
+// earlier version kept in the bundle's Contents folder is read instead.
 void loadSettings();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/settings_hooks.h"
+#include "app_fixture.h"
 
 namespace {
 
@@ -131,4 +132,45 @@ TEST(SettingsPlace, AFolderThatCannotBeWrittenIsToldWithItsReasonAndTheProgramGo
                      "/zelvanor/zv_settings.txt\": Not a directory.";
   EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
   EXPECT_EQ(readAll("settings_blocked/config"), "a file\n");
+}
+
+// Settings an earlier version kept beside the program are read once, and the
+// next save writes them to the configuration folder.
+TEST(SettingsPlace, SettingsOfTheBundleAreTakenOverUntilTheFirstSave) {
+  startToolkit();
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(std::system("rm -rf settings_moved && mkdir -p settings_moved"), 0);
+  std::string config = std::string(cwd) + "/settings_moved/config";
+  std::string earlier;
+  {
+    EnvGuard noBundle("ZV_BUNDLE", nullptr);
+    earlier = bundlePath() + "/Contents/zv_settings.txt";
+  }
+  ASSERT_EQ(std::system(("mkdir -p \"$(dirname '" + earlier + "')\"").c_str()), 0);
+  // The file of the earlier place, with another palette side than the default's.
+  uitracker.settingsPath = earlier;
+  uitracker.fullReset();
+  int side = uitracker.toolPanelWidth < 0 ? 100 : -100;
+  uitracker.toolPanelWidth = side;
+  ASSERT_TRUE(uitracker.saveUserSettings());
+  {
+    EnvGuard noBundle("ZV_BUNDLE", nullptr), xdg("XDG_CONFIG_HOME", config.c_str());
+    uitracker.fullReset();
+    ASSERT_NE(uitracker.toolPanelWidth, side);
+    loadSettings();
+    EXPECT_EQ(uitracker.toolPanelWidth, side);
+    EXPECT_EQ(uitracker.settingsPath, config + "/zelvanor/zv_settings.txt");
+    UiGuard quiet;
+    saveSettings();
+    EXPECT_TRUE(quiet.ui.boxes.empty());
+    EXPECT_EQ(lineCount(config + "/zelvanor/zv_settings.txt"), 52);
+    // From now on the file of its own place is read, not the earlier one.
+    std::remove(earlier.c_str());
+    uitracker.fullReset();
+    loadSettings();
+    EXPECT_EQ(uitracker.toolPanelWidth, side);
+  }
+  uitracker.fullReset();
+  uitracker.settingsPath = settingsFilePath();
 }
