@@ -2,6 +2,8 @@
 // Close: Cancel, the box's close control, and a Save As that is cancelled or
 // fails stop the command, and the unsaved scene stays as it was; Yes (with a
 // save) and No let the command go on.
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
 
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -243,6 +246,18 @@ struct GtkCalls {
   }
 };
 
+// The screen as it is now, into screenshots/save_question.png.
+void screenshot() {
+  wxSize size = wxGetDisplaySize();
+  wxBitmap picture(size.x, size.y);
+  wxMemoryDC dc(picture);
+  wxScreenDC screen;
+  dc.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+  dc.SelectObject(wxNullBitmap);
+  std::filesystem::create_directories("screenshots");
+  picture.ConvertToImage().SaveFile("screenshots/save_question.png", wxBITMAP_TYPE_PNG);
+}
+
 }  // namespace
 
 // The real box, closed by its close control, on each command.
@@ -273,7 +288,9 @@ TEST(SaveQuestion, ClosingTheRealBoxIsCancel) {
     bool closed = false, dialogShown = false;
     wxTimer closer;
     closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (!closed && gtk.closeMessageBox()) closed = true;
+      // The first box, as the user sees it, for the screenshots folder.
+      if (!closed && tries == 4 && std::string(command.name) == "Exit") screenshot();
+      if (!closed && tries >= 4 && gtk.closeMessageBox()) closed = true;
       for (wxWindow* w : wxTopLevelWindows)
         if (auto* d = dynamic_cast<NewSceneDialog*>(w); d && d->IsModal()) {
           dialogShown = true;
