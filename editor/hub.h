@@ -174,13 +174,15 @@ public:
 
   // ---- Settings file (hub_settings_file.cpp) ----------------------------------
   // Writes every setting to settingsPath through a temporary file renamed over
-  // it (mode 0644): either the whole new file or the old one is left. Window
-  // placements are recorded first. On failure one line on stdout.
-  void saveUserSettings();
+  // it (mode 0644; missing folders are made, 0700): either the whole new file
+  // or the old one is left. Window placements are recorded first. On failure
+  // one line on stdout ("Could not open" or "Could not write"), the system's
+  // reason in *whyNot, and false.
+  bool saveUserSettings(std::string* whyNot = nullptr);
   // Reads settingsPath over the current settings: each line is checked whole
   // and a line that is damaged or out of range keeps its current values; the
-  // hot keys only when all 17 were read. A missing file changes nothing but
-  // prints one line on stdout.
+  // hot keys only when all 17 were read. A file that is not there changes
+  // nothing, quietly; one that cannot be opened prints one line on stdout.
   void loadUserSettings();
 
   // ---- Line recorder (hub_recorder.cpp) ------------------------------------

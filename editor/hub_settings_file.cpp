@@ -4,7 +4,11 @@
 //   over the old file (AtomicFile), so a crash or a full disk leaves the old
 //   file whole, and a killed save leaves one temporary file at most.
 // - A new file is made with mode 0644 (less the umask): settings are data.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -15,28 +19,43 @@
 
 namespace {
 
-constexpr int settings_file_mode = 0644;
+constexpr mode_t settings_file_mode = 0644;
 // The palette width written: only its side (the sign) is kept.
 constexpr int palette_side_width = 100;
 constexpr const char* open_error = "ERROR: Could not open file %s\n";
+constexpr const char* write_error = "ERROR: Could not write file %s\n";
 
-// The folders of the settings file, made when missing (a fresh install has
-// no bundle folder to hold it).
-void makeFolders(const std::string& path) {
+// The folders of the settings file, made when missing (the first save finds
+// no per-user folder), each for its owner alone (0700, as the desktop's
+// configuration folders are made). False with the system's reason.
+bool makeFolders(const std::string& path, std::string* whyNot) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  std::error_code ignored;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  std::error_code error;
+  if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
+  if (folder.has_parent_path() && folder.parent_path() != folder &&
+      !makeFolders(folder.string(), whyNot))
+    return false;
+  if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
+  if (whyNot) *whyNot = std::strerror(errno);
+  return false;
+}
+
+bool failed(std::string* whyNot, const char* line, int error) {
+  std::printf(line, settings_file_name);
+  if (whyNot) *whyNot = std::strerror(error);
+  return false;
 }
 
 }  // namespace
 
-void UITracker::saveUserSettings() {
-  makeFolders(settingsPath);
-  AtomicFile temp(settingsPath, true, settings_file_mode);
-  if (!temp.file()) {
+bool UITracker::saveUserSettings(std::string* whyNot) {
+  if (!makeFolders(settingsPath, whyNot)) {
     std::printf(open_error, settings_file_name);
-    return;
+    return false;
   }
+  errno = 0;
+  AtomicFile temp(settingsPath, true, settings_file_mode);
+  if (!temp.file()) return failed(whyNot, open_error, errno);
   recordAllWindowStats();
   toolPanelWidth = toolPanelWidth < 0 ? -palette_side_width : palette_side_width;
   fixName(exportName);
@@ -46,14 +65,17 @@ void UITracker::saveUserSettings() {
   values.taperOn = taperOn;
   values.zoomMax = zoomMax;
   values.zoomMin = zoomMin;
+  errno = 0;
   if (!writeSettings(temp.file(), values) || !temp.commit())
-    std::printf(open_error, settings_file_name);
+    return failed(whyNot, write_error, errno ? errno : EIO);
+  return true;
 }
 
 void UITracker::loadUserSettings() {
   FILE* file = std::fopen(settingsPath.c_str(), "r");
   if (!file) {
-    std::printf(open_error, settings_file_name);
+    // No file yet is the first start: the defaults, quietly.
+    if (errno != ENOENT) std::printf(open_error, settings_file_name);
     return;
   }
   SettingsFileValues values;

@@ -7,8 +7,10 @@
 //   read whole replaces the scene's content (and the hub's tolerances). A
 //   failed load leaves the scene exactly as it was.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "model/image_buffer.h"
@@ -64,7 +66,10 @@ bool readHeader(TextReader& in, SceneHeader& h) {
          in.holds(h.imageCount, 1) && in.real(h.fps, min_file_positive, most) && in.endLine();
 }
 
-void reportLoadError(const char* first, int line, const char* path) {
+// Prints the report, and keeps it in the scene for the user's message.
+void reportLoadError(Scene* s, const char* first, int line, const char* path) {
+  s->loadError = first;
+  s->loadErrorLine = line;
   std::printf("%s\n", first);
   std::printf("Error found on line %d, of %s\n", line, path);
 }
@@ -112,16 +117,19 @@ int Scene::save(const char* path) {
 }
 
 int Scene::load(const char* path) {
+  loadError.clear();
+  loadErrorLine = 0;
   if (!path) return 0;
   FILE* file = openRegularFile(path);  // a FIFO or device is no scene
   if (!file) {
+    loadError = std::strerror(errno);
     std::printf("ERROR: Could not open file %s\n", path);
     return 0;
   }
   std::setvbuf(file, nullptr, _IOFBF, scene_read_buffer);
   TextReader in(file);
   if (in.atEnd()) {
-    reportLoadError("Ill formated *.zvs file.", 0, path);
+    reportLoadError(this, "Ill formated *.zvs file.", 0, path);
     std::fclose(file);
     return 0;
   }
@@ -129,7 +137,7 @@ int Scene::load(const char* path) {
   int format = 0;
   if (!in.word(keyword) || keyword != scene_file_keyword || !in.integer(format) ||
       format != scene_file_format) {
-    reportLoadError("Unsupported scene file type.", 1, path);
+    reportLoadError(this, "Unsupported scene file type.", 1, path);
     std::fclose(file);
     return 0;
   }
@@ -174,7 +182,7 @@ int Scene::load(const char* path) {
     levels.swap(keptLevels);
     images.swap(keptImages);
     recountImageBytes();
-    reportLoadError("Ill formated *.zvs file.", in.line(), path);
+    reportLoadError(this, "Ill formated *.zvs file.", in.line(), path);
     return 0;
   }
   takeLoadedContent(keptLevels, keptImages);

@@ -115,10 +115,19 @@ void Scene::unloadImage(int i) {
   images[i]->flags |= image_unloaded;
 }
 
-void Scene::loadSound(const char* path) {
+bool Scene::loadSound(const char* path, std::string* whyNot) {
   AudioOut& audio = audioOut();
+  if (!path) {
+    audio.free(sound);
+    sound = nullptr;
+    return true;
+  }
+  // The sound in use stays until the new one has loaded.
+  AudioClip* loaded = audio.loadWav(path, whyNot);
+  if (!loaded) return false;
   audio.free(sound);
-  sound = path ? audio.loadWav(path) : nullptr;
+  sound = loaded;
+  return true;
 }
 
 void Scene::startSound() {

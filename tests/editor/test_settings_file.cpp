@@ -238,10 +238,33 @@ TEST_F(SettingsFile, SaveThatCannotWriteKeepsTheOldFileAndSettings) {
   uitracker.settingsPath = blocker + "/zv_settings.txt";
   uitracker.toolPanelWidth = -80;
   testing::internal::CaptureStdout();
-  uitracker.saveUserSettings();
+  std::string why;
+  EXPECT_FALSE(uitracker.saveUserSettings(&why));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: Could not open file zv_settings.txt\n");
+  EXPECT_EQ(why, "Not a directory");
   EXPECT_EQ(readText(blocker), "a file");
   EXPECT_EQ(uitracker.toolPanelWidth, -80);
+  // Deeper below it, the folders cannot be made.
+  uitracker.settingsPath = blocker + "/zelvanor/zv_settings.txt";
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(uitracker.saveUserSettings(&why));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: Could not open file zv_settings.txt\n");
+  EXPECT_EQ(why, "Not a directory");
+}
+
+TEST_F(SettingsFile, TheFirstSaveMakesTheMissingFoldersForTheOwnerAlone) {
+  uitracker.settingsPath = folder.file("config/zelvanor/zv_settings.txt");
+  std::string why = "untouched";
+  EXPECT_TRUE(uitracker.saveUserSettings(&why));
+  EXPECT_EQ(why, "untouched");
+  std::vector<std::string> lines = linesOf(readText(uitracker.settingsPath));
+  ASSERT_EQ(lines.size(), 52u);
+  EXPECT_EQ(lines[0], "ZELVANOR_SETTINGS_FILE 30");
+  for (const char* made : {"config", "config/zelvanor"}) {
+    struct stat st;
+    ASSERT_EQ(stat(folder.file(made).c_str(), &st), 0) << made;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+  }
 }
 
 TEST_F(SettingsFile, SaveKeepsOnlyThePaletteSideAndMakesTheNameOneWord) {
@@ -378,8 +401,15 @@ TEST_F(SettingsFile, EmptyOtherFormatOrMissingFileLeavesTheDefaults) {
   uitracker.loadUserSettings();
   EXPECT_EQ(guard->levels[0]->undo->size, 7);
 
+  // No file yet (the first start) is quiet; a file that cannot be opened is not.
   std::filesystem::remove(path);
   uitracker.fullReset();
+  testing::internal::CaptureStdout();
+  uitracker.loadUserSettings();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(uitracker.maxUndos, 15);
+  writeText(folder.file("blocker"), "a file");
+  uitracker.settingsPath = folder.file("blocker") + "/zv_settings.txt";
   testing::internal::CaptureStdout();
   uitracker.loadUserSettings();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: Could not open file zv_settings.txt\n");
