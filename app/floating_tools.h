@@ -5,7 +5,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-#include "editor/ui/controls/controls.h"
+#include "editor/ui/controls/control_windows.h"
 #include "render/ui_resources.h"
 
 constexpr long floating_tool_style = (wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)) |

@@ -4,8 +4,8 @@
 
 #include "app/ui_services.h"
 #include "editor/hub.h"
-#include "editor/hub_loops.h"
-#include "render/toolkit_loop_host.h"
+#include "editor/hub/hub_loops.h"
+#include "render/playback/toolkit_loop_host.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // and the hub's requests that reach them.
 #include <wx/checkbox.h>
 
-#include "app/layer_window.h"
+#include "editor/ui/layers/layer_window.h"
 #include "app/main_window.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
-#include "app/tween_window.h"
+#include "editor/ui/tween_spacing/tween_window.h"
 #include "editor/hub.h"
 
 void MainWindow::setupToolFrames() {

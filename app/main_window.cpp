@@ -10,15 +10,15 @@
 #include <algorithm>
 
 #include "app/about_splash.h"
-#include "app/layer_window.h"
+#include "editor/ui/layers/layer_window.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
-#include "app/tween_window.h"
+#include "editor/ui/tween_spacing/tween_window.h"
 #include "editor/hub.h"
-#include "editor/ui/controls/controls.h"
-#include "editor/ui/edit_window.h"
-#include "editor/ui/palette/tool_palette.h"
-#include "editor/ui/pickers/width_pickers.h"
+#include "editor/ui/controls/control_windows.h"
+#include "editor/ui/canvas/edit_window.h"
+#include "editor/ui/palette/tool_palette_window.h"
+#include "editor/ui/pickers/width_picker_windows.h"
 #include "editor/ui/timeline/timing_canvas.h"
 
 namespace {

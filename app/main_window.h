@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/ui_services.h"
-#include "editor/hub_windows.h"
+#include "editor/hub/hub_windows.h"
 
 class wxMenu;
 class wxProgressDialog;

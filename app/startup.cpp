@@ -9,11 +9,11 @@
 #include "app/settings_hooks.h"
 #include "app/ui_services.h"
 #include "editor/hub.h"
-#include "editor/editor_dialogs.h"
-#include "editor/ui/wx_editor_dialogs.h"
+#include "editor/dialogs/editor_dialogs.h"
+#include "editor/ui/dialogs/wx_editor_dialogs.h"
 #include "render/images.h"
-#include "render/sound_sdl.h"
-#include "render/swf_writer.h"
+#include "render/sound/sound_sdl.h"
+#include "render/swf/swf_writer.h"
 #include "render/ui_resources.h"
 
 namespace {

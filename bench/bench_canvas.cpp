@@ -17,7 +17,7 @@
 #include <random>
 
 #include "editor/hub.h"
-#include "editor/ui/edit_window.h"
+#include "editor/ui/canvas/edit_window.h"
 #include "render/renderer.h"
 
 namespace {

@@ -26,7 +26,7 @@
 
 #include "model/scene.h"
 #include "render/export.h"
-#include "render/loop_writers.h"
+#include "render/playback/loop_writers.h"
 #include "bench_drawings.h"
 #include "support/gl_window.h"
 #include "support/temp_folder.h"

@@ -3,6 +3,8 @@
 #       -DSTAMP=<file> -P check_layers.cmake
 # A folder may include the folders before it in LAYERS, never those after it, never
 # through "../"; a folder in NO_TOOLKIT includes no wx, GTK, X11, OpenGL or SDL header.
+# A layer inside another one's folder (editor/ui in editor) is its own layer: its files
+# are left out of the outer folder's.
 cmake_minimum_required(VERSION 3.25)
 set(toolkit_regex "^(wx|gtk|gdk|glib|X11|GL|SDL)[/_.]|^SDL")
 set(failures "")
@@ -17,6 +19,12 @@ foreach(layer ${LAYERS})
     string(APPEND forbidden "|${toolkit_regex}")
   endif()
   file(GLOB_RECURSE files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  foreach(inner ${LAYERS})
+    string(FIND "${inner}" "${layer}/" at)
+    if(at EQUAL 0)
+      list(FILTER files EXCLUDE REGEX "^${ROOT}/${inner}/")
+    endif()
+  endforeach()
   foreach(f ${files})
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line ${lines})

@@ -4,9 +4,9 @@
 // declared in edit_window.h of the toolkit library.
 #pragma once
 
-#include "editor/canvas_view.h"
-#include "editor/shape_menu.h"
-#include "editor/tablet.h"
-#include "editor/tool_canvas.h"
-#include "editor/tool_event.h"
+#include "editor/canvas/canvas_view.h"
+#include "editor/canvas/shape_menu.h"
+#include "editor/canvas/tablet.h"
+#include "editor/canvas/tool_canvas.h"
+#include "editor/canvas/tool_event.h"
 #include "editor/tools/tools.h"

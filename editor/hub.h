@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "editor/hub_keys.h"
-#include "editor/hub_loops.h"
-#include "editor/hub_settings.h"
-#include "editor/hub_windows.h"
+#include "editor/hub/hub_keys.h"
+#include "editor/hub/hub_loops.h"
+#include "editor/settings/hub_settings.h"
+#include "editor/hub/hub_windows.h"
 #include "geometry/values.h"
 #include "model/scene.h"
 

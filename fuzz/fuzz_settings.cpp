@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/settings_file.h"
+#include "editor/settings/settings_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "editor/settings_file.h"
+#include "editor/settings/settings_file.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_text.h"
 #include "model/scene.h"

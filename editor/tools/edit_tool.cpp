@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "editor/hub.h"
-#include "editor/shape_menu.h"
+#include "editor/canvas/shape_menu.h"
 #include "editor/tools/tools.h"
 #include "model/selection_box.h"
 

@@ -8,7 +8,7 @@
 // image_tool.cpp, tool_common.cpp.
 #pragma once
 
-#include "editor/tool_canvas.h"
+#include "editor/canvas/tool_canvas.h"
 #include "geometry/values.h"
 
 class SelectionBox;

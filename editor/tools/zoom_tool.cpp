@@ -3,7 +3,7 @@
 // release zooms so that the box fills the canvas, centred on it. The hub's
 // zoomEditWindow snaps and clamps the result.
 #include "editor/hub.h"
-#include "editor/hub_view.h"
+#include "editor/hub/hub_view.h"
 #include "editor/tools/tools.h"
 
 ZoomToolState zoom_tool_state;

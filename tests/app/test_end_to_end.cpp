@@ -28,7 +28,7 @@
 #include "app/commands.h"
 #include "app/dialogs.h"
 #include "app_fixture.h"
-#include "editor/ui/edit_window.h"
+#include "editor/ui/canvas/edit_window.h"
 #include "editor/ui/timeline/timing_canvas.h"
 #include "model/base_object.h"
 #include "model/character_frame.h"

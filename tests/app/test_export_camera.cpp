@@ -17,7 +17,7 @@
 #include "app/commands.h"
 #include "app/dialogs.h"
 #include "app_fixture.h"
-#include "editor/hub_windows.h"
+#include "editor/hub/hub_windows.h"
 #include "model/camera_level.h"
 #include "model/character_frame.h"
 #include "support/temp_folder.h"

@@ -15,7 +15,7 @@
 
 #include "app/commands.h"
 #include "app_fixture.h"
-#include "editor/ui/edit_window.h"
+#include "editor/ui/canvas/edit_window.h"
 #include "editor/ui/timeline/timing_canvas.h"
 #include "render/renderer.h"
 #include "support/temp_folder.h"

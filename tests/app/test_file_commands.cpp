@@ -14,7 +14,7 @@
 
 #include "app/commands.h"
 #include "app/dialogs.h"
-#include "editor/ui/edit_window.h"
+#include "editor/ui/canvas/edit_window.h"
 #include "app_fixture.h"
 #include "model/base_object.h"
 #include "model/raster_level.h"

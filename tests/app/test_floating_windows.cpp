@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "app/layer_window.h"
-#include "app/tween_window.h"
+#include "editor/ui/layers/layer_window.h"
+#include "editor/ui/tween_spacing/tween_window.h"
 #include "app_fixture.h"
-#include "editor/ui/palette/tool_palette.h"
+#include "editor/ui/palette/tool_palette_window.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/layer_window.h"
+#include "editor/ui/layers/layer_window.h"
 #include "app_fixture.h"
 #include "model/undo.h"
 #include "support/character_scenes.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/loops_host.h"
-#include "editor/ui/controls/controls.h"
+#include "editor/ui/controls/control_windows.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
 #include "app_fixture.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/tween_window.h"
+#include "editor/ui/tween_spacing/tween_window.h"
 #include "app_fixture.h"
-#include "editor/tween_spacing.h"
+#include "editor/tween_spacing/tween_spacing.h"
 #include "support/character_scenes.h"
 
 namespace {

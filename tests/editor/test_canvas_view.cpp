@@ -2,7 +2,7 @@
 // pan, and the edit window's layout.
 #include <gtest/gtest.h>
 
-#include "editor/canvas_view.h"
+#include "editor/canvas/canvas_view.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The colour picker's marker and pick, and the bitmap button's states.
 #include <gtest/gtest.h>
 
-#include "editor/controls.h"
+#include "editor/controls/controls.h"
 #include "editor/hub.h"
 
 namespace {

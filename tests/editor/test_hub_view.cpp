@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/hub.h"
-#include "editor/hub_view.h"
+#include "editor/hub/hub_view.h"
 #include "support/fake_hub_windows.h"
 #include "support/hub_guard.h"
 #include "support/scene_guard.h"

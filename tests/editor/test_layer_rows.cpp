@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/hub.h"
-#include "editor/layer_rows.h"
+#include "editor/layers/layer_rows.h"
 #include "model/undo.h"
 #include "support/character_scenes.h"
 #include "support/hub_guard.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "editor/hub.h"
-#include "editor/settings_file.h"
+#include "editor/settings/settings_file.h"
 #include "model/io/atomic_file.h"
 #include "support/scene_guard.h"
 #include "support/comma_locale.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/hub.h"
-#include "editor/tool_palette.h"
+#include "editor/palette/tool_palette.h"
 #include "support/fake_hub_windows.h"
 #include "support/hub_guard.h"
 #include "support/scene_guard.h"

@@ -2,7 +2,7 @@
 // and a collapsed window or a damaged tween scale stores nothing.
 #include <gtest/gtest.h>
 
-#include "editor/tween_spacing.h"
+#include "editor/tween_spacing/tween_spacing.h"
 
 TEST(TweenSpacingGeometry, ValuesStayInsideTheKeysAndCollapsedPanelsStoreNothing) {
   struct Case {

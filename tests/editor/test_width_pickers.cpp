@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "editor/hub.h"
-#include "editor/width_pickers.h"
+#include "editor/pickers/width_pickers.h"
 #include "support/hub_guard.h"
 #include "support/scene_guard.h"
 

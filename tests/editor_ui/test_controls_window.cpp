@@ -5,7 +5,7 @@
 #include <wx/frame.h>
 
 #include "editor/hub.h"
-#include "editor/ui/controls/controls.h"
+#include "editor/ui/controls/control_windows.h"
 #include "render/ui_resources.h"
 #include "support/fake_hub_windows.h"
 #include "ui_fixture.h"

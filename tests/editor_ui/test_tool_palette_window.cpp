@@ -5,8 +5,8 @@
 #include <wx/frame.h>
 
 #include "editor/hub.h"
-#include "editor/ui/controls/controls.h"
-#include "editor/ui/palette/tool_palette.h"
+#include "editor/ui/controls/control_windows.h"
+#include "editor/ui/palette/tool_palette_window.h"
 #include "support/fake_hub_windows.h"
 #include "support/hub_guard.h"
 #include "support/scene_guard.h"

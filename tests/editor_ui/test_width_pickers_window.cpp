@@ -3,7 +3,7 @@
 #include <wx/dcmemory.h>
 
 #include "editor/hub.h"
-#include "editor/ui/pickers/width_pickers.h"
+#include "editor/ui/pickers/width_picker_windows.h"
 #include "support/fake_hub_windows.h"
 #include "support/hub_guard.h"
 #include "support/scene_guard.h"

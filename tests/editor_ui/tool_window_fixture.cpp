@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "editor/tablet.h"
+#include "editor/canvas/tablet.h"
 #include "render/renderer.h"
 
 namespace uitest {

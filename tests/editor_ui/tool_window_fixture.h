@@ -9,7 +9,7 @@
 #include <wx/image.h>
 
 #include "editor/hub.h"
-#include "editor/ui/edit_window.h"
+#include "editor/ui/canvas/edit_window.h"
 #include "support/hub_guard.h"
 #include "support/scene_guard.h"
 #include "ui_fixture.h"

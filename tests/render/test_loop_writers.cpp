@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "render/loop_writers.h"
+#include "render/playback/loop_writers.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "render/gif_reader.h"
+#include "render/images/gif_reader.h"
 #include "render/images.h"
-#include "render/picture_header.h"
-#include "render/pnm_reader.h"
+#include "render/images/picture_header.h"
+#include "render/images/pnm_reader.h"
 #include "support/temp_folder.h"
 
 namespace {

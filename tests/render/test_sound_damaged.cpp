@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "model/io/wav_check.h"
-#include "render/sound_sdl.h"
+#include "render/sound/sound_sdl.h"
 #include "support/temp_folder.h"
 #include "support/wav_files.h"
 

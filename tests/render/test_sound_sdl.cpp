@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "model/scene.h"
-#include "render/sound_sdl.h"
+#include "render/sound/sound_sdl.h"
 #include "support/fake_audio.h"
 #include "support/fake_model_host.h"
 #include "support/scene_guard.h"

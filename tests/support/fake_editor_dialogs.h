@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_dialogs.h"
+#include "editor/dialogs/editor_dialogs.h"
 
 class FakeEditorDialogs : public EditorDialogs {
 public:

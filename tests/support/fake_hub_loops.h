@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/hub_loops.h"
+#include "editor/hub/hub_loops.h"
 
 class FakePlaybackLoop : public PlaybackLoop {
 public:

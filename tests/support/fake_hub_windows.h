@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/hub_windows.h"
+#include "editor/hub/hub_windows.h"
 
 class FakeHubWindows : public HubWindows {
 public:

@@ -3,7 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
-#include "editor/ui/controls/controls.h"
+#include "editor/ui/controls/control_windows.h"
 
 wxBEGIN_EVENT_TABLE(ZVBmpButton, wxControl)
   EVT_PAINT(ZVBmpButton::OnPaint)

@@ -1,7 +1,7 @@
 // The colour swatch: a press opens the colour picker popup through the hub,
 // then the swatch shows the colour its target now holds.
 #include "editor/hub.h"
-#include "editor/ui/controls/controls.h"
+#include "editor/ui/controls/control_windows.h"
 
 wxBEGIN_EVENT_TABLE(ColorBox, wxWindow)
   EVT_MOUSE_EVENTS(ColorBox::OnMouseEvent)

@@ -1,4 +1,4 @@
-#include "editor/ui/controls/controls.h"
+#include "editor/ui/controls/control_windows.h"
 
 namespace {
 constexpr int smallest_label_points = 6;

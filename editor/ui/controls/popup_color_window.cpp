@@ -4,7 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/image.h>
 
-#include "editor/ui/controls/controls.h"
+#include "editor/ui/controls/control_windows.h"
 
 wxBEGIN_EVENT_TABLE(PopupColorWindow, wxDialog)
   EVT_MOUSE_EVENTS(PopupColorWindow::OnMouseEvent)

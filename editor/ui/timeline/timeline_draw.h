@@ -5,7 +5,7 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
-#include "editor/editor_dialogs.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "model/levels.h"
 
 // A level's colour as the timeline shows it: each component c of its id

@@ -11,7 +11,7 @@
 
 #include "editor/hub.h"
 #include "editor/ui/timeline/timeline_draw.h"
-#include "editor/editor_dialogs.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "geometry/flags.h"
 #include "model/scene.h"
 #include "render/ui_resources.h"

@@ -1,14 +1,14 @@
 // The timeline pane: the key-frame grid (TimingCanvas, a scrolled window) with
 // its two children, the level column (ButtonPanel) at the left and the frame
 // ruler (TimeSlider) at the top. The windows paint and translate mouse and
-// key events; the logic lives in editor/timeline.h.
+// key events; the logic lives in editor/timeline/timeline.h.
 #pragma once
 
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
-#include "editor/timeline.h"
+#include "editor/timeline/timeline.h"
 
 class ButtonPanel;
 class TimeSlider;

@@ -9,8 +9,8 @@
 
 #include "gl_fixture.h"
 #include "model/scene.h"
-#include "render/curve_program.h"
-#include "render/curve_strips.h"
+#include "render/draw/curve_program.h"
+#include "render/draw/curve_strips.h"
 
 namespace gltest {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "gl_fixture.h"
 #include "model/scene.h"
-#include "render/scene_view.h"
+#include "render/draw/scene_view.h"
 #include "model/selection_box.h"
 
 namespace gltest {

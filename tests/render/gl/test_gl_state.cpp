@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gl_fixture.h"
-#include "render/tessellation.h"
+#include "render/draw/tessellation.h"
 
 namespace gltest {
 namespace {

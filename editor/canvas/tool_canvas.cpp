@@ -1,0 +1,42 @@
+// Default services of a tool canvas and its event mapping.
+#include "editor/canvas/tool_canvas.h"
+
+#include "editor/hub.h"
+#include "editor/hub/hub_loops.h"
+
+bool ToolCanvas::promptNext() { return uitracker.promptNext(); }
+
+void ToolCanvas::promptStop() { uitracker.promptStop(); }
+
+bool ToolCanvas::playbackRunning() {
+  return uitracker.animThread && uitracker.animThread->isRunning();
+}
+
+void ToolCanvas::stopPlaying() { uitracker.stopPlaying(); }
+
+unsigned ToolCanvas::pickFrameElements(double, double, double, double, ZVCharacterFrame*,
+                                       unsigned, std::vector<unsigned>& names, double*,
+                                       BSRegion*) {
+  names.clear();
+  return 0;
+}
+
+unsigned ToolCanvas::pickCameraFrame(double, double, double, double, ZVCameraFrame*, unsigned,
+                                     std::vector<unsigned>& names) {
+  names.clear();
+  return 0;
+}
+
+int ToolCanvas::pickSelectionBoxHandle(double, double, double, double) { return 0; }
+
+ToolEvent ToolCanvas::eventAt(ToolEventType type, ToolButton button, double px,
+                              double pyFromTop) const {
+  ToolEvent e;
+  e.type = type;
+  e.button = button;
+  e.wx = px;
+  e.wy = view.fromTop(pyFromTop);
+  e.x = view.sceneX(e.wx);
+  e.y = view.sceneY(e.wy);
+  return e;
+}

@@ -1,0 +1,259 @@
+// wxImage-backed picture loading, pixmap conversion and saving for GLImage.
+// - A toolkit image is RGB, top row first, with an optional alpha plane or mask
+//   colour; source row y becomes buffer row h - 1 - y.
+// - Files are opened here, on the path's exact bytes, and read whole into
+//   memory: a name that is not valid in the file-system encoding would be
+//   converted, and the toolkit would then read or write a different file.
+// - Pictures are told apart by content. GIF and PNM go to readers of ours
+//   that check every field. PNG, BMP, JPEG, PCX, TGA, TIFF, ICO and CUR go to
+//   the toolkit's decoders, in the order the toolkit itself tries them, each
+//   only after its header passed the checks of picture_header.h (sizes within
+//   the buffer limit, fields the decoder trusts). The toolkit's other
+//   decoders are never given a file.
+// - The toolkit's own messages during a load or pixmap conversion are
+//   silenced: a failure logs exactly one line of ours.
+#include "render/images.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include <sys/stat.h>
+
+#include <wx/ffile.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/string.h>
+#include <wx/wfstream.h>
+
+#include <vector>
+
+#include "model/io/regular_file.h"
+#include "render/images/gif_reader.h"
+#include "render/images/picture_header.h"
+#include "render/images/pnm_reader.h"
+
+namespace {
+
+// A path for messages only, never for opening: the file-system encoding, and
+// byte for byte as Latin-1 when the bytes are not valid in it.
+wxString displayName(const char* path) {
+  if (!path) return wxString();
+  wxString text(path, *wxConvFileName);
+  if (text.empty() && *path) text = wxString(path, wxConvISO8859_1);
+  return text;
+}
+
+// The handler that writes the format named by the extension of the path's last
+// component (after its last '.', any case); null when none does.
+wxImageHandler* handlerForExtension(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return nullptr;
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // Latin-1 takes any byte; a non-ASCII extension matches no handler.
+  return wxImage::FindHandler(wxString(ext.c_str(), wxConvISO8859_1), wxBITMAP_TYPE_ANY);
+}
+
+// Largest picture file read: twice the buffer limit leaves room for any
+// uncompressed layout of a picture that fits.
+constexpr std::uint64_t max_picture_file_bytes = 2 * max_image_bytes;
+
+// libpng's PNG_FILTER_NONE, the value the toolkit's PNG filter option takes.
+constexpr int png_filter_none = 0x08;
+
+// The whole file at path; false when it is not a regular file (a FIFO, a
+// device, a folder), cannot be read whole, or is larger than a picture can be.
+// The size is checked before anything is read.
+bool readWholeFile(const char* path, std::vector<unsigned char>* out) {
+  long long size = 0;
+  FILE* fp = openRegularFile(path, &size);
+  if (!fp) return false;
+  bool ok = size >= 0 && static_cast<std::uint64_t>(size) <= max_picture_file_bytes;
+  if (ok) {
+    out->resize(static_cast<size_t>(size));
+    // Only the bytes the file had when opened: one that grows meanwhile is
+    // read no further, one that shrinks is refused.
+    ok = std::fread(out->data(), 1, out->size(), fp) == out->size() && !std::ferror(fp);
+  }
+  std::fclose(fp);
+  return ok;
+}
+
+// The header check for the toolkit decoder of type; false for the decoders
+// this loader never hands a file to: GIF and PNM are read by our own code,
+// and the IFF, animated-cursor and XPM file decoders crash or read past their
+// buffers on damaged files (XPM data of the program itself is converted by
+// wxXPMToGLImage, from memory).
+bool toolkitMayDecode(wxBitmapType type, const std::vector<unsigned char>& bytes) {
+  PictureFormat format;
+  switch (type) {
+    case wxBITMAP_TYPE_PNG: format = PictureFormat::png; break;
+    case wxBITMAP_TYPE_BMP: format = PictureFormat::bmp; break;
+    case wxBITMAP_TYPE_JPEG: format = PictureFormat::jpeg; break;
+    case wxBITMAP_TYPE_PCX: format = PictureFormat::pcx; break;
+    case wxBITMAP_TYPE_TGA: format = PictureFormat::tga; break;
+    case wxBITMAP_TYPE_TIFF: format = PictureFormat::tiff; break;
+    case wxBITMAP_TYPE_ICO: format = PictureFormat::ico; break;
+    case wxBITMAP_TYPE_CUR: format = PictureFormat::cur; break;
+    default: return false;
+  }
+  return headerAcceptable(format, bytes.data(), bytes.size());
+}
+
+// Decodes the first picture of the bytes through the toolkit: every decoder
+// that recognises the content and whose header check passes is tried in
+// turn, as the toolkit does for a format to be found. Toolkit messages are
+// left to the caller's log setting.
+bool decodeWithToolkit(const std::vector<unsigned char>& bytes, wxImage* out) {
+  wxMemoryInputStream in(bytes.data(), bytes.size());
+  for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
+       node = node->GetNext()) {
+    auto* handler = static_cast<wxImageHandler*>(node->GetData());
+    if (!handler->CanRead(in) || !toolkitMayDecode(handler->GetType(), bytes)) continue;
+    if (out->LoadFile(in, handler->GetType(), 0) && out->IsOk()) return true;
+    in.SeekI(0);
+  }
+  return false;
+}
+
+// Registers the standard handlers unless they are (registering twice only
+// deletes the duplicates, with a debug message each).
+void ensureHandlers() {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+}
+
+// Copies a valid toolkit image into image, bottom row first, alpha by the
+// image's alpha plane (useAlpha), else its mask colour, else 255.
+// 0 when the buffer cannot be allocated.
+int copyToBuffer(const wxImage& source, GLImage* image, bool useAlpha) {
+  int w = source.GetWidth();
+  int h = source.GetHeight();
+  if (!image->setSize(w, h)) return 0;
+  const unsigned char* rgb = source.GetData();
+  const unsigned char* alpha = useAlpha && source.HasAlpha() ? source.GetAlpha() : nullptr;
+  bool masked = !alpha && source.HasMask();
+  unsigned char mr = masked ? source.GetMaskRed() : 0;
+  unsigned char mg = masked ? source.GetMaskGreen() : 0;
+  unsigned char mb = masked ? source.GetMaskBlue() : 0;
+  for (int y = 0; y < h; y++) {
+    unsigned char* row = image->pixels + static_cast<size_t>(h - 1 - y) * image->width * 4;
+    for (int x = 0; x < w; x++) {
+      size_t i = static_cast<size_t>(y) * w + x;
+      const unsigned char* p = rgb + i * 3;
+      unsigned char a = 255;
+      if (alpha)
+        a = alpha[i];
+      else if (masked && p[0] == mr && p[1] == mg && p[2] == mb)
+        a = 0;
+      unsigned char* q = row + static_cast<size_t>(x) * 4;
+      q[0] = p[0];
+      q[1] = p[1];
+      q[2] = p[2];
+      q[3] = a;
+    }
+  }
+  return 1;
+}
+
+// Reads the picture file at path into image; false when it cannot be read.
+bool readPicture(const char* path, GLImage* image) {
+  std::vector<unsigned char> bytes;
+  if (!readWholeFile(path, &bytes)) return false;
+  if (looksLikeGif(bytes.data(), bytes.size())) return readGif(bytes.data(), bytes.size(), image);
+  if (looksLikePnm(bytes.data(), bytes.size())) return readPnm(bytes.data(), bytes.size(), image);
+  std::vector<unsigned char> padded;
+  if (withFullBmpColourTable(bytes.data(), bytes.size(), &padded)) bytes.swap(padded);
+  wxImage source;
+  {
+    wxLogNull quiet;  // one failure, one message: the caller's
+    ensureHandlers();
+    if (!decodeWithToolkit(bytes, &source)) return false;
+  }
+  // A picture too large for a buffer takes the same road as an unreadable one.
+  return copyToBuffer(source, image, true);
+}
+
+}  // namespace
+
+int wxLoadImage(GLImage* image, const char* path) {
+  if (!image) return 0;
+  if (!path || !readPicture(path, image)) {
+    wxString text = wxString::Format("Failure to load %s.\nImage format not supported.",
+                                     displayName(path));
+    wxLogError("%s", text);
+    image->setLoadFailed();
+    return 0;
+  }
+  image->name = path;
+  image->flags &= ~image_load_failed;
+  return 1;
+}
+
+void wxXPMToGLImage(const char* const* pixmap, GLImage* image) {
+  if (!pixmap || !image) return;
+  wxImage source;
+  {
+    wxLogNull quiet;  // one failure, one message: ours below
+    source = wxImage(pixmap);
+  }
+  if (!source.IsOk()) {
+    wxLogError("%s", "Failure to convert XPM to GLImage.");
+    return;
+  }
+  // Pixmaps carry a mask colour or nothing, never an alpha plane. The buffer
+  // now holds a real picture, no longer a failed load's placeholder.
+  if (copyToBuffer(source, image, false)) image->flags &= ~image_load_failed;
+}
+
+bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
+  if (!rgb || !path || w <= 0 || h <= 0) return false;
+  ensureHandlers();
+  wxImageHandler* handler = handlerForExtension(path);
+  if (!handler) {
+    wxLogError("Can't save image to file '%s': unknown extension.", displayName(path));
+    return false;
+  }
+  FILE* fp = std::fopen(path, "wb");
+  if (!fp) {
+    wxLogSysError("can't open file '%s'", displayName(path));
+    return false;
+  }
+  // Only a regular file is removed after a failure, never a device or pipe
+  // the path names.
+  struct stat info;
+  bool regular = fstat(fileno(fp), &info) == 0 && S_ISREG(info.st_mode);
+  bool saved;
+  {
+    wxFFile file;
+    file.Attach(fp, displayName(path));  // the name is for messages
+    wxFFileOutputStream out(file);
+    // static_data: the image neither copies nor frees the caller's bytes.
+    wxImage wrapper(w, h, rgb, true);
+    // Fastest deflate level and no row filters: exported sequences write many
+    // large frames, and libpng's default adaptive filtering and level made
+    // encoding the largest share of an export (files grow instead).
+    wrapper.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+    wrapper.SetOption(wxIMAGE_OPTION_PNG_FILTER, png_filter_none);
+    // A failed write marks the stream.
+    saved = wrapper.SaveFile(out, handler->GetType()) && out.IsOk();
+    // Closed below, exactly once: the toolkit's file keeps a handle whose
+    // close failed (a full disk reports the last buffered write there) and
+    // would close it again when destroyed.
+    file.Detach();
+  }
+  if (std::fclose(fp) != 0) {
+    wxLogSysError("can't close file '%s'", displayName(path));
+    saved = false;
+  }
+  // A failed save leaves no file, not a partly written one.
+  if (!saved && regular) std::remove(path);
+  return saved;
+}
+
+void installImageLoader() {
+  ensureHandlers();
+  image_loader = wxLoadImage;
+}
