@@ -16,6 +16,7 @@
 #include "app/tween_window.h"
 #include "editor/hub.h"
 #include "editor/ui/controls/controls.h"
+#include "editor/ui/dialog_parent.h"
 #include "editor/ui/edit_window.h"
 #include "editor/ui/palette/tool_palette.h"
 #include "editor/ui/pickers/width_pickers.h"
@@ -41,15 +42,26 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title,
                        const wxPoint& position, const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style, "frame") {
   constructing = true;
+  setDialogParent(this);
   setupMenus();
   setupWindows();
   setupToolFrames();
+  // Asked before the frame is mapped, a window manager shows it maximized at
+  // once instead of at the stored placement first.
+  if (uitracker.mainMaximized) Maximize(true);
+  prepareFirstShow();
   Show(true);
-  if (splash_at_start.show) runSplashScreen(splash_at_start.closeAfterMs);
+  installHotKeyRouting();
+  if (splash_at_start.show) {
+    waitUntilOnScreen();
+    runSplashScreen(splash_at_start.closeAfterMs);
+  }
   constructing = false;
 }
 
 MainWindow::~MainWindow() {
+  removeHotKeyRouting();
+  if (dialogParent() == this) setDialogParent(nullptr);
   delete progDlg;
   progDlg = nullptr;
 }
@@ -70,6 +82,8 @@ void MainWindow::setupWindows() {
                                      wxSP_3D | wxCLIP_CHILDREN, "splitter");
   botSplitter->SetMinimumPaneSize(lower_min_pane);
   botSplitter->SetMinSize(wxSize(lower_min_pane, lower_min_pane));
+  botSplitter->Bind(wxEVT_SIZE, &MainWindow::OnLowerSize, this);
+  botSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MainWindow::OnPaletteSash, this);
   timingCanvas = new TimingCanvas(upperSplitter);
   timelinePane = timingCanvas;
   upperSplitter->SplitHorizontally(timelinePane, botSplitter, uitracker.timelineHeight);
@@ -99,14 +113,14 @@ void MainWindow::setupBotSplitter() {
   statusLine = toolPanel->optionPanel ? toolPanel->optionPanel->statusLine : nullptr;
   int width = std::abs(uitracker.toolPanelWidth);
   toolPane->SetSize(-1, -1, width, -1, wxSIZE_USE_EXISTING);
-  // The pane of the palette keeps its width when the splitter is resized.
-  if (uitracker.toolPanelWidth < 0) {
-    botSplitter->SetSashGravity(1.0);
+  // The splitter's own gravity would keep a passing size (a window manager
+  // maps the frame at a few pixels first); the sash is placed from the
+  // palette's width instead, at every size of the splitter.
+  botSplitter->SetSashGravity(0.0);
+  if (uitracker.toolPanelWidth < 0)
     botSplitter->SplitVertically(editPane, toolPane, uitracker.toolPanelWidth);
-  } else {
-    botSplitter->SetSashGravity(0.0);
+  else
     botSplitter->SplitVertically(toolPane, editPane, uitracker.toolPanelWidth);
-  }
   uitracker.resetView();
 }
 
@@ -126,19 +140,44 @@ void MainWindow::layoutNow() {
 }
 
 void MainWindow::OnSize(wxSizeEvent&) {
-  if (!IsMaximized()) {
+  // The sizes a frame passes through while it is being made and mapped are
+  // no placement of the user's.
+  if (!constructing && !IsMaximized()) {
     FrameState state;
     frameState(window_slot_main, &state);
     uitracker.setWindowStats(window_slot_main, &state, -1, -1, -1, -1);
   }
   layoutNow();
-  if (botSplitter && toolPane && !constructing && botSplitter->IsSplit()) {
-    // The width the palette really has, plus the sash: the splitter's gravity
-    // keeps the palette's pane as it is, so nothing drifts from one size event
-    // to the next.
-    int w = std::max(toolPane->GetSize().x + botSplitter->GetSashSize(), min_palette_side);
-    uitracker.toolPanelWidth = uitracker.toolPanelWidth < 0 ? -w : w;
+}
+
+void MainWindow::placePaletteSash() {
+  if (!botSplitter || !botSplitter->IsSplit()) return;
+  // |toolPanelWidth| holds the palette and the sash, on either side.
+  int width = std::max(std::abs(uitracker.toolPanelWidth), min_palette_side);
+  int sash = uitracker.toolPanelWidth < 0 ? botSplitter->GetClientSize().x - width
+                                          : width - botSplitter->GetSashSize();
+  if (sash != botSplitter->GetSashPosition()) botSplitter->SetSashPosition(sash, true);
+}
+
+void MainWindow::OnLowerSize(wxSizeEvent& event) {
+  // The splitter lays its panes out first; a sash it moves on the way (to
+  // keep a pane at its minimum in a small frame) is no choice of the user's.
+  placingSash = true;
+  botSplitter->OnSize(event);
+  placePaletteSash();
+  placingSash = false;
+}
+
+void MainWindow::OnPaletteSash(wxSplitterEvent& event) {
+  // A sash dragged by the user: the palette's new width, kept from now on.
+  if (!placingSash && !constructing && botSplitter->IsSplit()) {
+    int sash = event.GetSashPosition();
+    if (uitracker.toolPanelWidth < 0)
+      uitracker.toolPanelWidth = -std::max(botSplitter->GetClientSize().x - sash, min_palette_side);
+    else
+      uitracker.toolPanelWidth = std::max(sash + botSplitter->GetSashSize(), min_palette_side);
   }
+  event.Skip();
 }
 
 void MainWindow::progDlgStart(const char* title, const char* message, int maximum) {

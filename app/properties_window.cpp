@@ -18,6 +18,7 @@
 #include "app/settings_hooks.h"
 #include "app/ui_services.h"
 #include "editor/hub.h"
+#include "editor/ui/dialog_parent.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ wxFlexGridSizer* newGrid() { return new wxFlexGridSizer(3, gap, gap); }
 }  // namespace
 
 PropertiesWindow::PropertiesWindow(int page, int x, int y)
-    : wxDialog(nullptr, wxID_ANY, "Properties", wxPoint(x, y), wxDefaultSize) {
+    : wxDialog(dialogParent(), wxID_ANY, "Properties", wxPoint(x, y), wxDefaultSize) {
   notebook = new wxNotebook(this, wxID_ANY);
   const UITracker& h = uitracker;
 
