@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/about_splash.h"
+#include "app/display_fit.h"
 #include "app/layer_window.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title,
   setupToolFrames();
   // Asked before the frame is mapped, a window manager shows it maximized at
   // once instead of at the stored placement first.
+  keepOnDisplay(this);
   if (uitracker.mainMaximized) Maximize(true);
   prepareFirstShow();
   Show(true);
@@ -95,6 +97,8 @@ void MainWindow::setupWindows() {
   uitracker.getWindowStats(window_slot_pickers, &x, &y, &w, &h);
   brushPicker = new BrushPicker(this, x, y, w, h);
   pencilPicker = new PencilPicker(this, x, y, w, h);
+  keepOnDisplay(brushPicker);
+  keepOnDisplay(pencilPicker);
   uitracker.showWelcome();
 }
 
@@ -282,6 +286,7 @@ void MainWindow::showWindow(FloatingWindow window) {
   if (window == FloatingWindow::layers) shown = layerFrame;
   if (window == FloatingWindow::tween) shown = tweenWindow;
   if (!shown) return;
+  keepOnDisplay(shown);
   wxSizeEvent size(shown->GetSize());
   shown->GetEventHandler()->ProcessEvent(size);
   shown->Show(true);
