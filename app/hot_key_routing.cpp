@@ -16,6 +16,8 @@
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 
+#include <cctype>
+#include <cstring>
 #include <iterator>
 
 #include "app/commands.h"
@@ -40,11 +42,13 @@ int hotKeyCommand(const wxKeyEvent& event) {
   return 0;
 }
 
-// Characters typed into a field are text; keys in a dialog belong to it.
-bool routedFrom(const wxObject* source, const wxWindow* main) {
+// Characters typed into a text field are text, and a number field takes the
+// characters of numbers (it drops any other); keys in a dialog belong to it.
+bool routedFrom(const wxObject* source, int code, const wxWindow* main) {
   auto* window = wxDynamicCast(source, wxWindow);
-  if (!window || dynamic_cast<const wxTextEntry*>(window) ||
-      dynamic_cast<const wxSpinCtrlBase*>(window))
+  if (!window || dynamic_cast<const wxTextEntry*>(window)) return false;
+  if (dynamic_cast<const wxSpinCtrlBase*>(window) &&
+      (std::isdigit(code) || std::strchr("+-.,", code)))
     return false;
   wxWindow* top = wxGetTopLevelParent(window);
   if (top == main) return true;
@@ -63,7 +67,7 @@ void MainWindow::removeHotKeyRouting() {
 
 void MainWindow::OnUnusedChar(wxKeyEvent& event) {
   int command = hotKeyCommand(event);
-  if (!command || !routedFrom(event.GetEventObject(), this)) {
+  if (!command || !routedFrom(event.GetEventObject(), event.GetKeyCode(), this)) {
     event.Skip();
     return;
   }
