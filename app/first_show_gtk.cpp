@@ -12,7 +12,8 @@
 //
 // A window manager takes a newly shown window on a little later. A modal
 // window shown in between (the splash screen) is stacked below the main
-// window once that appears, and blocks it unseen; so the splash waits until
+// window once that appears, and blocks it unseen, and a view fitted in
+// between fits a canvas of the wrong size; so the constructor returns once
 // the main window is on the screen.
 //
 // The gtk and gdk functions are looked up in the running process, which has
@@ -61,7 +62,11 @@ void MainWindow::waitUntilOnScreen() {
   wxStopWatch waited;
   while (waited.Time() < longest_map_wait_ms) {
     void* window = get_window(widget);
-    if (window && is_viewable(window)) return;
+    if (window && is_viewable(window)) {
+      // The sizes the window manager gave come with the window's mapping.
+      wxTheApp->Yield(true);
+      return;
+    }
     wxTheApp->Yield(true);
     wxMilliSleep(5);
   }

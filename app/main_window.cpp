@@ -54,10 +54,10 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title,
   prepareFirstShow();
   Show(true);
   installHotKeyRouting();
-  if (splash_at_start.show) {
-    waitUntilOnScreen();
-    runSplashScreen(splash_at_start.closeAfterMs);
-  }
+  // The hub fits the scene into the edit window once the frame is built: at
+  // the size the window manager gives it, not at a size it passes through.
+  waitUntilOnScreen();
+  if (splash_at_start.show) runSplashScreen(splash_at_start.closeAfterMs);
   constructing = false;
 }
 

@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -72,9 +73,11 @@ wxTextCtrl* PropertiesWindow::field(wxWindow* page, const wxString& value) {
 }
 
 wxSpinCtrl* PropertiesWindow::spin(wxWindow* page, int low, int high, int value) {
+  // GTK's spin buttons need more than 60 pixels; given less they are laid
+  // out below their minimum (GTK complains on the terminal).
   wxSpinCtrl* s = new wxSpinCtrl(page, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                 wxSize(60, -1), wxSP_ARROW_KEYS, low, high, value);
-  s->SetMinSize(wxSize(s->GetBestSize().x, -1));
+                                 wxDefaultSize, wxSP_ARROW_KEYS, low, high, value);
+  s->SetMinSize(wxSize(std::max(60, s->GetBestSize().x), -1));
   return s;
 }
 

@@ -391,16 +391,28 @@ TEST(DesktopDialogs, EveryModalWindowOfTheMenusBelongsToTheMainWindowAndStandsIn
 
 TEST(DesktopScreens, StartDrawingAndEachFloatingWindow) {
   MainWindow* main = desktopMainWindow();
+  // The scene is fitted to the canvas at the size the window manager gave.
+  EditView view;
+  ASSERT_TRUE(main->editView(&view));
+  EXPECT_NEAR(view.zoom, std::min(double(view.clientWidth) / scene->width,
+                                  double(view.clientHeight) / scene->height), 0.1);
   screenshot("desktop_main.png");
   // A pencil stroke on the canvas, dragged with the real pointer.
   EditGLCanvas* canvas = main->editWindow->glCanvas;
   uitracker.setTool(tool_pencil);
   wxPoint from = canvas->ClientToScreen(wxPoint(canvas->GetClientSize().x / 3, canvas->GetClientSize().y / 3));
-  xdotool("mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) + " mousedown 1");
-  for (int i = 1; i <= 20; i++)
+  xdotool("mousemove " + std::to_string(from.x) + " " + std::to_string(from.y));
+  settle(100);
+  xdotool("mousedown 1");
+  settle(100);
+  for (int i = 1; i <= 20; i++) {
     xdotool("mousemove " + std::to_string(from.x + 20 * i) + " " + std::to_string(from.y + 8 * i));
+    settle(20);
+  }
   xdotool("mouseup 1");
   settle(500);
+  ASSERT_TRUE(scene);
+  EXPECT_FALSE(uitracker.sceneSaved) << "the stroke made an edit";
   screenshot("desktop_drawn.png");
   const std::pair<FloatingWindow, const char*> windows[] = {
       {FloatingWindow::layers, "layers"},  {FloatingWindow::inkPicker, "ink_style"},
