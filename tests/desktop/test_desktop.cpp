@@ -19,6 +19,7 @@
 
 #include "app/about_splash.h"
 #include "app/commands.h"
+#include "app/display_fit.h"
 #include "app/layer_window.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
@@ -86,6 +87,35 @@ void collectCaptions(wxWindow* parent, std::vector<wxWindow*>* out) {
   }
 }
 
+// The palette 100 pixels wide with its sash, at the left or right edge of
+// the lower pane, and every caption's text inside it.
+void expectPaletteWhole(MainWindow* main, bool left) {
+  SCOPED_TRACE(left ? "palette on the left" : "palette on the right");
+  int sash = main->botSplitter->GetSashSize();
+  EXPECT_EQ(std::abs(uitracker.toolPanelWidth), 100);
+  EXPECT_EQ(main->toolPane->GetSize().x, 100 - sash);
+  wxRect palette = screenRect(main->toolPane), lower = screenRect(main->botSplitter);
+  if (left) EXPECT_EQ(palette.GetLeft(), lower.GetLeft());
+  else EXPECT_EQ(palette.GetRight(), lower.GetRight());
+  std::vector<wxWindow*> captions;
+  collectCaptions(main->toolPane, &captions);
+  EXPECT_GE(captions.size(), 10u);
+  for (wxWindow* caption : captions) {
+    SCOPED_TRACE(caption->GetLabel().utf8_str().data());
+    wxRect r = screenRect(caption);
+    int text = 0;
+    for (const wxString& line : wxSplit(caption->GetLabel(), '\n')) {
+      int w = 0, h = 0;
+      caption->GetTextExtent(line, &w, &h);
+      text = std::max(text, w);
+    }
+    // A check box's box comes before its text.
+    if (wxDynamicCast(caption, wxCheckBox)) text = r.width;
+    EXPECT_GE(r.GetLeft(), palette.GetLeft());
+    EXPECT_LE(r.GetLeft() + text, palette.GetRight() + 1);
+  }
+}
+
 }  // namespace
 
 // ---- Start-up ----------------------------------------------------------------------
@@ -146,31 +176,25 @@ TEST(DesktopStart, FirstStartIsQuietShowsTheSplashInFrontAndOpensMaximized) {
   EXPECT_TRUE(x.hasState(m, "_NET_WM_STATE_MAXIMIZED_HORZ"));
   wxRect area = wxDisplay(0u).GetClientArea();
   EXPECT_EQ(main->GetSize(), area.GetSize());
+  // What the settings keep: maximized, and the stored placement untouched by
+  // the sizes the frame passed through while it was mapped.
+  uitracker.recordAllWindowStats();
+  EXPECT_TRUE(uitracker.mainMaximized);
+  EXPECT_EQ(uitracker.windowWidth[window_slot_main], 3 * uitracker.screenWidth / 4);
+  EXPECT_EQ(uitracker.windowHeight[window_slot_main], 3 * uitracker.screenHeight / 4);
 
-  // The palette at its width, every caption inside it.
-  int sash = main->botSplitter->GetSashSize();
+  // The palette at its width on the right, every caption inside it; and so
+  // on the left.
   EXPECT_EQ(uitracker.toolPanelWidth, -100);
-  EXPECT_EQ(main->toolPane->GetSize().x, 100 - sash);
-  wxRect palette = screenRect(main->toolPane);
-  EXPECT_EQ(palette.GetRight(), screenRect(main->botSplitter).GetRight()) << "at the right edge";
-  std::vector<wxWindow*> captions;
-  collectCaptions(main->toolPane, &captions);
-  EXPECT_GE(captions.size(), 10u);
-  for (wxWindow* caption : captions) {
-    SCOPED_TRACE(caption->GetLabel().utf8_str().data());
-    wxRect r = screenRect(caption);
-    int text = 0, lines = 0;
-    for (const wxString& line : wxSplit(caption->GetLabel(), '\n')) {
-      int w = 0, h = 0;
-      caption->GetTextExtent(line, &w, &h);
-      text = std::max(text, w);
-      lines++;
-    }
-    EXPECT_GE(r.GetLeft(), palette.GetLeft());
-    EXPECT_LE(r.GetLeft() + std::max(text, wxDynamicCast(caption, wxCheckBox) ? r.width : 0),
-              palette.GetRight() + 1);
-  }
+  expectPaletteWhole(main, false);
   screenshot("desktop_start.png");
+  main->runCommand(cmd_tools_left);
+  settle(500);
+  expectPaletteWhole(main, true);
+  screenshot("desktop_palette_left.png");
+  main->runCommand(cmd_tools_right);
+  settle(500);
+  expectPaletteWhole(main, false);
 }
 
 // ---- Hot keys --------------------------------------------------------------------
@@ -433,5 +457,23 @@ TEST(DesktopScreens, StartDrawingAndEachFloatingWindow) {
     SCOPED_TRACE(frame->GetTitle().utf8_str().data());
     EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << frame->GetScreenRect().x << ","
                                                        << frame->GetScreenRect().y;
+  }
+}
+
+TEST(DesktopScreens, APlacementPastTheDisplayIsMovedOntoIt) {
+  const wxRect area(0, 30, 1920, 1170);
+  struct Case {
+    wxRect window, fitted;
+  };
+  const Case cases[] = {
+      {{100, 100, 200, 300}, {100, 100, 200, 300}},   // inside: kept
+      {{1794, 1000, 126, 225}, {1794, 975, 126, 225}}, // past the bottom
+      {{1900, 50, 126, 200}, {1794, 50, 126, 200}},   // past the right edge
+      {{-40, 0, 200, 300}, {0, 30, 200, 300}},        // before the top left
+      {{10, 10, 2500, 1500}, {0, 30, 1920, 1170}},    // larger than the display
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window.x);
+    EXPECT_EQ(fitInside(c.window, area), c.fitted);
   }
 }
