@@ -32,10 +32,11 @@ constexpr int hot_key_commands[] = {
     cmd_tool_first + 4, cmd_tool_first + 5, cmd_prompt_prev,    cmd_prompt_next,
     cmd_prompt_record,  cmd_prompt_stop,    cmd_prompt_insert,  cmd_prompt_skip};
 
-// The menu item of a plain character, or 0. Codes compare exactly, as the
-// hot keys are stored in lower case.
+// The menu item of a character typed without Ctrl, Alt or Meta, or 0. Codes
+// compare exactly (Shift is part of the character), as the hot keys are
+// stored in lower case.
 int hotKeyCommand(const wxKeyEvent& event) {
-  if (event.HasAnyModifiers()) return 0;
+  if (event.HasModifiers() || event.MetaDown()) return 0;
   int code = event.GetKeyCode();
   for (int slot = 0; slot < static_cast<int>(std::size(hot_key_commands)); slot++)
     if (code != 0 && uitracker.hotKeys[slot] == code) return hot_key_commands[slot];

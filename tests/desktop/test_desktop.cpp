@@ -285,7 +285,7 @@ TEST(DesktopKeys, ToolAndRecorderHotKeysActFromEveryWindow) {
   main->Unbind(wxEVT_MENU, std::ref(log));
 }
 
-TEST(DesktopKeys, CanvasKeysDeletePanSpringEditAndZoom) {
+TEST(DesktopCanvasKeys, DeletePanSpringEditZoomAndANewHotKey) {
   MainWindow* main = desktopMainWindow();
   EditGLCanvas* canvas = main->editWindow->glCanvas;
   uitracker.setTool(tool_ink);
@@ -309,6 +309,16 @@ TEST(DesktopKeys, CanvasKeysDeletePanSpringEditAndZoom) {
   EXPECT_EQ(uitracker.currTool, tool_edit);
   xdotool("keyup a");
   settle(150);
+  EXPECT_EQ(uitracker.currTool, tool_ink);
+
+  // A hot key given anew acts at once; shifted, it is another character.
+  ASSERT_TRUE(uitracker.setHotKey(0, 'q'));
+  pressKey("Q");
+  EXPECT_EQ(uitracker.currTool, tool_ink);
+  pressKey("q");
+  EXPECT_EQ(uitracker.currTool, tool_pencil);
+  uitracker.initHotKeys();
+  pressKey("i");
   EXPECT_EQ(uitracker.currTool, tool_ink);
 
   EditView before;
