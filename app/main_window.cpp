@@ -47,9 +47,9 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title,
   setupMenus();
   setupWindows();
   setupToolFrames();
+  keepOnDisplay(this);
   // Asked before the frame is mapped, a window manager shows it maximized at
   // once instead of at the stored placement first.
-  keepOnDisplay(this);
   if (uitracker.mainMaximized) Maximize(true);
   prepareFirstShow();
   Show(true);
@@ -160,6 +160,8 @@ void MainWindow::placePaletteSash() {
   int width = std::max(std::abs(uitracker.toolPanelWidth), min_palette_side);
   int sash = uitracker.toolPanelWidth < 0 ? botSplitter->GetClientSize().x - width
                                           : width - botSplitter->GetSashSize();
+  // (A negative position would count from the right edge.)
+  sash = std::max(sash, 0);
   if (sash != botSplitter->GetSashPosition()) botSplitter->SetSashPosition(sash, true);
 }
 

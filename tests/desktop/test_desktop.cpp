@@ -82,7 +82,8 @@ wxRect screenRect(wxWindow* w) { return wxRect(w->GetScreenPosition(), w->GetSiz
 void collectCaptions(wxWindow* parent, std::vector<wxWindow*>* out) {
   for (wxWindow* child : parent->GetChildren()) {
     if (!child->IsShown()) continue;
-    if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox)) out->push_back(child);
+    if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox))
+      out->push_back(child);
     collectCaptions(child, out);
   }
 }
@@ -216,7 +217,9 @@ struct Target {
   std::function<wxPoint(wxWindow*)> spot;  // where a click does nothing else
 };
 
-wxPoint nearBottom(wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y - 6); }
+wxPoint nearBottom(wxWindow* w) {
+  return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y - 6);
+}
 
 const Target targets[] = {
     {"canvas", [](MainWindow* m) -> wxWindow* { return m->editWindow->glCanvas; },
@@ -229,7 +232,8 @@ const Target targets[] = {
      [](wxWindow* w) { return wxPoint(w->GetClientSize().x * 3 / 4, w->GetClientSize().y / 2); }},
     {"line recorder", [](MainWindow* m) -> wxWindow* { return m->promptFrame->panel->text; },
      [](wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2); }},
-    {"player controls", [](MainWindow* m) -> wxWindow* { return m->playerFrame->panel; }, nearBottom},
+    {"player controls", [](MainWindow* m) -> wxWindow* { return m->playerFrame->panel; },
+     nearBottom},
     {"layers", [](MainWindow* m) -> wxWindow* { return m->layerFrame->panel(); }, nearBottom},
     {"ink style", [](MainWindow* m) -> wxWindow* { return m->brushPicker; }, nearBottom},
     {"pencil style", [](MainWindow* m) -> wxWindow* { return m->pencilPicker; }, nearBottom},
@@ -434,7 +438,8 @@ TEST(DesktopScreens, StartDrawingAndEachFloatingWindow) {
   // A pencil stroke on the canvas, dragged with the real pointer.
   EditGLCanvas* canvas = main->editWindow->glCanvas;
   uitracker.setTool(tool_pencil);
-  wxPoint from = canvas->ClientToScreen(wxPoint(canvas->GetClientSize().x / 3, canvas->GetClientSize().y / 3));
+  wxSize size = canvas->GetClientSize();
+  wxPoint from = canvas->ClientToScreen(wxPoint(size.x / 3, size.y / 3));
   xdotool("mousemove " + std::to_string(from.x) + " " + std::to_string(from.y));
   settle(100);
   xdotool("mousedown 1");
@@ -460,10 +465,10 @@ TEST(DesktopScreens, StartDrawingAndEachFloatingWindow) {
     screenshot(std::string("desktop_") + name + ".png");
   }
   // Each floating window lies on the display.
-  for (wxTopLevelWindow* frame :
-       {static_cast<wxTopLevelWindow*>(main->layerFrame), static_cast<wxTopLevelWindow*>(main->brushPicker),
-        static_cast<wxTopLevelWindow*>(main->tweenWindow), static_cast<wxTopLevelWindow*>(main->playerFrame),
-        static_cast<wxTopLevelWindow*>(main->promptFrame)}) {
+  const std::vector<wxTopLevelWindow*> frames = {main->layerFrame, main->brushPicker,
+                                                  main->tweenWindow, main->playerFrame,
+                                                  main->promptFrame};
+  for (wxTopLevelWindow* frame : frames) {
     SCOPED_TRACE(frame->GetTitle().utf8_str().data());
     EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << frame->GetScreenRect().x << ","
                                                        << frame->GetScreenRect().y;

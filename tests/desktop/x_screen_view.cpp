@@ -15,7 +15,8 @@ Display* asDisplay(void* display) { return static_cast<Display*>(display); }
 XWindowId xWindowOf(wxWindow* window) {
   using GetWindow = void* (*)(void*);
   using GetXid = unsigned long (*)(void*);
-  static auto get_window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+  static auto get_window =
+      reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
   static auto get_xid = reinterpret_cast<GetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
   if (!window || !get_window || !get_xid) return 0;
   void* gdk = get_window(window->GetHandle());
