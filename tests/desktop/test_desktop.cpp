@@ -205,7 +205,7 @@ namespace {
 // The menu commands that ran, as the main window received them.
 struct CommandLog {
   std::vector<int> ids;
-  void operator()(wxCommandEvent& event) {
+  void onMenu(wxCommandEvent& event) {
     ids.push_back(event.GetId());
     event.Skip();
   }
@@ -264,7 +264,7 @@ TEST(DesktopKeys, ToolAndRecorderHotKeysActFromEveryWindow) {
   MainWindow* main = desktopMainWindow();
   showFloating(main);
   CommandLog log;
-  main->Bind(wxEVT_MENU, std::ref(log));
+  main->Bind(wxEVT_MENU, &CommandLog::onMenu, &log);
   for (const Target& target : targets) {
     SCOPED_TRACE(target.name);
     wxWindow* window = target.window(main);
@@ -286,7 +286,7 @@ TEST(DesktopKeys, ToolAndRecorderHotKeysActFromEveryWindow) {
     uitracker.promptStop();
     settle(100);
   }
-  main->Unbind(wxEVT_MENU, std::ref(log));
+  EXPECT_TRUE(main->Unbind(wxEVT_MENU, &CommandLog::onMenu, &log));
 }
 
 TEST(DesktopCanvasKeys, DeletePanSpringEditZoomAndANewHotKey) {
