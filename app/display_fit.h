@@ -6,9 +6,14 @@
 
 class wxWindow;
 
-// `window` moved (and, when larger, shrunk) so that it lies inside `area`.
-wxRect fitInside(const wxRect& window, const wxRect& area);
+// `window` made to lie inside `area`: the part past the right and bottom
+// edges is first given up, down to `smallest` (a window that cannot be
+// resized passes its own size), then the window is moved; a window larger
+// than the area is cut to it.
+wxRect fitInside(const wxRect& window, const wxRect& area, const wxSize& smallest);
 
-// Moves a top-level window onto the visible area of its display (the work
-// area, less the desktop's panels).
+// Fits a top-level window onto the visible area of its display (the work
+// area, less the desktop's panels). A resizable window keeps its place and
+// gives up height or width first, so that it does not slide over the
+// windows placed beside it.
 void keepOnDisplay(wxWindow* window);

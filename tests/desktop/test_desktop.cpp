@@ -475,20 +475,24 @@ TEST(DesktopScreens, StartDrawingAndEachFloatingWindow) {
   }
 }
 
-TEST(DesktopScreens, APlacementPastTheDisplayIsMovedOntoIt) {
+TEST(DesktopScreens, APlacementPastTheDisplayIsFittedOntoIt) {
   const wxRect area(0, 30, 1920, 1170);
   struct Case {
-    wxRect window, fitted;
+    wxRect window;
+    wxSize smallest;
+    wxRect fitted;
   };
   const Case cases[] = {
-      {{100, 100, 200, 300}, {100, 100, 200, 300}},   // inside: kept
-      {{1794, 1000, 126, 225}, {1794, 975, 126, 225}}, // past the bottom
-      {{1900, 50, 126, 200}, {1794, 50, 126, 200}},   // past the right edge
-      {{-40, 0, 200, 300}, {0, 30, 200, 300}},        // before the top left
-      {{10, 10, 2500, 1500}, {0, 30, 1920, 1170}},    // larger than the display
+      {{100, 100, 200, 300}, {100, 100}, {100, 100, 200, 300}},    // inside: kept
+      {{1794, 1000, 126, 225}, {126, 225}, {1794, 975, 126, 225}}, // past the bottom: moved
+      {{1794, 1000, 126, 225}, {100, 100}, {1794, 1000, 126, 200}},  // resizable: shorter
+      {{1794, 1150, 126, 225}, {100, 100}, {1794, 1100, 126, 100}},  // no shorter than that
+      {{1900, 50, 126, 200}, {126, 200}, {1794, 50, 126, 200}},    // past the right edge
+      {{-40, 0, 200, 300}, {200, 300}, {0, 30, 200, 300}},         // before the top left
+      {{10, 10, 2500, 1500}, {100, 100}, {10, 30, 1910, 1170}},    // larger than the display
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.window.x);
-    EXPECT_EQ(fitInside(c.window, area), c.fitted);
+    SCOPED_TRACE(std::to_string(c.window.x) + "," + std::to_string(c.window.y));
+    EXPECT_EQ(fitInside(c.window, area, c.smallest), c.fitted);
   }
 }
