@@ -46,10 +46,13 @@ void BM_Blend_sameNumberKnots(benchmark::State& state) {
 BENCHMARK(BM_Blend_sameNumberKnots)->Arg(5)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // 999 uniform spans, each shorter than the piece length: 999 pieces per curve.
+// The second key's knots are scaled (its shape is not), so that the pair goes
+// through the correspondence: the same knots would be kept one to one.
 void BM_Blend_sameNumberKnotsWorstCase(benchmark::State& state) {
   BSpline a, b, workA, workB;
   blendpairs::makeWave(&a, 999, 1.0, 20.0, 0.0);
   blendpairs::makeWave(&b, 999, 1.05, 25.0, 0.5);
+  for (int i = 0; i < b.numKnots; i++) b.knots[i] *= 1.5;
   int pieces = 0;
   preProcessSegments(&a, sega, &pieces, maxPieceLength(&a, &b));
   for (auto _ : state) {
