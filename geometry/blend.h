@@ -121,8 +121,8 @@ double findBendingCostOnCurve3(double la, double lb, double aa, double ab);
 double findPlasticBendingCostAtNode(double a, double b);
 
 // The maximum piece length of `curve` matched with `other` (scene units, always
-// > 0): max_seg_length / 16 x the largest x or y spread of both curves' control
-// points (a 32nd of it with the default 0.5), times the curve's share of size
+// > 0): max_seg_length / 12 x the largest x or y spread of both curves' control
+// points (a 24th of it with the default 0.5), times the curve's share of size
 // (its control polygon's length over the longer of the two), so that similar
 // curves are cut alike; never below a share of its arc length that keeps it
 // within 999 pieces (one piece per span at least), nor below 1e-3.

@@ -3,7 +3,7 @@
 // - Curves with the same knot vector (a key copied and edited) are already
 //   paired span for span and are left as they are.
 // - Cutting: every span becomes floor(S / L) + 1 pieces of equal parameter length
-//   (S its length, L each curve's share of a length common to both, a 32nd of
+//   (S its length, L each curve's share of a length common to both, a 24th of
 //   their spread, so that similar curves are cut alike); spans shorter than
 //   1e-4 in parameter after a joint are skipped into a double or triple knot.
 // - Work of a step between node pairs: stretching wl (LA - LB)^2 / (LA + LB) plus
@@ -55,9 +55,9 @@ constexpr double same_knot = 1e-9;          // of the largest knot magnitude: kn
 // Pieces per max_seg_length of the spread. Pieces of half the spread pair a
 // long wavy key with its redrawn copy only at their span ends, and the knots
 // mapped between them slide the in-between off the keys' average by up to a
-// sixth of the shape's half-width; a 32nd of the spread keeps that within a
-// few percent at a few hundred pieces a curve.
-constexpr double spread_pieces = 16.0;
+// sixth of the shape's half-width; a 24th of the spread keeps that within a
+// few percent, and spans already shorter than that stay one piece each.
+constexpr double spread_pieces = 12.0;
 
 int spanCount(const BSpline* c) { return c->numKnots - 5; }
 
