@@ -52,11 +52,12 @@ constexpr double no_distance = 2.0;         // above any distance of normalised 
 constexpr double whole_quotient = 1e-9;    // span length / piece length: slack below a whole number
 constexpr double same_work = 1e-12;         // per unit of arc length: works this close are equal
 constexpr double same_knot = 1e-9;          // of the largest knot magnitude: knots this close are equal
-// Pieces per max_seg_length of the spread. Pieces of half the spread pair a
-// long wavy key with its redrawn copy only at their span ends, and the knots
-// mapped between them slide the in-between off the keys' average by up to a
-// sixth of the shape's half-width; a 24th of the spread keeps that within a
-// few percent, and spans already shorter than that stay one piece each.
+// The common piece length is max_seg_length x spread / spread_pieces (a 24th
+// of the spread). Pieces of half the spread pair a long wavy key with its
+// redrawn copy only at their span ends, and the knots mapped between them
+// slide the in-between off the keys' average by up to a sixth of the shape's
+// half-width; a 24th keeps that within a few percent, and spans already
+// shorter than that stay one piece each, so the grid grows little.
 constexpr double spread_pieces = 12.0;
 
 int spanCount(const BSpline* c) { return c->numKnots - 5; }
