@@ -10,6 +10,7 @@
 #include "editor/hub.h"
 #include "editor/hub/hub_keys.h"
 #include "editor/hub/hub_loops.h"
+#include "editor/ui/dialogs/dialog_parent.h"
 #include "editor/ui/canvas/edit_window.h"
 #include "render/renderer.h"
 #include "render/ui_resources.h"
@@ -322,7 +323,7 @@ void EditGLCanvas::drawRibbon(const RibbonSegment& segment, const double rgba[4]
 
 void EditGLCanvas::showMessage(const char* title, const std::string& text, bool warning) {
   wxMessageBox(wxString::FromUTF8(text.c_str()), title,
-               wxOK | (warning ? wxICON_EXCLAMATION : 0), this);
+               wxOK | (warning ? wxICON_EXCLAMATION : 0), dialogParent());
 }
 
 void EditGLCanvas::applyCursor() {
