@@ -9,7 +9,7 @@
 // Every function ends with glFlush and enables blending, smoothing, stipple
 // and texturing only around its own drawing.
 //
-// Files: gl_state.cpp (set-up, projection, primitives, icons, read-back, the
+// Files, in draw/: gl_state.cpp (set-up, projection, primitives, icons, read-back, the
 // tessellator), draw_curves.cpp (ink curves, the line prompt, control points;
 // curve_mesh.cpp gathers the curves' triangles and draws their soft edges),
 // draw_regions.cpp (painted regions), draw_pencil.cpp, draw_image.cpp,
