@@ -205,16 +205,27 @@ TEST_F(WindowStats, MainSlotRecordsMaximizedStateAndTimelineHeight) {
   FakeHubWindows windows;
   hub.windows = &windows;
 
+  // Maximized: the slot keeps the restored placement, but the pane's height
+  // is the user's (the window opens maximized, so it would be lost otherwise).
   FrameState maximized{0, 0, 1280, 1024, true, false};
   windows.frames[window_slot_main] = maximized;
+  windows.timelineCanvasPx = 150;
   hub.mainMaximized = false;
   hub.setWindowStats(window_slot_main, &maximized, -1, -1, -1, -1);
   EXPECT_TRUE(hub.mainMaximized);
   EXPECT_EQ(hub.windowWidth[window_slot_main], 960);  // nothing recorded for the slot
-  EXPECT_EQ(hub.timelineHeight, 99);
+  EXPECT_EQ(hub.timelineHeight, 150);
+
+  // Iconized: nothing of the frame is recorded.
+  FrameState iconized{0, 0, 1280, 1024, false, true};
+  windows.frames[window_slot_main] = iconized;
+  windows.timelineCanvasPx = 0;
+  hub.setWindowStats(window_slot_main, &iconized, -1, -1, -1, -1);
+  EXPECT_EQ(hub.timelineHeight, 150);
 
   FrameState restored{20, 30, 900, 700, false, false};
   windows.frames[window_slot_main] = restored;
+  windows.timelineCanvasPx = 120;
   hub.setWindowStats(window_slot_main, &restored, -1, -1, -1, -1);
   EXPECT_FALSE(hub.mainMaximized);
   EXPECT_EQ(hub.windowX[window_slot_main], 20);
