@@ -1,0 +1,205 @@
+// The outline of a painted region where its lines overshoot, meet or miss
+// at the corners: cut at the crossings, joined as drawn otherwise.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "geometry/curves.h"
+#include "support/overshoot_shapes.h"
+
+namespace {
+
+using overshoot::Shape;
+
+struct LineFrame : CurveSource {
+  std::vector<BSpline*> curves;
+  ~LineFrame() override {
+    for (BSpline* c : curves) delete c;
+  }
+  BSpline* getCurve(int slot) override {
+    return slot >= 0 && slot < static_cast<int>(curves.size()) ? curves[slot] : nullptr;
+  }
+  int add(BSpline* c) {
+    c->id = static_cast<int>(curves.size());
+    curves.push_back(c);
+    return c->id;
+  }
+};
+
+// The shape's curves in the frame and its region over them, in click order.
+std::unique_ptr<BSRegion> regionOf(const Shape& shape, LineFrame* frame) {
+  auto region = std::make_unique<BSRegion>(0, 0, 0, 0, 0, 255, 255);
+  if (shape.closedCurve) region->addCurve(frame->add(overshoot::closedLoop()));
+  for (const overshoot::Line& l : shape.lines)
+    region->addCurve(frame->add(overshoot::lineCurve(l, 2)));
+  return region;
+}
+
+std::vector<SimplePoint3D> outlineOf(const BSRegion& r) {
+  return std::vector<SimplePoint3D>(r.outline, r.outline + r.relOutline.size());
+}
+
+// The curves' polylines joined as drawn: each reversed when its far end is
+// nearer the previous end.
+std::vector<SimplePoint3D> plainJoin(const BSRegion& r, LineFrame* frame, double scale) {
+  std::vector<SimplePoint3D> out;
+  double ex = 0, ey = 0;
+  for (int id : r.curveIds) {
+    BSpline* c = frame->getCurve(id);
+    const BSRatPoint& a = c->points[0];
+    const BSRatPoint& b = c->points[c->numKnots - 3];
+    bool back = !out.empty() && std::hypot(a.x - ex, a.y - ey) > std::hypot(b.x - ex, b.y - ey);
+    int n = 0;
+    SimplePoint3D* p = c->getSegPts(scale, &n);
+    for (int k = 0; k < n; ++k) out.push_back(p[back ? n - 1 - k : k]);
+    ex = back ? a.x : b.x;
+    ey = back ? a.y : b.y;
+  }
+  return out;
+}
+
+TEST(BSRegionOutlineCorners, TailsBeyondTheCrossingsAreLeftOut) {
+  for (const Shape& shape : overshoot::shapes()) {
+    SCOPED_TRACE(shape.name);
+    for (double scale : {1.0, 3.0}) {
+      SCOPED_TRACE(scale);
+      LineFrame frame;
+      auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+      ASSERT_GT(region.updateSegPts(scale, &frame, 0, 0), 0);
+      const std::vector<SimplePoint3D> outline = outlineOf(region);
+      const std::vector<SimplePoint3D> plain = plainJoin(region, &frame, scale);
+      for (const overshoot::XY& p : shape.inside)
+        EXPECT_TRUE(overshoot::insidePolygon(outline, p.x, p.y)) << "inside " << p.x << ", " << p.y;
+      for (const overshoot::XY& p : shape.tails) {
+        EXPECT_FALSE(overshoot::insidePolygon(outline, p.x, p.y)) << "tail " << p.x << ", " << p.y;
+        EXPECT_TRUE(overshoot::insidePolygon(plain, p.x, p.y)) << "the plain join fills it";
+      }
+      for (const overshoot::XY& p : shape.outside)
+        EXPECT_FALSE(overshoot::insidePolygon(outline, p.x, p.y)) << p.x << ", " << p.y;
+      ASSERT_EQ(region.pieces.size(), region.curveIds.size());
+    }
+  }
+}
+
+TEST(BSRegionOutlineCorners, OvershootingTriangleIsCutExactlyAtItsCorners) {
+  const Shape shape = overshoot::shapes()[2];  // overshooting at all corners
+  LineFrame frame;
+  auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+  region.updateSegPts(1.0, &frame, 5.0, -3.0);
+  const overshoot::XY corners[3] = {{100, 60}, {300, 60}, {200, 240}};
+  for (const overshoot::XY& c : corners) {
+    bool found = false;
+    for (const SimplePoint3D& p : outlineOf(region))
+      found = found || (std::fabs(p.x - c.x) < 1e-9 && std::fabs(p.y - c.y) < 1e-9);
+    EXPECT_TRUE(found) << "corner " << c.x << ", " << c.y;
+  }
+  // Nothing of the tails is left: the outline's box is the triangle's.
+  EXPECT_NEAR(region.minX, 100, 1e-9);
+  EXPECT_NEAR(region.maxX, 300, 1e-9);
+  EXPECT_NEAR(region.minY, 60, 1e-9);
+  EXPECT_NEAR(region.maxY, 240, 1e-9);
+  for (size_t k = 0; k < region.relOutline.size(); ++k) {
+    EXPECT_DOUBLE_EQ(region.relOutline[k].x, region.outline[k].x - 5.0);
+    EXPECT_DOUBLE_EQ(region.relOutline[k].y, region.outline[k].y + 3.0);
+  }
+  // Each line keeps the part between its two corners, 30 units from each
+  // end of its 283- or 260-unit span: its piece in Bezier places says so.
+  for (const RegionPiece& piece : region.pieces) {
+    SCOPED_TRACE(piece.curveId);
+    BSpline* c = frame.getCurve(piece.curveId);
+    c->updateBez(0);
+    EXPECT_FALSE(piece.reversed);
+    EXPECT_EQ(piece.from.segment, 0);
+    EXPECT_EQ(piece.to.segment, 0);
+    double x0, y0, x1, y1;
+    c->bezList->getXYFromT(&x0, &y0, piece.from.t);
+    c->bezList->getXYFromT(&x1, &y1, piece.to.t);
+    const overshoot::XY& a = corners[piece.curveId];
+    const overshoot::XY& b = corners[(piece.curveId + 1) % 3];
+    EXPECT_NEAR(x0, a.x, 1e-6);
+    EXPECT_NEAR(y0, a.y, 1e-6);
+    EXPECT_NEAR(x1, b.x, 1e-6);
+    EXPECT_NEAR(y1, b.y, 1e-6);
+  }
+}
+
+TEST(BSRegionOutlineCorners, LinesThatMeetOrMissAreJoinedAsDrawn) {
+  for (int which : {3, 7}) {  // lines meeting end to end; the closed single curve
+    const Shape shape = overshoot::shapes()[which];
+    SCOPED_TRACE(shape.name);
+    LineFrame frame;
+    auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+    region.updateSegPts(1.0, &frame, 0, 0);
+    const std::vector<SimplePoint3D> outline = outlineOf(region);
+    const std::vector<SimplePoint3D> plain = plainJoin(region, &frame, 1.0);
+    ASSERT_EQ(outline.size(), plain.size());
+    for (size_t k = 0; k < plain.size(); ++k) {
+      EXPECT_EQ(outline[k].x, plain[k].x) << k;
+      EXPECT_EQ(outline[k].y, plain[k].y) << k;
+    }
+    for (const RegionPiece& piece : region.pieces) {
+      EXPECT_EQ(piece.from.segment, 0);
+      EXPECT_EQ(piece.from.t, 0.0);
+      EXPECT_EQ(piece.to.t, 1.0);
+    }
+  }
+  // The line that stops short keeps its end, and the line it misses its start.
+  const Shape shape = overshoot::shapes()[6];
+  LineFrame frame;
+  auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+  region.updateSegPts(1.0, &frame, 0, 0);
+  ASSERT_EQ(region.pieces.size(), 4u);
+  EXPECT_EQ(region.pieces[2].to.t, 1.0);
+  EXPECT_EQ(region.pieces[3].from.t, 0.0);
+  EXPECT_GT(region.pieces[3].to.t, 0.0) << "its other end is cut at the next corner";
+  EXPECT_LT(region.pieces[3].to.t, 1.0);
+}
+
+TEST(BSRegionOutlineCorners, BackwardsLinesAreCutOnTheirOwnParameter) {
+  const Shape shape = overshoot::shapes()[4];  // lines 1 and 3 drawn backwards
+  LineFrame frame;
+  auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+  region.updateSegPts(1.0, &frame, 0, 0);
+  ASSERT_EQ(region.pieces.size(), 4u);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const RegionPiece& piece = region.pieces[k];
+    EXPECT_EQ(piece.reversed, k % 2 == 1);
+    EXPECT_LT(piece.from.t, piece.to.t);
+    // Each line overshoots both its corners: cut at both ends.
+    EXPECT_GT(piece.from.t, 0.0);
+    EXPECT_LT(piece.to.t, 1.0);
+  }
+}
+
+TEST(BSRegionOutlineCorners, CutsFollowALineThatIsMovedOrBent) {
+  const Shape shape = overshoot::shapes()[2];
+  LineFrame frame;
+  auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+  region.updateSegPts(1.0, &frame, 0, 0);
+  ASSERT_NEAR(region.minY, 60, 1e-9);
+  // The bottom line moves down by 10: the triangle now reaches y = 50.
+  frame.curves[0]->transform(0, 0, 0, -10, 0x2000000);
+  region.updateSegPts(1.0, &frame, 0, 0);
+  EXPECT_NEAR(region.minY, 50, 1e-9);
+  EXPECT_FALSE(overshoot::insidePolygon(outlineOf(region), 200, 45));
+  EXPECT_TRUE(overshoot::insidePolygon(outlineOf(region), 200, 55));
+  // Its middle control points pulled down bend it: the outline follows the
+  // bend and still ends at the (unchanged) crossing lines' corners.
+  frame.curves[0]->points[1].y -= 30;
+  frame.curves[0]->points[2].y -= 30;
+  frame.curves[0]->dirty = 1;
+  region.updateSegPts(1.0, &frame, 0, 0);
+  EXPECT_LT(region.minY, 40);
+  EXPECT_TRUE(overshoot::insidePolygon(outlineOf(region), 200, 45));
+}
+
+}  // namespace
