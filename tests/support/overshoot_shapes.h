@@ -147,3 +147,24 @@ bool insidePolygon(const std::vector<Point>& poly, double x, double y) {
 }
 
 }  // namespace overshoot
+
+namespace overshoot {
+
+// The shape inked into a clean-up key frame (black lines of width 2, or the
+// loop) and painted: its region over them in click order, in the fill colour.
+template <typename Frame>
+BSRegion* paintShape(Frame* frame, const Shape& shape, const Color& fill) {
+  BSRegion* region = new BSRegion(-1, 0, 0, fill.red, fill.green, fill.blue, fill.alpha);
+  std::vector<BSpline*> curves;
+  if (shape.closedCurve) curves.push_back(closedLoop());
+  for (const Line& l : shape.lines) curves.push_back(lineCurve(l, 2));
+  for (BSpline* c : curves) {
+    c->lineColor = Color(0, 0, 0, 255);
+    frame->addCurve(c, true);
+    region->addCurve(c->id);
+  }
+  frame->addRegion(region);
+  return region;
+}
+
+}  // namespace overshoot
