@@ -2,6 +2,7 @@
 // at the corners: cut at the crossings, joined as drawn otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -200,6 +201,67 @@ TEST(BSRegionOutlineCorners, CutsFollowALineThatIsMovedOrBent) {
   region.updateSegPts(1.0, &frame, 0, 0);
   EXPECT_LT(region.minY, 40);
   EXPECT_TRUE(overshoot::insidePolygon(outlineOf(region), 200, 45));
+}
+
+// A cubic B-spline along the line from (x0, y0) to (x1, y1) through n
+// control points, waving across it by amplitude: knots 0, 0, 0, 1, ..., n - 3
+// three times, so n - 3 spans.
+BSpline* wavyLine(double x0, double y0, double x1, double y1, double amplitude, int n) {
+  BSpline* c = new BSpline(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = std::clamp(i - 2, 0, n - 3);
+  const double l = std::hypot(x1 - x0, y1 - y0), nx = -(y1 - y0) / l, ny = (x1 - x0) / l;
+  for (int i = 0; i < n; ++i) {
+    const double s = static_cast<double>(i) / (n - 1), w = amplitude * std::sin(2 * M_PI * s);
+    c->setPoint(i, x0 + s * (x1 - x0) + w * nx, y0 + s * (y1 - y0) + w * ny, 0, 1, 2);
+  }
+  c->dirty = 1;
+  return c;
+}
+
+// Curved lines of several spans: each is cut in the segment where it
+// crosses its neighbour, and its piece's places, evaluated on the curve,
+// meet the neighbour's piece at the crossing.
+TEST(BSRegionOutlineCorners, CurvedLinesAreCutInTheSegmentWhereTheyCross) {
+  for (double scale : {0.5, 1.0, 4.0}) {
+    SCOPED_TRACE(scale);
+    LineFrame frame;
+    BSRegion region(0, 0, 0, 0, 0, 255, 255);
+    // The triangle (100, 60), (300, 60), (200, 240); 30 past each corner;
+    // the middle line drawn backwards.
+    region.addCurve(frame.add(wavyLine(70, 60, 330, 60, 3, 30)));
+    region.addCurve(frame.add(wavyLine(185.4, 266.2, 314.6, 33.8, 3, 29)));
+    region.addCurve(frame.add(wavyLine(214.6, 266.2, 85.4, 33.8, 3, 28)));
+    ASSERT_GT(region.updateSegPts(scale, &frame, 0, 0), 0);
+    ASSERT_EQ(region.pieces.size(), 3u);
+    EXPECT_TRUE(region.pieces[1].reversed);
+    // The ends of each piece in outline order, evaluated on its curve.
+    std::vector<overshoot::XY> starts, ends;
+    for (const RegionPiece& piece : region.pieces) {
+      BSpline* c = frame.getCurve(piece.curveId);
+      std::vector<BezCurve*> segments;
+      for (BezCurve* seg = c->bezList; seg; seg = seg->next) segments.push_back(seg);
+      ASSERT_GT(piece.from.segment, 0) << "cut past the first span";
+      ASSERT_LT(piece.to.segment, static_cast<int>(segments.size()) - 1) << "and before the last";
+      overshoot::XY a, b;
+      segments[piece.from.segment]->getXYFromT(&a.x, &a.y, piece.from.t);
+      segments[piece.to.segment]->getXYFromT(&b.x, &b.y, piece.to.t);
+      starts.push_back(piece.reversed ? b : a);
+      ends.push_back(piece.reversed ? a : b);
+    }
+    // Within the polyline's chord error of each other, at every corner.
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      const overshoot::XY& end = ends[k];
+      const overshoot::XY& start = starts[(k + 1) % 3];
+      EXPECT_LT(std::hypot(end.x - start.x, end.y - start.y), 0.5);
+    }
+    const overshoot::XY corners[3] = {{300, 60}, {200, 240}, {100, 60}};
+    for (int k = 0; k < 3; ++k)
+      EXPECT_LT(std::hypot(ends[k].x - corners[k].x, ends[k].y - corners[k].y), 4.0);
+    EXPECT_GT(region.minX, 95);
+    EXPECT_LT(region.maxX, 305);
+    EXPECT_LT(region.maxY, 245);
+  }
 }
 
 }  // namespace
