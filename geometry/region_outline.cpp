@@ -8,6 +8,8 @@
 //   cut = (arc length of A after X) + (arc length of B before X), cuts A
 //   after X and B before X. Strands that meet end to end (cut 0) or do not
 //   cross are joined as drawn, the joint points appearing twice.
+// - The search runs over blocks of steps with their boxes, from the joined
+//   ends outwards, and stops once no farther step can give a shorter cut.
 // - Cuts are polyline positions (step index + fraction); each strand's share
 //   is also kept as Bezier segment places, so that writers of the exact
 //   curves trim them the same way.
@@ -75,8 +77,8 @@ Strand makeStrand(int curveId, BSpline* curve, bool reversed, const SimplePoint3
   s.arc.reserve(count);
   for (int k = 0; k < count; ++k) {
     const SimplePoint3D& p = pts[reversed ? count - 1 - k : k];
-    s.arc.push_back(k == 0 ? 0.0
-                           : s.arc.back() + std::hypot(p.x - s.pts.back().x, p.y - s.pts.back().y));
+    const double dx = k == 0 ? 0.0 : p.x - s.pts.back().x, dy = k == 0 ? 0.0 : p.y - s.pts.back().y;
+    s.arc.push_back(k == 0 ? 0.0 : s.arc.back() + std::sqrt(dx * dx + dy * dy));
     s.pts.push_back(XY{p.x, p.y});
   }
   s.tail = count - 1;
@@ -106,32 +108,78 @@ bool boxesApart(const XY& p0, const XY& p1, const XY& q0, const XY& q1) {
          std::max(q0.y, q1.y) < std::min(p0.y, p1.y);
 }
 
+// Steps are searched in blocks of this many, each with its bounding box,
+// so that far apart stretches of two polylines are passed over whole.
+constexpr int block_steps = 16;
+
+// Steps first .. end - 1 of a strand and the box of their points.
+struct Block {
+  int first, end;
+  double x0, y0, x1, y1;
+};
+
+std::vector<Block> blocksOf(const Strand& s, int first, int end) {
+  std::vector<Block> blocks;
+  for (int b = first; b < end; b += block_steps) {
+    Block k{b, std::min(b + block_steps, end), DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (int i = k.first; i <= k.end; ++i) {
+      k.x0 = std::min(k.x0, s.pts[i].x);
+      k.y0 = std::min(k.y0, s.pts[i].y);
+      k.x1 = std::max(k.x1, s.pts[i].x);
+      k.y1 = std::max(k.y1, s.pts[i].y);
+    }
+    blocks.push_back(k);
+  }
+  return blocks;
+}
+
+bool blocksApart(const Block& a, const Block& b) {
+  return a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0;
+}
+
 struct Corner {
   double posA = 0.0, posB = 0.0;
   double cut = std::numeric_limits<double>::infinity();
 };
 
-// The crossing of a's end half with b's start half of least cut. Steps are
-// visited from the joined ends outwards, so the search stops as soon as no
-// farther step can give a shorter cut.
+// Tries the crossing of step i of a with step j of b.
+void tryCrossing(const Strand& a, int i, const Strand& b, int j, Corner* best) {
+  if (boxesApart(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1])) return;
+  double s = 0.0, u = 0.0;
+  if (!stepCrossing(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1], &s, &u)) return;
+  const double arcA = a.arc[i] + s * (a.arc[i + 1] - a.arc[i]);
+  const double arcB = b.arc[j] + u * (b.arc[j + 1] - b.arc[j]);
+  const double la = a.length(), lb = b.length();
+  if (arcA * 2.0 < la || arcB * 2.0 > lb) return;  // not in the halves at the joint
+  const double cut = (la - arcA) + arcB;
+  if (cut < best->cut) *best = Corner{i + s, j + u, cut};
+}
+
+// The crossing of a's end half with b's start half of least cut. Blocks and
+// steps are visited from the joined ends outwards, so the search stops as
+// soon as no farther step can give a shorter cut.
 Corner findCorner(const Strand& a, const Strand& b) {
   Corner best;
   const int na = static_cast<int>(a.pts.size()), nb = static_cast<int>(b.pts.size());
   if (na < 2 || nb < 2) return best;  // a single point has no step to cross
   const double la = a.length(), lb = b.length();
-  for (int i = na - 2; i >= 0 && a.arc[i + 1] * 2.0 >= la; --i) {
-    const double tailAtLeast = la - a.arc[i + 1];
-    if (tailAtLeast >= best.cut) break;
-    for (int j = 0; j + 1 < nb && b.arc[j] * 2.0 <= lb; ++j) {
-      if (tailAtLeast + b.arc[j] >= best.cut) break;
-      if (boxesApart(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1])) continue;
-      double s = 0.0, u = 0.0;
-      if (!stepCrossing(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1], &s, &u)) continue;
-      const double arcA = a.arc[i] + s * (a.arc[i + 1] - a.arc[i]);
-      const double arcB = b.arc[j] + u * (b.arc[j + 1] - b.arc[j]);
-      if (arcA * 2.0 < la || arcB * 2.0 > lb) continue;  // not in the halves at the joint
-      const double cut = (la - arcA) + arcB;
-      if (cut < best.cut) best = Corner{i + s, j + u, cut};
+  // a's steps that reach into its end half; b's that start in its start half.
+  const int aFirst = std::max<int>(
+      0, static_cast<int>(std::lower_bound(a.arc.begin(), a.arc.end(), la / 2) - a.arc.begin()) - 1);
+  const int bEnd = std::min<int>(
+      nb - 1, static_cast<int>(std::upper_bound(b.arc.begin(), b.arc.end(), lb / 2) - b.arc.begin()));
+  const std::vector<Block> aBlocks = blocksOf(a, aFirst, na - 1);
+  const std::vector<Block> bBlocks = blocksOf(b, 0, bEnd);
+  for (auto ka = aBlocks.rbegin(); ka != aBlocks.rend(); ++ka) {
+    if (la - a.arc[ka->end] >= best.cut) break;
+    for (const Block& kb : bBlocks) {
+      if (la - a.arc[ka->end] + b.arc[kb.first] >= best.cut) break;
+      if (blocksApart(*ka, kb)) continue;
+      for (int i = ka->end - 1; i >= ka->first; --i) {
+        const double tailAtLeast = la - a.arc[i + 1];
+        for (int j = kb.first; j < kb.end && tailAtLeast + b.arc[j] < best.cut; ++j)
+          tryCrossing(a, i, b, j, &best);
+      }
     }
   }
   return best;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "geometry/curves.h"
@@ -262,6 +264,111 @@ TEST(BSRegionOutlineCorners, CurvedLinesAreCutInTheSegmentWhereTheyCross) {
     EXPECT_LT(region.maxX, 305);
     EXPECT_LT(region.maxY, 245);
   }
+}
+
+// Brute force over every pair of steps: the corner cut of least length
+// between the end half of a and the start half of b, as polyline positions;
+// false when they do not cross there or only touch at their joined ends.
+bool leastCut(const std::vector<SimplePoint3D>& a, const std::vector<SimplePoint3D>& b,
+              double* posA, double* posB) {
+  auto arcs = [](const std::vector<SimplePoint3D>& p) {
+    std::vector<double> arc{0.0};
+    for (size_t k = 1; k < p.size(); ++k)
+      arc.push_back(arc.back() + std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y));
+    return arc;
+  };
+  const std::vector<double> arcA = arcs(a), arcB = arcs(b);
+  const double la = arcA.back(), lb = arcB.back();
+  double best = INFINITY;
+  for (size_t i = 0; i + 1 < a.size(); ++i) {
+    for (size_t j = 0; j + 1 < b.size(); ++j) {
+      const double rx = a[i + 1].x - a[i].x, ry = a[i + 1].y - a[i].y;
+      const double dx = b[j + 1].x - b[j].x, dy = b[j + 1].y - b[j].y;
+      const double den = rx * dy - ry * dx;
+      if (std::fabs(den) < 1e-12 * std::hypot(rx, ry) * std::hypot(dx, dy) || den == 0) continue;
+      const double wx = b[j].x - a[i].x, wy = b[j].y - a[i].y;
+      const double s = (wx * dy - wy * dx) / den, u = (wx * ry - wy * rx) / den;
+      if (s < 0 || s > 1 || u < 0 || u > 1) continue;
+      const double sa = arcA[i] + s * (arcA[i + 1] - arcA[i]);
+      const double sb = arcB[j] + u * (arcB[j + 1] - arcB[j]);
+      if (sa < la / 2 || sb > lb / 2 || (la - sa) + sb >= best) continue;
+      best = (la - sa) + sb;
+      *posA = i + s;
+      *posB = j + u;
+    }
+  }
+  return best > 1e-7 && std::isfinite(best);
+}
+
+// Random waving quadrilaterals, their lines overshooting or stopping short
+// of each corner by up to 40 units, at scales that give from a few to
+// hundreds of steps per line: every corner is cut where the brute-force
+// search over all step pairs cuts it.
+TEST(BSRegionOutlineCorners, CutsAreTheLeastOfAllStepPairs) {
+  const unsigned seed = 20261213;
+  std::printf("seed %u\n", seed);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> jitter(-30, 30), reach(-40, 40), wave(0, 6);
+  int cut = 0;
+  for (int sample = 0; sample < 200; ++sample) {
+    SCOPED_TRACE(sample);
+    const double scale = sample % 2 ? 4.0 : 0.5;
+    const overshoot::XY corners[4] = {{80 + jitter(rng), 60 + jitter(rng)},
+                                      {320 + jitter(rng), 70 + jitter(rng)},
+                                      {300 + jitter(rng), 240 + jitter(rng)},
+                                      {90 + jitter(rng), 230 + jitter(rng)}};
+    double ends[4][2];  // how far each line runs past its start and its end corner
+    for (auto& e : ends) e[0] = reach(rng), e[1] = reach(rng);
+    LineFrame frame;
+    BSRegion region(0, 0, 0, 0, 0, 255, 255);
+    for (int k = 0; k < 4; ++k) {
+      const overshoot::XY a = corners[k], b = corners[(k + 1) % 4];
+      const double l = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / l, uy = (b.y - a.y) / l;
+      region.addCurve(frame.add(wavyLine(a.x - ends[k][0] * ux, a.y - ends[k][0] * uy,
+                                         b.x + ends[k][1] * ux, b.y + ends[k][1] * uy, wave(rng),
+                                         8 + sample % 23)));
+    }
+    region.updateSegPts(scale, &frame, 0, 0);
+    // The lines' polylines in outline order (all drawn forwards).
+    std::vector<std::vector<SimplePoint3D>> lines;
+    for (int k = 0; k < 4; ++k) {
+      int n = 0;
+      SimplePoint3D* p = frame.curves[k]->getSegPts(scale, &n);
+      lines.emplace_back(p, p + n);
+    }
+    std::vector<double> head(4, 0.0), tail(4);
+    for (int k = 0; k < 4; ++k) tail[k] = lines[k].size() - 1.0;
+    for (int k = 0; k < 4; ++k) {
+      double pa = 0, pb = 0;
+      if (!leastCut(lines[k], lines[(k + 1) % 4], &pa, &pb)) continue;
+      tail[k] = pa;
+      head[(k + 1) % 4] = pb;
+      ++cut;
+    }
+    // The outline is each line from head to tail: its ends at the cuts.
+    auto at = [&](int k, double pos) {
+      const auto& p = lines[k];
+      const size_t i = std::min(static_cast<size_t>(pos), p.size() - 2);
+      const double f = pos - i;
+      return overshoot::XY{p[i].x + f * (p[i + 1].x - p[i].x), p[i].y + f * (p[i + 1].y - p[i].y)};
+    };
+    size_t index = 0;
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      const overshoot::XY first = at(k, head[k]);
+      ASSERT_LT(index, region.relOutline.size());
+      EXPECT_NEAR(region.outline[index].x, first.x, 1e-6);
+      EXPECT_NEAR(region.outline[index].y, first.y, 1e-6);
+      const size_t count = 2 + static_cast<size_t>(std::ceil(tail[k]) - std::floor(head[k]) - 1);
+      index += count;
+      ASSERT_LE(index, region.relOutline.size());
+      const overshoot::XY last = at(k, tail[k]);
+      EXPECT_NEAR(region.outline[index - 1].x, last.x, 1e-6);
+      EXPECT_NEAR(region.outline[index - 1].y, last.y, 1e-6);
+    }
+    EXPECT_EQ(index, region.relOutline.size());
+  }
+  EXPECT_GT(cut, 200) << "most corners of the samples are cut";
 }
 
 }  // namespace
