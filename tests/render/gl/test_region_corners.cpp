@@ -6,6 +6,7 @@
 
 #include "gl_fixture.h"
 #include "model/scene.h"
+#include "support/character_scenes.h"
 #include "support/overshoot_shapes.h"
 
 namespace gltest {
@@ -39,11 +40,11 @@ protected:
     s_->setCurrObject(level_->id);
     frame_ = dynamic_cast<ZVCharacterFrame*>(level_->getKeyFrameFromTimeline(0));
   }
-  void draw(double zoom) {
+  void draw(double zoom, int pos = 0) {
     s_->elementsDirty = true;  // the tests edit frames behind the scene's back
     clear();
     GLRender::zvglResize(canvas_width, canvas_height, zoom);
-    GLRender::zvglDrawScene(0, editor_flags, 0, 0, canvas_width, canvas_height, zoom, 0);
+    GLRender::zvglDrawScene(pos, editor_flags, 0, 0, canvas_width, canvas_height, zoom, 0);
   }
   Pixel sceneAt(const std::vector<unsigned char>& px, const XY& p, double zoom) {
     return at(px, static_cast<int>(p.x * zoom), static_cast<int>(p.y * zoom));
@@ -113,6 +114,30 @@ TEST_F(RegionCorners, PaintedOvershootingDrawing) {
   screenshot("region_corners_quadrilateral");
   std::vector<unsigned char> px = read();
   for (const XY& p : all[4].tails) EXPECT_TRUE(near(sceneAt(px, p, 1.5), 255, 255, 255, 0));
+}
+
+// Two keys of the overshooting triangle, the second 60 to the right with
+// longer tails: the in-between half way is cut at its own crossings.
+TEST_F(RegionCorners, InBetweenIsCutAtItsCrossings) {
+  auto* level = dynamic_cast<ZVCharacterObject*>(level_);
+  ASSERT_NE(level, nullptr);
+  charscenes::addSecondKey(*level, 3);  // keys at 0 and 4
+  const overshoot::Shape triangle = overshoot::shapes()[2];
+  for (int keyId : {0, 1}) overshoot::paintShape(charscenes::key(*level, keyId), triangle, paint);
+  for (BSpline* c : charscenes::key(*level, 1)->curves) {
+    const double mx = (c->points[0].x + c->points[3].x) / 2, my = (c->points[0].y + c->points[3].y) / 2;
+    c->transform(mx, my, 1.2, 1.2, 0x4000000);  // longer about its middle: longer tails
+    c->transform(0, 0, 60, 0, 0x2000000);
+  }
+  draw(1.5, 2);
+  screenshot("region_corners_inbetween");
+  std::vector<unsigned char> px = read();
+  for (const XY& p : triangle.inside)
+    EXPECT_TRUE(near(sceneAt(px, XY{p.x + 30, p.y}, 1.5), paint.red, paint.green, paint.blue, 2))
+        << "inside " << p.x << ", " << p.y;
+  for (const XY& p : triangle.tails)
+    EXPECT_TRUE(near(sceneAt(px, XY{p.x + 30, p.y}, 1.5), 255, 255, 255, 0))
+        << "tail " << p.x << ", " << p.y;
 }
 
 }  // namespace
