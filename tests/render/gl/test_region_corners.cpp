@@ -116,6 +116,21 @@ TEST_F(RegionCorners, PaintedOvershootingDrawing) {
   for (const XY& p : all[4].tails) EXPECT_TRUE(near(sceneAt(px, p, 1.5), 255, 255, 255, 0));
 }
 
+// The fill follows a line moved after it was drawn, cut at the new crossings.
+TEST_F(RegionCorners, FillFollowsAMovedLine) {
+  const overshoot::Shape triangle = overshoot::shapes()[2];
+  overshoot::paintShape(frame_, triangle, paint);
+  draw(1.0);
+  const XY below{200, 50}, belowLeft{81, 37};  // under the base; in the left tail once moved
+  EXPECT_TRUE(near(sceneAt(read(), below, 1.0), 255, 255, 255, 0));
+  frame_->curves[0]->flags |= flag_selected;
+  s_->transform(0, 0, 0, -20, 0x320071ff);  // the base 20 down, as the edit tool moves it
+  draw(1.0);
+  std::vector<unsigned char> px = read();
+  EXPECT_TRUE(near(sceneAt(px, below, 1.0), paint.red, paint.green, paint.blue, 2));
+  EXPECT_TRUE(near(sceneAt(px, belowLeft, 1.0), 255, 255, 255, 0));
+}
+
 // Two keys of the overshooting triangle, the second 60 to the right with
 // longer tails: the in-between half way is cut at its own crossings.
 TEST_F(RegionCorners, InBetweenIsCutAtItsCrossings) {
