@@ -17,6 +17,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "flags.h"
 #include "region.h"
@@ -54,11 +55,6 @@ struct Strand {
   double head = 0.0, tail = 0.0;
 
   double length() const { return arc.back(); }
-  double arcAt(double pos) const {
-    const int i = static_cast<int>(pos);
-    if (i >= static_cast<int>(pts.size()) - 1) return arc.back();
-    return arc[i] + (pos - i) * (arc[i + 1] - arc[i]);
-  }
   XY pointAt(double pos) const {
     const int i = static_cast<int>(pos);
     if (i >= static_cast<int>(pts.size()) - 1) return pts.back();
