@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "geometry/flags.h"
 #include "geometry/values.h"
 
 class GLImage;
@@ -22,7 +23,6 @@ constexpr int default_max_undos = 15;
 constexpr double default_pencil_width_small = 1.0;
 constexpr double default_pencil_width_large = 3.0;
 constexpr int default_curr_tool = 0;  // Pencil
-constexpr unsigned default_disp_flags = 0x1100002c;  // images, ink, shapes, onion skin, pencil
 constexpr std::int64_t default_max_image_memory = 50000000;  // bytes of loaded pictures
 constexpr double default_line_tolerance = 1.0;       // screen pixels
 constexpr double default_selection_tolerance = 4.0;  // screen pixels

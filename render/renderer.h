@@ -28,22 +28,7 @@
 
 class GLImage;
 
-// Render flags. The hub's display word uses the same values.
-constexpr unsigned render_images = 0x4;
-constexpr unsigned render_curves = 0x8;
-constexpr unsigned render_control_points = 0x10;  // of selected curves
-constexpr unsigned render_regions = 0x20;
-constexpr unsigned render_skeleton = 0x40;
-constexpr unsigned render_paths = 0x100;  // motion paths of selected joints
-constexpr unsigned render_elevation = 0x1000;  // colour by depth index
-constexpr unsigned render_half_alpha = 0x2000;
-constexpr unsigned render_selection = 0x4000;
-constexpr unsigned render_highlight = 0x8000;
-constexpr unsigned render_hidden = 0x10000;  // show hidden elements
-constexpr unsigned render_onion = 0x1000000;
-constexpr unsigned render_pencil = 0x10000000;
-constexpr unsigned render_through_camera = 0x20000000;
-constexpr unsigned render_simplified = 0x40000000;
+// Render flags: the hub's display word, disp_* in geometry/flags.h.
 
 // The interaction settings the renderer reads. The hub keeps them under the
 // same names and copies them into GLRender::settings before it draws or picks;

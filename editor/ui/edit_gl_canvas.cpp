@@ -158,7 +158,8 @@ void EditGLCanvas::drawGuiGraphics(unsigned /*flags*/) {
   if (uitracker.currTool == tool_paint) {
     ZVCharacterFrame* key = scene->getCurrCharacterKeyFrame();
     if (key && uitracker.candidateRegion)
-      GLRender::zvglDrawBSRegion(uitracker.candidateRegion, 1.0, key, 0x2020, view.panX,
+      GLRender::zvglDrawBSRegion(uitracker.candidateRegion, 1.0, key,
+                                 disp_transparent | disp_regions, view.panX,
                                  view.panY, view.zoom);
   }
 }
@@ -424,7 +425,7 @@ void EditGLCanvas::highlightCurvesAt(double x, double y, ZVCharacterFrame* frame
   unsigned count = max_highlight_names;
   double tol = uitracker.selectionTolerance;
   GLRender::zvglGetSelListFromCharacterFrame(x, y, tol, tol, frame,
-                                             (uitracker.dispFlags & disp_curves) | 0x10000,
+                                             (uitracker.dispFlags & disp_curves) | disp_hidden,
                                              view.panX, view.panY, view.zoom, names, &count,
                                              nullptr, nullptr);
   for (unsigned i = 0; i < count; i++) {
