@@ -5,6 +5,7 @@
 
 #include "geometry/flags.h"
 #include "geometry/values.h"
+#include "model/setting_defaults.h"
 
 // Window placement slots: x, y, width and height of each (-1 width or height:
 // the window's own default size).
