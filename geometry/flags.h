@@ -63,7 +63,6 @@ constexpr unsigned disp_curves = kind_curves;  // ink lines
 constexpr unsigned disp_points = kind_points;  // control points of selected curves
 constexpr unsigned disp_regions = kind_regions;  // painted shapes
 constexpr unsigned disp_skeleton = kind_bones;
-constexpr unsigned disp_joints = kind_joints;
 constexpr unsigned disp_paths = kind_paths;    // motion paths of selected joints
 constexpr unsigned disp_elevation = 0x1000;    // curves and regions coloured by depth index
 constexpr unsigned disp_transparent = 0x2000;  // curves, regions and skeletons at alpha 0.5
@@ -84,9 +83,21 @@ constexpr unsigned default_disp_flags =
     disp_images | disp_curves | disp_regions | disp_onion_skin | disp_pencil;
 static_assert(default_disp_flags == 0x1100002c, "default display word");
 
-// A select request masked from the display word can leave its view bits on an
-// element; this word takes them off again with the selection, on every level,
-// key frame and element (0x300071ff).
+// The bits 0x1000, 0x2000, 0x10000000, 0x20000000 and 0x40000000 by word:
+// - display word: elevation colours, transparency, pencil levels, the camera
+//   view, simplified form (above);
+// - element flags: 0x40000000 a level in simplified form (flag_simplified);
+//   the other four are no state of an element, but a select request masked
+//   from the display word can leave them on one;
+// - request words: those four are cleared with the selection
+//   (word_clear_selection) and ride along in the selection box's transform
+//   words, which the levels read by kind and word_move/scale/rotate only;
+// - pick results: 0x1000 the point lies in the candidate region
+//   (pick_in_candidate);
+// - scene element kinds and colour targets: 0x10000000 a pencil level
+//   (disp_pencil).
+// word_clear_selection takes the selection and those view bits off every
+// level, key frame and element (0x300071ff).
 constexpr unsigned word_clear_selection = disp_view_menu_bits | flag_selected;
 static_assert(word_clear_selection == 0x300071ff, "selection clear word");
 // The highlight of every curve (0x8008), of curves and regions (0x8028).
