@@ -46,6 +46,7 @@ public:
     thread_.go(start, fps, path, kind);
   }
   void stop() override { thread_.stop(); }
+  bool exportsPictures() override { return thread_.exportsPictures(); }
 
 private:
   AnimThread thread_;

@@ -246,7 +246,11 @@ void MainWindow::OnMenu(wxCommandEvent& event) {
   if (!runCommand(event.GetId())) event.Skip();
 }
 
-void MainWindow::OnClose(wxCloseEvent&) { OnExit(); }
+void MainWindow::OnClose(wxCloseEvent& event) {
+  // A close the desktop forces (the session ends) cannot be refused.
+  if (shutDown() || !event.CanVeto()) endProcess();
+  event.Veto();
+}
 
 void MainWindow::OnChar(wxKeyEvent& event) {
   // y counts from the canvas's bottom, as in the scene.
@@ -270,17 +274,21 @@ void openHelpPage() {
 
 }  // namespace
 
-void MainWindow::shutDown() {
+bool MainWindow::shutDown() {
   saveSettings();
-  promptToSave();
+  if (!promptToSave()) return false;
   delete scene;
   scene = nullptr;
+  return true;
+}
+
+void MainWindow::endProcess() {
+  std::fflush(stdout);
+  std::exit(0);
 }
 
 void MainWindow::OnExit() {
-  shutDown();
-  std::fflush(stdout);
-  std::exit(0);
+  if (shutDown()) endProcess();
 }
 
 namespace {
@@ -403,14 +411,16 @@ bool MainWindow::runCommand(int id) {
 bool MainWindow::promptToSave() {
   if (uitracker.sceneSaved || !scene) return true;
   BoxAnswer answer = uiServices()->messageBox("Would you like to save the current scene?",
-                                              "Message", box_yes_no);
-  if (answer != BoxAnswer::yes) return true;
+                                              "Message", box_yes_no | box_cancel);
+  // Cancel, and a box closed without an answer, keep the unsaved work.
+  if (answer == BoxAnswer::no) return true;
+  if (answer != BoxAnswer::yes) return false;
   return saveSceneAs();
 }
 
 bool MainWindow::newScene() {
   NewSceneDialog dialog;
-  promptToSave();
+  if (!promptToSave()) return false;
   if (dialog.ShowModal() != wxID_OK || !scene) return false;
   scene->fileName = default_scene_file_name;
   uitracker.updateSceneWindows();
@@ -448,8 +458,7 @@ bool MainWindow::exportAnimation() {
 }
 
 bool MainWindow::closeScene() {
-  promptToSave();
-  if (!scene) return false;
+  if (!scene || !promptToSave()) return false;
   scene->newScene(scene->width, scene->height, static_cast<int>(scene->cameraWidth),
                   static_cast<int>(scene->cameraHeight));
   scene->fileName = default_scene_file_name;
@@ -461,13 +470,29 @@ bool MainWindow::closeScene() {
 }
 
 bool MainWindow::openScene() {
-  promptToSave();
+  if (!promptToSave()) return false;
   std::string path = uiServices()->fileSelector("Open Zelvanor Scene", last_open_path,
                                                 scene_wildcard, FileMode::open);
   if (path.empty()) return false;
   last_open_path = path;
   return openScenePath(path);
 }
+
+namespace {
+
+// Draws the canvas and the timeline with its level column and ruler at once,
+// not at the next idle time (a modal box would hold that off).
+void repaintNow(MainWindow* main) {
+  main->paintEditCanvas(true);
+  if (main->timingCanvas) {
+    main->timingCanvas->Refresh();
+    if (main->timingCanvas->buttonPanel) main->timingCanvas->buttonPanel->Refresh();
+    if (main->timingCanvas->timeSlider) main->timingCanvas->timeSlider->Refresh();
+    main->timingCanvas->Update();
+  }
+}
+
+}  // namespace
 
 bool MainWindow::openScenePath(const std::string& path) {
   Scene* old = scene;
@@ -479,13 +504,15 @@ bool MainWindow::openScenePath(const std::string& path) {
   uitracker.fullReset();
   loadSettings();
   bool loaded = readSceneFile(scene, path);
+  std::string error;
   if (loaded) {
     delete old;
-    uitracker.updateSceneWindows();
     uitracker.sceneSaved = true;
     sceneHasFile = true;
   } else {
-    uiServices()->messageBox("Error in opening scene file.", "Error", box_ok | box_error);
+    // The kept scene is back in every window before the message shows, so
+    // that neither the box nor its closing uncovers the empty one.
+    error = openErrorText(*scene, path);
     delete scene;
     scene = old;
     uitracker.sceneSaved = oldSaved;
@@ -495,6 +522,11 @@ bool MainWindow::openScenePath(const std::string& path) {
             scene->height);
   uitracker.resizeMainWindow();  // the scene's size may have changed
   uitracker.resetView();
+  uitracker.updateSceneWindows();
+  if (!loaded) {
+    repaintNow(this);
+    uiServices()->messageBox(error, "Error", box_ok | box_error);
+  }
   return loaded;
 }
 

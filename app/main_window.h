@@ -83,14 +83,19 @@ public:
   // A character to the hub's key dispatcher, with y from the canvas's bottom.
   void OnChar(wxKeyEvent& event);
   // The exit road: settings written, save offered, scene deleted, status 0.
+  // Cancelling the save question (or its Save As) stops it: the program goes on.
   void OnExit();
-  // The exit road without the end of the process.
-  void shutDown();
+  // The exit road without the end of the process; false when it was stopped
+  // (scene and flags untouched).
+  bool shutDown();
+  // Ends the process with status 0.
+  [[noreturn]] void endProcess();
   // Menu labels with the hot keys of the Tools and Line Recorder items.
   void updateToolMenu();
   void updatePromptMenu();
-  // "Would you like to save the current scene?" when the scene has unsaved
-  // edits; Yes runs Save As. False when a save was wanted but failed.
+  // "Would you like to save the current scene?" (Yes, No, Cancel) when the
+  // scene has unsaved edits; Yes runs Save As. False when the command that
+  // asked must stop: Cancel, the box closed, or a Save As cancelled or failed.
   bool promptToSave();
   // The file commands. Each returns true when it changed or wrote something.
   bool newScene();

@@ -92,13 +92,22 @@ void PlayerPanel::loadSound(wxCommandEvent&) {
     return;
   }
   uitracker.reset();
+  // Without a device no file can help: say so before a file is chosen.
+  if (!audioOut().open()) {
+    std::string why = audioOut().whyNoDevice();
+    uiServices()->messageBox("No sound device could be opened, so no sound can be loaded or "
+                             "played" + (why.empty() ? std::string() : " (" + why + ")") + ".",
+                             "Cannot Perform Operation", box_ok | box_warning);
+    return;
+  }
   std::string path = uiServices()->fileSelector("Load Sound File", "", "WAV files (*.wav)|*.wav",
                                                 FileMode::open);
   if (path.empty()) return;
-  scene->loadSound(path.c_str());
-  if (!scene->sound)
-    uiServices()->messageBox("Could not load the sound file \"" + path + "\".", "Load Error",
-                             box_ok | box_error);
+  std::string why;
+  if (!scene->loadSound(path.c_str(), &why))
+    uiServices()->messageBox("Could not load the sound file \"" + path + "\": " + why +
+                                 ".\nThe sound track stays as it was.",
+                             "Load Error", box_ok | box_error);
 }
 
 void PlayerPanel::muteSound(wxCommandEvent&) {

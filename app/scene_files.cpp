@@ -8,6 +8,15 @@ bool readSceneFile(Scene* s, const std::string& path) { return s->load(path.c_st
 
 bool writeSceneFile(Scene* s, const std::string& path) { return s->save(path.c_str()) == 1; }
 
+std::string openErrorText(const Scene& s, const std::string& path) {
+  std::string text = "Error in opening scene file.\n\"" + path + "\"";
+  if (s.loadErrorLine > 0) text += ", line " + std::to_string(s.loadErrorLine);
+  if (s.loadError.empty()) return text + ".";
+  text += ": " + s.loadError;
+  if (text.back() != '.') text += '.';
+  return text;
+}
+
 std::string sceneFileName(const std::string& path) {
   constexpr const char* ext = ".zvs";
   constexpr size_t ext_len = 4;

@@ -7,6 +7,10 @@ class Scene;
 
 // Loads the scene file at path into s; false when it cannot be read whole.
 bool readSceneFile(Scene* s, const std::string& path);
+// The message of a scene file that could not be opened into s: "Error in
+// opening scene file." and, on the next line, the file's name with the reason
+// and line the loader gave ("\"walk.zvs\", line 9: Ill formated *.zvs file.").
+std::string openErrorText(const Scene& s, const std::string& path);
 // Writes s to path (which becomes its file name); false when nothing was written.
 bool writeSceneFile(Scene* s, const std::string& path);
 // path with one final ".zvs" (any case) removed and ".zvs" appended.

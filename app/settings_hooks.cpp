@@ -1,9 +1,12 @@
 #include "app/settings_hooks.h"
 
-#include <climits>
-#include <cstdlib>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+
+#include "app/ui_services.h"
 #include "editor/hub.h"
 
 std::string bundlePath() {
@@ -18,23 +21,42 @@ std::string bundlePath() {
 
 std::string getInstallPath() { return bundlePath() + "/Contents/Resources"; }
 
-// The settings file lives in the bundle's Contents folder (the hub makes the
-// folders when missing), whatever the working directory.
-namespace {
-
-void useBundleSettingsPath() {
-  std::string contents = bundlePath() + "/Contents";
-  uitracker.settingsPath = contents + "/zv_settings.txt";
+std::string settingsFilePath() {
+  if (std::getenv("ZV_BUNDLE")) return bundlePath() + "/Contents/" + settings_file_name;
+  std::string config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+    config = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* user = getpwuid(getuid());
+      home = user ? user->pw_dir : "";
+    }
+    config = std::string(home) + "/.config";
+  }
+  return config + "/zelvanor/" + settings_file_name;
 }
 
-}  // namespace
-
 void saveSettings() {
-  useBundleSettingsPath();
-  uitracker.saveUserSettings();
+  uitracker.settingsPath = settingsFilePath();
+  std::string why;
+  if (uitracker.saveUserSettings(&why)) return;
+  static std::string last_told;  // the same failure is told once a run
+  std::string text = "The settings could not be saved in \"" + uitracker.settingsPath +
+                     "\": " + why + ".";
+  if (text == last_told) return;
+  last_told = text;
+  uiServices()->messageBox(text, "Warning", box_ok | box_warning);
 }
 
 void loadSettings() {
-  useBundleSettingsPath();
+  std::string path = settingsFilePath();
+  // Until the first save writes them to their own place, the settings an
+  // earlier version kept in the bundle are read from there.
+  std::string earlier = bundlePath() + "/Contents/" + settings_file_name;
+  bool useEarlier = !std::getenv("ZV_BUNDLE") && access(path.c_str(), F_OK) != 0 &&
+                    access(earlier.c_str(), R_OK) == 0;
+  uitracker.settingsPath = useEarlier ? earlier : path;
   uitracker.loadUserSettings();
+  uitracker.settingsPath = path;
 }

@@ -70,7 +70,7 @@ bool startUp(const std::vector<std::string>& args) {
   if (args.size() > 1) {
     opened = readSceneFile(scene, args[1]);
     if (!opened)
-      uiServices()->messageBox("Error in opening scene file.", "Error", box_ok | box_error);
+      uiServices()->messageBox(openErrorText(*scene, args[1]), "Error", box_ok | box_error);
   }
   if (!opened) {
     scene->newScene(new_scene_width, new_scene_height, new_scene_width, new_scene_height);

@@ -3,9 +3,12 @@
 // of the curves bound them) on two clean-up key frames with 46 in-betweens,
 // 48 frames, canvas and camera at the scene size. Needs a display: `make
 // bench` runs the benchmarks under xvfb-run.
+// Run once with the writer threads and once with every frame written on the
+// loop's thread (writers:-1 and writers:0; run each alone, with
+// --benchmark_filter, for its own peak memory).
 // Counters: frames per second of the whole export, the share of each stage
-// (draw, read-back with scaling, PNG encoding, the rest: in-betweens and the
-// loop), the process's peak resident memory, that peak before the export, and
+// (draw and read-back with scaling on the loop's thread, PNG encoding on the
+// writer threads), the process's peak resident memory, that peak before the export, and
 // after the export's first frame was drawn (the renderer's first drawing also
 // brings in the driver's compiled shaders and the window's shared buffer, as
 // any first paint of the canvas does).
@@ -13,13 +16,17 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "model/scene.h"
 #include "render/export.h"
+#include "render/loop_writers.h"
 #include "bench_drawings.h"
 #include "support/gl_window.h"
 #include "support/temp_folder.h"
@@ -56,11 +63,13 @@ void drawKey(ZVCharacterFrame* frame, double dx, double dy) {
   for (int i = 0; i < 180; i++) frame->addCurve(wavyCurve(rng, ux(rng) + dx, uy(rng) + dy, 250), true);
 }
 
-// Times each stage of the loop's work around the real toolkit host.
+// Times each stage of the loop's work around the real toolkit host; encoding
+// runs on the writer threads, several frames at once.
 class TimedHost : public ToolkitLoopHost {
 public:
   int frame = 0;
-  double draw = 0, readBack = 0, encode = 0;
+  double draw = 0, readBack = 0;
+  std::atomic<long long> encodeUs{0};  // summed over the writer threads
   double firstDrawMB = 0;  // peak memory once the first frame is drawn
 
   int playFrame() override { return frame; }
@@ -81,16 +90,16 @@ public:
     draw += seconds() - t;
     if (firstDrawMB == 0) firstDrawMB = peakMB();
   }
-  unsigned char* newExportImage(int* w, int* h) override {
+  bool readExportImage(std::vector<unsigned char>* rgb, int* w, int* h) override {
     const double t = seconds();
-    unsigned char* rgb = ToolkitLoopHost::newExportImage(w, h);
+    const bool ok = ToolkitLoopHost::readExportImage(rgb, w, h);
     readBack += seconds() - t;
-    return rgb;
+    return ok;
   }
   bool saveImage(unsigned char* rgb, int w, int h, const char* path) override {
     const double t = seconds();
     const bool ok = ToolkitLoopHost::saveImage(rgb, w, h, path);
-    encode += seconds() - t;
+    encodeUs += static_cast<long long>((seconds() - t) * 1e6);
     return ok;
   }
   void updateTimingSlider() override {}
@@ -104,6 +113,8 @@ public:
   void showMessage(const char*, const char*) override {}
 };
 
+// The export with writerThreads = state.range(0) (-1: one per spare core
+// within the memory bound, 0: every frame written on the loop's thread).
 void BM_AnimThread_go(benchmark::State& state) {
   if (!window().ok()) {
     state.SkipWithError("no OpenGL context");
@@ -132,6 +143,7 @@ void BM_AnimThread_go(benchmark::State& state) {
   TempFolder folder;
   TimedHost host;
   AnimThread anim(&host);
+  anim.writerThreads = static_cast<int>(state.range(0));
   const std::string base = folder.file("bench");
   double total = 0;
   int runs = 0;
@@ -141,16 +153,34 @@ void BM_AnimThread_go(benchmark::State& state) {
     total += seconds() - t;
     runs++;
   }
+  const double encode = host.encodeUs.load() * 1e-6;
+  const int threads =
+      anim.writerThreads >= 0
+          ? anim.writerThreads
+          : planFrameWriters(static_cast<size_t>(scene_w) * scene_h * 3, export_frames_budget_bytes,
+                             static_cast<int>(std::thread::hardware_concurrency()))
+                .threads;
   state.counters["fps"] = frames * runs / total;
+  // Shares of the loop thread's time (the rest: in-betweens, waiting for a
+  // free frame buffer, the loop itself; with no writer threads, encoding).
   state.counters["draw_pct"] = 100 * host.draw / total;
   state.counters["readback_scale_pct"] = 100 * host.readBack / total;
-  state.counters["encode_pct"] = 100 * host.encode / total;
+  // Encoding and writing: milliseconds per frame on one thread, and the share
+  // of the writer threads' time (of the loop thread's time with none).
+  state.counters["encode_ms_per_frame"] = 1000 * encode / (frames * runs);
+  state.counters["encode_pct"] = 100 * encode / (total * std::max(1, threads));
+  state.counters["writer_threads"] = threads;
   state.counters["peak_MB"] = peakMB();
   state.counters["before_export_MB"] = beforeMB;
   state.counters["first_draw_MB"] = host.firstDrawMB;
   state.counters["written"] = anim.framesWritten;
   scene = nullptr;
 }
-BENCHMARK(BM_AnimThread_go)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AnimThread_go)
+    ->ArgName("writers")
+    ->Arg(-1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

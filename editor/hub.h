@@ -58,6 +58,12 @@ public:
   Color pickedColor;               // last pick of the colour picker popup
   bool recorderOn = false;         // the line recorder is engaged
   int promptLinesLeft = 0;         // lines of the prompt source left, as last counted
+  // What the status line reads out, so that the read-out can be kept in step:
+  // the current frame ("frame: %d") or the recorder's count ("(%d lines
+  // left)."); none for any other text.
+  enum class StatusReadout { none, frame, linesLeft };
+  StatusReadout statusReadout = StatusReadout::none;
+  int statusFrame = 0;  // the position a frame read-out shows
   int toolOption = 0;              // 1: the mouse zooms whatever the tool
   // Export path of the queued play request (beside deferredStart and the rest).
   std::string deferredPath = default_deferred_path;
@@ -105,6 +111,13 @@ public:
   void updateEditWindow(int now);
   void drawPrompt(double t);
   void setStatusText(const char* text);
+  // The status line reads out the current frame, "frame: %d" with frame + 1;
+  // it then follows the frame cursor (followFrameReadout) until another text
+  // replaces it.
+  void showFrameStatus(int frame);
+  // Brings a frame read-out on the status line in step with the current
+  // position; nothing when the line shows anything else.
+  void followFrameReadout();
   void updateLayerWindow();
   void updateLevelPanel();
   void updateTimingWindow(int erase);
@@ -161,13 +174,15 @@ public:
 
   // ---- Settings file (hub_settings_file.cpp) ----------------------------------
   // Writes every setting to settingsPath through a temporary file renamed over
-  // it (mode 0644): either the whole new file or the old one is left. Window
-  // placements are recorded first. On failure one line on stdout.
-  void saveUserSettings();
+  // it (mode 0644; missing folders are made, 0700): either the whole new file
+  // or the old one is left. Window placements are recorded first. On failure
+  // one line on stdout ("Could not open" or "Could not write"), the system's
+  // reason in *whyNot, and false.
+  bool saveUserSettings(std::string* whyNot = nullptr);
   // Reads settingsPath over the current settings: each line is checked whole
   // and a line that is damaged or out of range keeps its current values; the
-  // hot keys only when all 17 were read. A missing file changes nothing but
-  // prints one line on stdout.
+  // hot keys only when all 17 were read. A file that is not there changes
+  // nothing, quietly; one that cannot be opened prints one line on stdout.
   void loadUserSettings();
 
   // ---- Line recorder (hub_recorder.cpp) ------------------------------------
@@ -227,6 +242,8 @@ private:
   bool hasEditView(EditView* view) { return hasMainWindow() && windows->editView(view); }
   void toggleDisplay(unsigned bit);
   void engageRecorder();
+  // Counts the prompt's lines left and shows the count on the status line.
+  void showLinesLeft();
   void stepBy(int frames);
   void deleteSelected();
   void showFloating(FloatingWindow window);

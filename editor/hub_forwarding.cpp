@@ -28,7 +28,21 @@ void UITracker::drawPrompt(double t) {
 }
 
 void UITracker::setStatusText(const char* text) {
+  statusReadout = StatusReadout::none;
   if (hasMainWindow() && text) windows->setStatusText(text);
+}
+
+void UITracker::showFrameStatus(int frame) {
+  char text[32];
+  std::snprintf(text, sizeof text, "frame: %d", frame + 1);
+  setStatusText(text);
+  statusReadout = StatusReadout::frame;
+  statusFrame = frame;
+}
+
+void UITracker::followFrameReadout() {
+  if (statusReadout == StatusReadout::frame && scene && scene->dstPos != statusFrame)
+    showFrameStatus(scene->dstPos);
 }
 
 void UITracker::updateLayerWindow() {
@@ -39,18 +53,25 @@ void UITracker::updateLevelPanel() {
   if (hasMainWindow()) windows->updateLevelPanel();
 }
 
+// Every request that shows the frame cursor anew also brings the status
+// line's frame read-out in step with it.
 void UITracker::updateTimingWindow(int erase) {
   if (!hasMainWindow()) return;
   windows->updateTimeline(erase != 0);
   updateTweenWindow();
+  followFrameReadout();
 }
 
 void UITracker::updateTimingWindowMinimal(int erase) {
-  if (hasMainWindow()) windows->repaintTimeline(erase != 0);
+  if (!hasMainWindow()) return;
+  windows->repaintTimeline(erase != 0);
+  followFrameReadout();
 }
 
 void UITracker::updateTimingSlider() {
-  if (hasMainWindow()) windows->updateTimingSlider();
+  if (!hasMainWindow()) return;
+  windows->updateTimingSlider();
+  followFrameReadout();
 }
 
 void UITracker::updateTweenWindow() {

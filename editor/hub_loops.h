@@ -16,6 +16,9 @@ public:
   virtual void go(int start, double fps, const char* path, int kind) = 0;
   // Asks a running go() to end before its next frame; no effect when idle.
   virtual void stop() = 0;
+  // True while go() exports a picture sequence: the canvas then draws through
+  // the camera, whatever the view shows otherwise.
+  virtual bool exportsPictures() { return false; }
 };
 
 class PromptLoop {

@@ -59,17 +59,26 @@ void UITracker::updatePromptPanel(bool show) {
     char name[layer_name_size];
     scene->getPromptName(name);
     revertName(name);
-    scene->getPromptLinesRemaining(&promptLinesLeft);
-    char status[64];
-    std::snprintf(status, sizeof status, "(%d lines left).", promptLinesLeft);
-    setStatusText(status);
+    showLinesLeft();
     std::snprintf(text, sizeof text, "Draw \"%s\". (%d to do).", name, promptLinesLeft);
+  } else if (scene && statusReadout == StatusReadout::linesLeft) {
+    // The run has ended (every line drawn or skipped, Insert, Stop): the count
+    // still on the status line is brought up to date, 0 once none is left.
+    showLinesLeft();
   }
   int button = !recording ? record_button_off
                : prompting ? record_button_recording
                            : record_button_armed;
   windows->setRecorderPanel(text, button);
   if (prompting || show) showPromptWindow();
+}
+
+void UITracker::showLinesLeft() {
+  scene->getPromptLinesRemaining(&promptLinesLeft);
+  char status[64];
+  std::snprintf(status, sizeof status, "(%d lines left).", promptLinesLeft);
+  setStatusText(status);
+  statusReadout = StatusReadout::linesLeft;
 }
 
 // ---- Line recorder commands ----------------------------------------------------
@@ -133,9 +142,11 @@ void UITracker::promptInsert() {
   engageRecorder();
   scene->stopPromptCurve();
   reset();
+  // Prompting ends before the panel is updated, so that it shows the armed
+  // recorder and the count left rather than the line no longer prompted.
+  setPrompt(false);
   updatePromptPanel(false);
   updateEditWindow(0);
-  setPrompt(false);
 }
 
 void UITracker::promptStop() {
@@ -167,6 +178,9 @@ void UITracker::play(int start, double fps, const char* path, int format) {
     animThread->go(start, fps, path, format);
   }
   updateEditWindow(0);
+  // The timeline's cursor and the frame read-out show where the loop left
+  // the position.
+  updateTimingWindow(0);
 }
 
 void UITracker::play() {

@@ -1,20 +1,21 @@
 // The hub's settings file: saved at exit (and before the settings are read
 // again), read at start-up over the defaults.
 // - Saving writes a temporary file in the same folder, syncs it and renames it
-//   over the old file, so a crash or a full disk leaves the old file whole.
-// - The file is made with mode 0644 (less the umask): settings are data.
-#include <fcntl.h>
+//   over the old file (AtomicFile), so a crash or a full disk leaves the old
+//   file whole, and a killed save leaves one temporary file at most.
+// - A new file is made with mode 0644 (less the umask): settings are data.
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "editor/hub.h"
 #include "editor/settings_file.h"
 #include "geometry/names.h"
+#include "model/io/atomic_file.h"
 
 namespace {
 
@@ -22,72 +23,39 @@ constexpr mode_t settings_file_mode = 0644;
 // The palette width written: only its side (the sign) is kept.
 constexpr int palette_side_width = 100;
 constexpr const char* open_error = "ERROR: Could not open file %s\n";
+constexpr const char* write_error = "ERROR: Could not write file %s\n";
 
-mode_t currentUmask() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
+// The folders of the settings file, made when missing (the first save finds
+// no per-user folder), each for its owner alone (0700, as the desktop's
+// configuration folders are made). False with the system's reason.
+bool makeFolders(const std::string& path, std::string* whyNot) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
+  if (folder.has_parent_path() && folder.parent_path() != folder &&
+      !makeFolders(folder.string(), whyNot))
+    return false;
+  if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
+  if (whyNot) *whyNot = std::strerror(errno);
+  return false;
 }
 
-// A temporary file next to path, opened for writing with the settings mode.
-class TempFile {
-public:
-  explicit TempFile(const std::string& path) {
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return;
-    name_ = name.data();
-    fchmod(fd, settings_file_mode & ~currentUmask());
-    file_ = fdopen(fd, "w");
-    if (!file_) {
-      close(fd);
-      unlink(name_.c_str());
-      name_.clear();
-    }
-  }
-  ~TempFile() {
-    if (file_) std::fclose(file_);
-    if (!name_.empty()) unlink(name_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  FILE* file() const { return file_; }
-  // Flushes, syncs, closes and renames over path; false when a step fails
-  // (the temporary file is then removed and path left as it was).
-  bool commit(const std::string& path) {
-    bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && fsync(fileno(file_)) == 0;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    if (!ok || std::rename(name_.c_str(), path.c_str()) != 0) return false;
-    name_.clear();
-    return true;
-  }
-
-private:
-  std::string name_;
-  FILE* file_ = nullptr;
-};
-
-// The folders of the settings file, made when missing (a fresh install has
-// no bundle folder to hold it).
-void makeFolders(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  std::error_code ignored;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+bool failed(std::string* whyNot, const char* line, int error) {
+  std::printf(line, settings_file_name);
+  if (whyNot) *whyNot = std::strerror(error);
+  return false;
 }
 
 }  // namespace
 
-void UITracker::saveUserSettings() {
-  makeFolders(settingsPath);
-  TempFile temp(settingsPath);
-  if (!temp.file()) {
+bool UITracker::saveUserSettings(std::string* whyNot) {
+  if (!makeFolders(settingsPath, whyNot)) {
     std::printf(open_error, settings_file_name);
-    return;
+    return false;
   }
+  errno = 0;
+  AtomicFile temp(settingsPath, true, settings_file_mode);
+  if (!temp.file()) return failed(whyNot, open_error, errno);
   recordAllWindowStats();
   toolPanelWidth = toolPanelWidth < 0 ? -palette_side_width : palette_side_width;
   fixName(exportName);
@@ -97,14 +65,17 @@ void UITracker::saveUserSettings() {
   values.taperOn = taperOn;
   values.zoomMax = zoomMax;
   values.zoomMin = zoomMin;
-  if (!writeSettings(temp.file(), values) || !temp.commit(settingsPath))
-    std::printf(open_error, settings_file_name);
+  errno = 0;
+  if (!writeSettings(temp.file(), values) || !temp.commit())
+    return failed(whyNot, write_error, errno ? errno : EIO);
+  return true;
 }
 
 void UITracker::loadUserSettings() {
   FILE* file = std::fopen(settingsPath.c_str(), "r");
   if (!file) {
-    std::printf(open_error, settings_file_name);
+    // No file yet is the first start: the defaults, quietly.
+    if (errno != ENOENT) std::printf(open_error, settings_file_name);
     return;
   }
   SettingsFileValues values;

@@ -158,6 +158,11 @@ public:
   void loadImage();
 };
 
+// A press on the timeline stops a running playback, but the loop sets the
+// position it stopped at once control returns to it: pos is made that
+// position, so the frame the press chose stays current.
+void holdPositionAfterPlayback(int pos);
+
 // ".zvl" appended after any ".zvl" ending (any letter case) is removed.
 std::string levelFileName(const std::string& chosen);
 
@@ -168,12 +173,19 @@ std::string levelFileName(const std::string& chosen);
 // or with the onion skin off.
 bool onionRange(int* behindEnd, int* aheadEnd);
 
+// The frame under the ruler's unscrolled x: x / s (x / 2 for s of 2 or
+// less), at least 0.
+int rulerFrameAt(int x, int scale);
+
 class FrameRuler {
 public:
   // Press and motion with a button held at the ruler's unscrolled x.
   void press(int x);
   void drag(int x);
+  // Release of the button; a click on an onion handle selects its frame.
   void release();
+  // Loss of the mouse capture: ends the gesture as a release, but no click.
+  void captureLost();
   // Moves the current position to f (clamped to the timeline) and reports it
   // in the status line.
   void setFrameCursor(int f);
@@ -181,5 +193,7 @@ public:
   bool handles(int* behind, int* ahead);
 
 private:
+  int pressX = 0;            // unscrolled x of the press
+  bool handleMoved = false;  // a pressed onion handle has been dragged
   void follow(int x);
 };

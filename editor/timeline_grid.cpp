@@ -44,6 +44,12 @@ int timelineRowTop(int row) { return timeline_ruler_height + timeline_row_height
 
 int timelineCellX(int frame, int s) { return timeline_column_width + frame * s; }
 
+void holdPositionAfterPlayback(int pos) {
+  // The loop ends at its play frame, which it steps once more before it sees
+  // the stop (the player's Stop rewinds the same way, with 0).
+  if (uitracker.animThread && uitracker.animThread->isRunning()) uitracker.playFrame = pos;
+}
+
 int insertTweenValue(int u, int v, int keyBase, int tweenScale) {
   bool uTween = u < keyBase, vTween = v < keyBase;
   if (uTween && vTween) return (v + u) / 2;
@@ -86,6 +92,7 @@ void TimelineGrid::press(int x, int y) {
     }
   } else {
     scene->setDstPos(c);
+    holdPositionAfterPlayback(scene->dstPos);
     scene->setCurrObject(level->id);
   }
   refreshAfterPress();

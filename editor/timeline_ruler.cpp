@@ -1,7 +1,14 @@
 // The timeline's frame ruler: the frame cursor and the two handles of the
 // onion-skin range, in unscrolled ruler pixels (x = 0 is frame 0).
+// - A press selects the frame whose cell is under the pointer, f = x / s,
+//   before the line prompt is brought up to date for it.
+// - The onion handles sit on the cells next to the current frame. A press on
+//   one moves that end of the range only once the pointer has moved the drag
+//   tolerance; a click on a handle without such a move selects the frame
+//   under it, like a click anywhere else on the ruler.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "editor/hub.h"
 #include "editor/timeline.h"
@@ -11,7 +18,13 @@ namespace {
 
 int scale() { return std::max(1, uitracker.timelineScale); }
 
+bool isHandle(int downType) {
+  return downType == timeline_down_onion_ahead || downType == timeline_down_onion_behind;
+}
+
 }  // namespace
+
+int rulerFrameAt(int x, int scale) { return std::max(0, scale <= 2 ? x / 2 : x / scale); }
 
 bool onionRange(int* behindEnd, int* aheadEnd) {
   if (!scene || !scene->currObject || !(uitracker.dispFlags & disp_onion_skin)) return false;
@@ -48,18 +61,26 @@ void FrameRuler::press(int x) {
       down = timeline_down_onion_ahead;
   }
   timeline_state.downType = down;
+  pressX = x;
+  handleMoved = false;
+  uitracker.dragLastX = x;
+  // The frame first: the prompt that updatePrompt may start runs its loop
+  // before it returns, and belongs to the frame chosen.
+  if (!isHandle(down)) follow(x);
   uitracker.updatePrompt();
-  follow(x);
 }
 
 void FrameRuler::drag(int x) {
   if (!scene) return;
+  if (isHandle(timeline_state.downType) && !handleMoved) {
+    if (std::abs(x - pressX) < uitracker.dragTolerance) return;
+    handleMoved = true;
+  }
   follow(x);
 }
 
 void FrameRuler::follow(int x) {
-  int s = scale();
-  int f = std::max(0, s <= 2 ? x / 2 : x / s);
+  int f = rulerFrameAt(x, scale());
   switch (timeline_state.downType) {
     case timeline_down_cursor:
       if (f != scene->dstPos) setFrameCursor(f);
@@ -79,11 +100,18 @@ void FrameRuler::follow(int x) {
 }
 
 void FrameRuler::release() {
+  bool handleClicked = isHandle(timeline_state.downType) && !handleMoved;
   timeline_state.downType = timeline_down_none;
   timeline_state.dragType = timeline_drag_none;
   if (!scene) return;
+  if (handleClicked) setFrameCursor(rulerFrameAt(pressX, scale()));
   scene->setDstPos(scene->dstPos);
   uitracker.updatePrompt();
+}
+
+void FrameRuler::captureLost() {
+  handleMoved = true;  // the gesture ends here: no click
+  release();
 }
 
 void FrameRuler::setFrameCursor(int f) {
@@ -91,10 +119,10 @@ void FrameRuler::setFrameCursor(int f) {
   f = std::max(0, std::min(f, scene->timeLength - 1));
   if (f == scene->dstPos) return;
   scene->setDstPos(f);
+  holdPositionAfterPlayback(f);
   uitracker.updateTimingWindow(0);
   uitracker.updateEditWindow(0);
   uitracker.updateLayerWindow();
-  char text[32];
-  std::snprintf(text, sizeof text, "frame: %d", f + 1);
-  uitracker.setStatusText(text);
+  // The position now, which a prompt loop run by the move may have changed.
+  uitracker.showFrameStatus(scene->dstPos);
 }

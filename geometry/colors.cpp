@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "names.h"
 
@@ -146,7 +148,7 @@ unsigned char* getNewColorPalette(int* width, int* height, int cell) {
 
 // The type is checked before the file is opened, so an unsupported type never
 // truncates an existing file; every write and the close are checked, so a full
-// disk is reported as a failure.
+// disk is reported as a failure and leaves no partial file.
 int savePPM(unsigned char* data, int width, int height, int type, const char* path) {
   std::printf("saving %s.\n", path ? path : "");
   if (type != 2 && type != 3 && type != 5 && type != 6) {
@@ -162,9 +164,14 @@ int savePPM(unsigned char* data, int width, int height, int type, const char* pa
     std::printf("Error: Could not create file: %s\n", path);
     return 0;
   }
+  // Only a regular file is removed after a failure, never a device the path names.
+  std::error_code error;
+  const bool regular = std::filesystem::is_regular_file(path, error);
   bool ok = writePnmBody(file, data, width, height, type);
   ok = (std::fclose(file) == 0) && ok;
   if (!ok) {
+    // A failed write (a full disk) leaves no file, not a partly written one.
+    if (regular) std::remove(path);
     std::printf("fail to write\n");
     return 0;
   }

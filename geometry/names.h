@@ -30,7 +30,8 @@ void getElevationColor(double d, unsigned char* r, unsigned char* g, unsigned ch
 // New RGB image (19 cell x 12 cell pixels, rows from the top); the caller owns it (delete[]).
 unsigned char* getNewColorPalette(int* width, int* height, int cell);
 // Types 2, 3 (text) and 5, 6 (raw); 1 on success, 0 on failure. The type is
-// checked before the file is opened; every write and the close are checked.
+// checked before the file is opened; every write and the close are checked,
+// and a regular file that could not be written whole is removed.
 int savePPM(unsigned char* data, int width, int height, int type, const char* path);
 
 void drawFilledBox(int x0, int y0, int x1, int y1, unsigned char* raster, int width, int height,

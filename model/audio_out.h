@@ -6,6 +6,8 @@
 //   same AudioOut.
 #pragma once
 
+#include <string>
+
 // A loaded sound; only the AudioOut that made it knows what it holds.
 struct AudioClip;
 
@@ -15,8 +17,11 @@ public:
   // Opens the audio device unless it is open already: 22050 Hz, signed 16-bit
   // little-endian samples, 2 channels, 1024-sample chunks. true when usable.
   virtual bool open() = 0;
-  // Reads a WAV file; null when the file cannot be read or there is no device.
-  virtual AudioClip* loadWav(const char* path) = 0;
+  // Reads a WAV file; null when the file cannot be read, is damaged or there
+  // is no device, with the reason in *whyNot (when given).
+  virtual AudioClip* loadWav(const char* path, std::string* whyNot) = 0;
+  // Why no device could be opened (empty while one is open or none was tried).
+  virtual std::string whyNoDevice() const { return std::string(); }
   // Plays the clip once on the first free channel; nothing for null.
   virtual void play(AudioClip* clip) = 0;
   // Halts every channel.
@@ -29,7 +34,11 @@ public:
 class NullAudio : public AudioOut {
 public:
   bool open() override { return false; }
-  AudioClip* loadWav(const char*) override { return nullptr; }
+  AudioClip* loadWav(const char*, std::string* whyNot) override {
+    if (whyNot) *whyNot = whyNoDevice();
+    return nullptr;
+  }
+  std::string whyNoDevice() const override { return "no sound device is installed"; }
   void play(AudioClip*) override {}
   void haltAll() override {}
   void free(AudioClip*) override {}

@@ -177,7 +177,7 @@ bool readColorBytes(TextReader& in, Color& c) {
 
 bool readPalette(TextReader& in, std::vector<Color>& palette) {
   int n;
-  if (!in.skipWord() || !in.count(n, 0, file_max_colors)) return false;
+  if (!in.skipWord() || !in.count(n, 0, file_max_colors) || !in.holds(4LL * n)) return false;
   palette.clear();
   for (int i = 0; i < n; i++) {
     Color c;
@@ -185,6 +185,14 @@ bool readPalette(TextReader& in, std::vector<Color>& palette) {
     palette.push_back(c);
   }
   return true;
+}
+
+// A knot count K of a curve whose control points have `fields` numbers: the
+// curve's arrays are made at once, so the file must hold its K knots and
+// K - 2 points.
+bool readKnotCount(TextReader& in, int fields, int& numKnots) {
+  return in.count(numKnots, 2, file_max_knots) &&
+         in.holds(numKnots + static_cast<long long>(numKnots - 2) * fields);
 }
 
 // Knots, then count - 2 control points of which `fields` (2 or 5) are read.
@@ -219,6 +227,10 @@ bool readSkeleton(TextReader& in, ZVCharacterFrame& frame) {
       !in.count(jointSlots, joints, skeleton_max_slots) || !in.skipWord() ||
       !in.count(bones, 0, skeleton_max_slots) || !in.count(boneSlots, bones, skeleton_max_slots))
     return false;
+  // Joint lines have 4 numbers, bone lines 9; the rest of the slots are empty.
+  if (!in.holds(4LL * joints + 9LL * bones) ||
+      !in.emptySlots(static_cast<long long>(jointSlots - joints) + (boneSlots - bones)))
+    return false;
   Skeleton* s = jointSlots > 0 || boneSlots > 0 ? new Skeleton(jointSlots, boneSlots) : nullptr;
   frame.setSkeleton(s);
   for (int i = 0; i < joints; i++) {
@@ -240,10 +252,11 @@ bool readSkeleton(TextReader& in, ZVCharacterFrame& frame) {
                             jointAt(s, second)));
   }
   int paths;
-  if (!in.skipWord() || !in.count(paths, 0, skeleton_max_slots)) return false;
+  if (!in.skipWord() || !in.count(paths, 0, skeleton_max_slots) || !in.holds(2LL * paths))
+    return false;
   for (int i = 0; i < paths; i++) {
     int id, numKnots;
-    if (!in.integer(id) || !in.count(numKnots, 2, file_max_knots)) return false;
+    if (!in.integer(id) || !readKnotCount(in, 2, numKnots)) return false;
     if (s && (id < 0 || id >= jointSlots)) return in.fail();
     Path* path = new Path(new BSpline());
     if (!readKnotsAndPoints(in, *path->curve, numKnots, 2)) {
@@ -266,7 +279,7 @@ bool readCurve(TextReader& in, ZVCharacterFrame& frame, int slots) {
   Color line, fade;
   double fadeFactor, fullWidth, endWidth;
   if (!in.count(id, 0, slots - 1) || !in.unsignedInt(flags) || !readColorBytes(in, line) ||
-      !in.integer(value) || !in.unsignedInt(depth) || !in.count(numKnots, 2, file_max_knots) ||
+      !in.integer(value) || !in.unsignedInt(depth) || !readKnotCount(in, 5, numKnots) ||
       !in.real(fadeFactor) || !in.real(fullWidth) || !in.real(endWidth) ||
       !readColorBytes(in, fade))
     return false;
@@ -284,7 +297,7 @@ bool readCurve(TextReader& in, ZVCharacterFrame& frame, int slots) {
   delete frame.curves[id];
   frame.curves[id] = c;
   if (!readKnotsAndPoints(in, *c, numKnots, 5)) return false;
-  if (!in.count(boneCount, 0, skeleton_max_slots)) return false;
+  if (!in.count(boneCount, 0, skeleton_max_slots) || !in.holds(boneCount)) return false;
   for (int i = 0; i < boneCount; i++) {
     int bone;
     if (!in.integer(bone)) return false;
@@ -300,6 +313,9 @@ bool readCurves(TextReader& in, ZVCharacterFrame& frame) {
   if (!in.skipWord() || !in.count(valid, 0, frame_max_slots) ||
       !in.count(slots, valid, frame_max_slots))
     return false;
+  // Each slot has its draw-order number after the curves, and each curve its
+  // two lines of at least 16 numbers.
+  if (!in.holds(slots + 16LL * valid)) return false;
   frame.resizeBSplines(static_cast<unsigned>(slots));
   for (int i = 0; i < valid; i++)
     if (!readCurve(in, frame, slots)) return false;
@@ -317,6 +333,8 @@ bool readRegions(TextReader& in, ZVCharacterFrame& frame) {
   if (!in.skipWord() || !in.count(valid, 0, frame_max_slots) ||
       !in.count(slots, valid, frame_max_slots))
     return false;
+  // A region line has 8 numbers; the rest of the slots are empty.
+  if (!in.holds(8LL * valid) || !in.emptySlots(slots - valid)) return false;
   frame.clearRegions();
   frame.regions.resize(slots, nullptr);
   for (int i = 0; i < valid; i++) {
@@ -324,7 +342,8 @@ bool readRegions(TextReader& in, ZVCharacterFrame& frame) {
     unsigned flags, depth;
     Color fill;
     if (!in.count(id, 0, slots - 1) || !in.unsignedInt(flags) || !readColorBytes(in, fill) ||
-        !in.unsignedInt(depth) || !in.count(curveCount, 0, curveSlots))
+        !in.unsignedInt(depth) || !in.count(curveCount, 0, curveSlots) ||
+        !in.holds(curveCount))
       return false;
     BSRegion* r = new BSRegion(id, flags, depth, fill.red, fill.green, fill.blue, fill.alpha);
     delete frame.regions[id];

@@ -397,14 +397,16 @@ void LayerManager::addRemaining() {
   const int levelId = frame->getFrameLevelId();
   ElementIndex index(root);
   char text[layer_name_size];
+  // Empty slots (places of deleted elements) get no node: a file may hold a
+  // great many of them, and a node of nothing draws nothing.
   for (int slot = 0; slot < frame->getNumRegionSlots(); ++slot) {
-    if (index.find(kind_regions, slot, levelId)) continue;  // named already
-    if (BSRegion* region = frame->getRegion(slot))
-      for (int curve : region->curveIds)
-        if (LayerNode* old = index.find(kind_curves, curve, levelId)) {
-          index.forget(old);
-          removeNode(old);
-        }
+    BSRegion* region = frame->getRegion(slot);
+    if (!region || index.find(kind_regions, slot, levelId)) continue;  // empty, or named already
+    for (int curve : region->curveIds)
+      if (LayerNode* old = index.find(kind_curves, curve, levelId)) {
+        index.forget(old);
+        removeNode(old);
+      }
     std::snprintf(text, sizeof text, "shape_%d", slot + 1);
     LayerNode* n = new LayerNode(kind_regions, slot, levelId, text);
     insertFirstChild(root, n);
@@ -418,7 +420,9 @@ void LayerManager::addRemaining() {
     return true;
   });
   for (int slot = 0; slot < frame->getNumCurveSlots(); ++slot) {
-    if (index.find(kind_curves, slot, levelId) || coveredCurves.count(slot)) continue;
+    if (!frame->getCurve(slot) || index.find(kind_curves, slot, levelId) ||
+        coveredCurves.count(slot))
+      continue;
     std::snprintf(text, sizeof text, "l%d", slot + 1);
     LayerNode* n = new LayerNode(kind_curves, slot, levelId, text);
     insertFirstChild(root, n);

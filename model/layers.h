@@ -93,9 +93,9 @@ public:
   // curve node (force 0) whose curve belongs to a region that has a node. A
   // region node takes over the nodes of its region's curves.
   int addNewNode(LayerNode* target, LayerNode* n, int force);
-  // Nodes for every region slot, then every curve slot, that has none, each
-  // as the root's first child; then the nodes of curves of regions with nodes
-  // are removed.
+  // Nodes for every region, then every curve, that has none, each as the
+  // root's first child (empty slots get none); then the nodes of curves of
+  // regions with nodes are removed.
   void addRemaining();
   void removeRegionCurvesRec();
   // A group "Group" at n (inside n when a group, else after it) holding the

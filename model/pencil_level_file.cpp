@@ -32,9 +32,16 @@ void writeBrush(TextWriter& out, const ZVBrush& brush) {
   out.put('\n');
 }
 
+// A point's x or y: within the file's bound, or the mark of an erased point.
+bool readCoord(TextReader& in, double& out) {
+  if (!in.real(out, ZVBrush::erased_coord, file_max_magnitude)) return false;
+  return out >= -file_max_magnitude || out == ZVBrush::erased_coord || in.fail();
+}
+
 bool readBrush(TextReader& in, ZVBrush& brush) {
   int strokes, points;
-  if (!in.count(strokes, 0, file_max_strokes) || !in.count(points, 0, file_max_pencil_points))
+  if (!in.count(strokes, 0, file_max_strokes) || !in.count(points, 0, file_max_pencil_points) ||
+      !in.holds(4LL * strokes + 3LL * points))
     return false;
   brush = ZVBrush();
   int previous = -1;
@@ -58,7 +65,7 @@ bool readBrush(TextReader& in, ZVBrush& brush) {
   }
   for (int i = 0; i < points; i++) {
     double x, y, pressure;
-    if (!in.real(x) || !in.real(y) || !in.real(pressure)) return false;
+    if (!readCoord(in, x) || !readCoord(in, y) || !in.real(pressure)) return false;
     brush.xs.push_back(x);
     brush.ys.push_back(y);
     brush.pressures.push_back(pressure);

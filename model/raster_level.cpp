@@ -7,16 +7,12 @@
 
 #include "geometry/names.h"
 #include "model/image_buffer.h"
+#include "model/io/regular_file.h"
 
 namespace {
 
-// A file exists for the sequence when it can be opened for reading.
-bool canRead(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
-}
+// A file exists for the sequence when it is a plain file that can be read.
+bool canRead(const std::string& path) { return isReadableRegularFile(path); }
 
 bool hasKeyEntry(const ZVBaseObject& level) {
   for (int entry : level.timeline)

@@ -6,6 +6,7 @@
 
 #include "model/image_buffer.h"
 #include "model/io/level_io.h"
+#include "model/io/regular_file.h"
 #include "model/selection_box.h"
 
 Scene* scene = nullptr;
@@ -154,7 +155,7 @@ ZVBaseObject* Scene::addObject(TextReader& in) {
 
 ZVBaseObject* Scene::addObject(const char* path) {
   if (!path) return nullptr;
-  FILE* file = std::fopen(path, "r");
+  FILE* file = openRegularFile(path);
   if (!file) return nullptr;
   ZVBaseObject* level = addObject(file);
   std::fclose(file);

@@ -71,6 +71,10 @@ public:
   int elementsPos = -1;
   int elementsKeyOnly = -1;
   AudioClip* sound = nullptr;              // owned (freed through the AudioOut); the sound track
+  // What the last failed load reported: its reason and the line it names
+  // (0: none, as when the file cannot be opened). Empty after a good load.
+  std::string loadError;
+  int loadErrorLine = 0;
   double cameraHeight = default_scene_height;  // camera frame, scene units
   double cameraWidth = default_scene_width;
   // In-betweens put between the pictures of a loaded image sequence; -1 when
@@ -332,7 +336,9 @@ public:
   // pencil level (else the first level) is current; 1. On any failure the
   // scene and the hub's tolerances stay as they were, with "Error found on line
   // %d, of %s" after "Ill formated *.zvs file." or "Unsupported scene file
-  // type." (or "ERROR: Could not open file %s" alone); 0.
+  // type." (or "ERROR: Could not open file %s" alone); 0. The report (or the
+  // system's reason a file cannot be opened) is kept in loadError and its line
+  // in loadErrorLine.
   int load(const char* path);
 
   // ---- EPS output of a frame (scene_eps.cpp) --------------------------------
@@ -375,9 +381,10 @@ public:
   // Over the limit with two or more loaded pictures: unloads the oldest (the
   // later one on equal ages), 1. Otherwise 0.
   int freeUpImageMemory();
-  // The present sound is freed and the WAV file at path loaded; on failure the
-  // scene has no sound.
-  void loadSound(const char* path);
+  // Loads the WAV file at path as the sound track in place of the present
+  // one. On failure the present sound stays and false comes back with the
+  // reason in *whyNot (when given). A null path only frees the sound.
+  bool loadSound(const char* path, std::string* whyNot = nullptr);
   // Plays the sound once on a free channel; nothing without one.
   void startSound();
   // Halts every channel.
@@ -397,6 +404,13 @@ private:
   void afterUndoStep(int changed);
   // Unloads picture i: pixels freed, path kept, flagged image_unloaded.
   void unloadImage(int i);
+  // Reading a scene's picture list into an empty list, in constant time per
+  // picture beside its read: appends a picture for path, then unloads the
+  // earliest loaded pictures (the oldest) until the limit is kept or one is
+  // left. *oldest: the first picture still loaded, 0 before the first call.
+  void appendListedImage(const char* path, size_t* oldest);
+  // After the list: ages as if each picture had been requested in list order.
+  void ageListedImages();
   // imageBytes = bytes of the loaded pictures.
   void recountImageBytes();
 };

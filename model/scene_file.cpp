@@ -7,13 +7,16 @@
 //   read whole replaces the scene's content (and the hub's tolerances). A
 //   failed load leaves the scene exactly as it was.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "model/image_buffer.h"
 #include "model/io/atomic_file.h"
 #include "model/io/level_io.h"
+#include "model/io/regular_file.h"
 #include "model/scene.h"
 
 namespace {
@@ -47,23 +50,26 @@ struct SceneHeader {
 };
 
 // Sizes and rates must be positive (the views and the player divide by them),
-// tolerances not negative.
+// tolerances not negative. Each value is checked as it is read, so that a
+// refusal names its line. Every level block takes more than 16 bytes and
+// every picture line at least its line break.
 bool readHeader(TextReader& in, SceneHeader& h) {
-  bool ok = in.skipWord() && in.count(h.width, 1, max_scene_side) &&
-            in.count(h.height, 1, max_scene_side) &&
-            in.skipWord() && in.real(h.cameraWidth) && in.real(h.cameraHeight) &&
-            in.skipWord() && in.real(h.lineTolerance) && in.skipWord() &&
-            in.real(h.selectionTolerance) && in.skipWord() &&
-            in.count(h.levelCount, 0, file_max_levels) && in.skipWord() &&
-            in.count(h.imageCount, 0, file_max_images) && in.real(h.fps) && in.endLine();
-  if (!ok) return false;
-  if (!(h.cameraWidth >= min_file_positive && h.cameraHeight >= min_file_positive &&
-        h.fps >= min_file_positive && h.lineTolerance >= 0.0 && h.selectionTolerance >= 0.0))
-    return in.fail();
-  return true;
+  const double most = file_max_magnitude;
+  return in.skipWord() && in.count(h.width, 1, max_scene_side) &&
+         in.count(h.height, 1, max_scene_side) && in.skipWord() &&
+         in.real(h.cameraWidth, min_file_positive, most) &&
+         in.real(h.cameraHeight, min_file_positive, most) && in.skipWord() &&
+         in.real(h.lineTolerance, 0.0, most) && in.skipWord() &&
+         in.real(h.selectionTolerance, 0.0, most) && in.skipWord() &&
+         in.count(h.levelCount, 0, file_max_levels) && in.holds(h.levelCount, 16) &&
+         in.skipWord() && in.count(h.imageCount, 0, file_max_images) &&
+         in.holds(h.imageCount, 1) && in.real(h.fps, min_file_positive, most) && in.endLine();
 }
 
-void reportLoadError(const char* first, int line, const char* path) {
+// Prints the report, and keeps it in the scene for the user's message.
+void reportLoadError(Scene* s, const char* first, int line, const char* path) {
+  s->loadError = first;
+  s->loadErrorLine = line;
   std::printf("%s\n", first);
   std::printf("Error found on line %d, of %s\n", line, path);
 }
@@ -111,16 +117,19 @@ int Scene::save(const char* path) {
 }
 
 int Scene::load(const char* path) {
+  loadError.clear();
+  loadErrorLine = 0;
   if (!path) return 0;
-  FILE* file = std::fopen(path, "r");
+  FILE* file = openRegularFile(path);  // a FIFO or device is no scene
   if (!file) {
+    loadError = std::strerror(errno);
     std::printf("ERROR: Could not open file %s\n", path);
     return 0;
   }
   std::setvbuf(file, nullptr, _IOFBF, scene_read_buffer);
   TextReader in(file);
   if (in.atEnd()) {
-    reportLoadError("Ill formated *.zvs file.", 0, path);
+    reportLoadError(this, "Ill formated *.zvs file.", 0, path);
     std::fclose(file);
     return 0;
   }
@@ -128,7 +137,7 @@ int Scene::load(const char* path) {
   int format = 0;
   if (!in.word(keyword) || keyword != scene_file_keyword || !in.integer(format) ||
       format != scene_file_format) {
-    reportLoadError("Unsupported scene file type.", 1, path);
+    reportLoadError(this, "Unsupported scene file type.", 1, path);
     std::fclose(file);
     return 0;
   }
@@ -148,12 +157,16 @@ int Scene::load(const char* path) {
     host.progDlgStart("Loading Progress", "Loading scene file...",
                       std::max(1, header.levelCount + header.imageCount));
   std::string imagePath;
+  size_t oldestImage = 0;
+  imageBytes = 0;
   for (int i = 0; ok && i < header.imageCount; i++) {
     ok = in.pathLine(imagePath);
     if (!ok) break;
     host.progDlgUpdate(i, ("Loading image \"" + imagePath + "\"").c_str());
-    appendImage(imagePath.c_str());  // one picture per line: ids stay line numbers
+    // One picture per line: ids stay line numbers.
+    appendListedImage(imagePath.c_str(), &oldestImage);
   }
+  ageListedImages();
   for (int i = 0; ok && i < header.levelCount; i++) {
     host.progDlgUpdate(header.imageCount + i, ("Adding level " + std::to_string(i + 1)).c_str());
     ZVBaseObject* level = readLevelBlock(in, i, static_cast<int>(images.size()));
@@ -169,7 +182,7 @@ int Scene::load(const char* path) {
     levels.swap(keptLevels);
     images.swap(keptImages);
     recountImageBytes();
-    reportLoadError("Ill formated *.zvs file.", in.line(), path);
+    reportLoadError(this, "Ill formated *.zvs file.", in.line(), path);
     return 0;
   }
   takeLoadedContent(keptLevels, keptImages);

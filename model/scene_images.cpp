@@ -32,6 +32,26 @@ int Scene::appendImage(const char* path) {
   return id;
 }
 
+// Appending in order makes the ages fall with the index, so the oldest loaded
+// picture is always the first one still loaded: no search over the list.
+void Scene::appendListedImage(const char* path, size_t* oldest) {
+  images.push_back(new GLImage(path ? path : ""));
+  imageBytes += static_cast<std::int64_t>(images.back()->byteCount());
+  const std::int64_t limit = modelHost().maxImageMemory();
+  while (imageBytes > limit && images.size() - *oldest >= 2) {
+    imageBytes -= static_cast<std::int64_t>(images[*oldest]->byteCount());
+    unloadImage(static_cast<int>((*oldest)++));
+  }
+}
+
+void Scene::ageListedImages() {
+  const size_t count = images.size();
+  for (size_t i = 0; i < count; i++) {
+    size_t age = count - 1 - i;
+    images[i]->age = age < INT_MAX ? static_cast<int>(age) : INT_MAX;
+  }
+}
+
 int Scene::getImageIDFromFilename(const char* path) {
   if (!path) return -1;
   for (size_t i = 0; i < images.size(); i++)
@@ -95,10 +115,19 @@ void Scene::unloadImage(int i) {
   images[i]->flags |= image_unloaded;
 }
 
-void Scene::loadSound(const char* path) {
+bool Scene::loadSound(const char* path, std::string* whyNot) {
   AudioOut& audio = audioOut();
+  if (!path) {
+    audio.free(sound);
+    sound = nullptr;
+    return true;
+  }
+  // The sound in use stays until the new one has loaded.
+  AudioClip* loaded = audio.loadWav(path, whyNot);
+  if (!loaded) return false;
   audio.free(sound);
-  sound = path ? audio.loadWav(path) : nullptr;
+  sound = loaded;
+  return true;
 }
 
 void Scene::startSound() {

@@ -4,13 +4,17 @@
 //   swap), RGB rows with pack alignment 1, then flips them top row first.
 // - The export image is the centred crop of the canvas with the camera's
 //   aspect ratio, s = min(w / camW, h / camH), scaled by gluScaleImage.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "model/image_buffer.h"
 #include "render/curve_mesh.h"
@@ -32,6 +36,10 @@ RenderSettings GLRender::settings;
 namespace {
 
 GLUtesselator* tobj = nullptr;
+// Largest |x| or |y| handed to the tessellator, scene units: products of a
+// few such numbers stay finite, and the triangles fit in floats. Loaded
+// drawings stay within 1e9; only edits far beyond the screen go further.
+constexpr double max_tessellated_coordinate = 1e15;
 
 // Diagonal hatches: every byte of a row alike, rows cycling 0x88, 0x44, 0x22,
 // 0x11 (mask 1) and the reverse (mask 2), 32 rows of 4 bytes.
@@ -190,13 +198,20 @@ GLUtesselator* rendererTessellator() {
 void tessellateOutline(const SimplePoint3D* points, int count, std::vector<float>* out) {
   out->clear();
   if (!points || count < 3) return;
-  GLUtesselator* tess = rendererTessellator();
   std::vector<GLdouble> coords(static_cast<size_t>(count) * 3);
   for (int i = 0; i < count; i++) {
+    // The tessellator multiplies coordinates in its orientation and
+    // intersection tests: a value that is not finite, or large enough for
+    // those products to overflow, makes it fail or crash. Such an outline
+    // (far beyond anything on screen) is not filled.
+    if (!(std::fabs(points[i].x) <= max_tessellated_coordinate &&
+          std::fabs(points[i].y) <= max_tessellated_coordinate))
+      return;
     coords[i * 3] = points[i].x;
     coords[i * 3 + 1] = points[i].y;
     coords[i * 3 + 2] = 0.0;
   }
+  GLUtesselator* tess = rendererTessellator();
   recorder.out = out;
   recorder.combined.clear();
   gluTessBeginPolygon(tess, nullptr);
@@ -340,69 +355,119 @@ void GLRender::drawRotateIcon(float x1, float y1, float x2, float y2) {
 
 // ---- Read-back ---------------------------------------------------------------------
 
-unsigned char* GLRender::zvglGetNewImage(int x, int y, int* w, int* h) {
-  *w -= *w % 4;
-  // A rectangle narrower than 4 pixels floors to nothing: no zero-size buffer.
-  if (*w < 4 || *h < 1) return nullptr;
-  size_t row = static_cast<size_t>(*w) * 3;
-  unsigned char* rgb = new (std::nothrow) unsigned char[row * *h];
-  if (!rgb) return nullptr;
+namespace {
+
+// GL_MESA_pack_invert: the driver hands the rows over top first, which saves
+// the export a pass over every frame. Asked once: the run has one context.
+constexpr GLenum pack_invert_mesa = 0x8758;
+bool hasPackInvert() {
+  static const bool has = [] {
+    const char* names = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::string list = " " + std::string(names ? names : "") + " ";
+    return list.find(" GL_MESA_pack_invert ") != std::string::npos;
+  }();
+  return has;
+}
+
+// Reads the w x h RGB rectangle at window pixel (x, y) into dst, top row first
+// (rows of exactly w pixels: pack alignment 1).
+void readRowsTopFirst(int x, int y, int w, int h, unsigned char* dst) {
   GLint pack = 4;
   glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, y, *w, *h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  const bool inverted = hasPackInvert();
+  if (inverted) glPixelStorei(pack_invert_mesa, GL_TRUE);
+  glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, dst);
+  if (inverted) glPixelStorei(pack_invert_mesa, GL_FALSE);
   glPixelStorei(GL_PACK_ALIGNMENT, pack);
-  std::vector<unsigned char> swap(row);
-  for (int i = 0; i < *h / 2; i++) {
-    unsigned char* a = rgb + row * i;
-    unsigned char* b = rgb + row * (*h - 1 - i);
-    std::memcpy(swap.data(), a, row);
-    std::memcpy(a, b, row);
-    std::memcpy(b, swap.data(), row);
-  }
-  return rgb;
+  if (inverted) return;
+  const size_t row = static_cast<size_t>(w) * 3;
+  for (int i = 0; i < h / 2; i++)
+    std::swap_ranges(dst + row * i, dst + row * (i + 1), dst + row * (h - 1 - i));
 }
 
-unsigned char* GLRender::zvglGetNewExportImage(int* w, int* h, double camW, double camH) {
-  int outW = static_cast<int>(camW);
-  int outH = static_cast<int>(camH);
+// The crop of a w x h canvas with the camera's aspect ratio: s = min(w / camW,
+// h / camH), centred; false when the camera is below one pixel or the crop is
+// empty. *cropW is floored to a multiple of 4.
+bool exportCrop(int w, int h, int outW, int outH, int* x0, int* y0, int* cropW, int* cropH) {
   // A camera below one pixel has no aspect ratio to crop to.
-  if (outW < 1 || outH < 1) return nullptr;
-  double s = std::min(static_cast<double>(*w) / outW, static_cast<double>(*h) / outH);
-  int dw = static_cast<int>(*w - outW * s);
-  int dh = static_cast<int>(*h - outH * s);
-  int x0 = dw / 2, y0 = dh / 2;
-  int cropW = *w - dw, cropH = *h - dh;
-  if (x0 < 0 || y0 < 0 || cropW < 0 || cropH < 0) return nullptr;
-  unsigned char* crop = zvglGetNewImage(x0, y0, &cropW, &cropH);
-  if (!crop) return nullptr;
-  if (cropW == outW && cropH == outH) {  // already the camera size: nothing to scale
-    *w = outW;
-    *h = outH;
-    return crop;
-  }
-  unsigned char* out = new (std::nothrow) unsigned char[static_cast<size_t>(outW) * outH * 3];
-  if (!out) {
-    delete[] crop;
-    return nullptr;
-  }
-  // Rows of 3-byte pixels are packed: alignment 1 both ways, or the scaler
-  // pads each row and runs past the buffer when outW x 3 is not a multiple of 4.
+  if (outW < 1 || outH < 1) return false;
+  double s = std::min(static_cast<double>(w) / outW, static_cast<double>(h) / outH);
+  int dw = static_cast<int>(w - outW * s);
+  int dh = static_cast<int>(h - outH * s);
+  *x0 = dw / 2;
+  *y0 = dh / 2;
+  *cropW = w - dw;
+  *cropH = h - dh;
+  if (*x0 < 0 || *y0 < 0 || *cropW < 0 || *cropH < 0) return false;
+  *cropW -= *cropW % 4;
+  // A rectangle narrower than 4 pixels floors to nothing: no zero-size buffer.
+  return *cropW >= 4 && *cropH >= 1;
+}
+
+// Scales packed RGB rows (alignment 1 both ways, or the scaler pads each row
+// and runs past the buffer when outW x 3 is not a multiple of 4).
+bool scaleRGB(const unsigned char* in, int inW, int inH, unsigned char* out, int outW, int outH) {
   GLint pack = 4, unpack = 4;
   glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  GLint status = gluScaleImage(GL_RGB, cropW, cropH, GL_UNSIGNED_BYTE, crop, outW, outH,
-                               GL_UNSIGNED_BYTE, out);
+  GLint status =
+      gluScaleImage(GL_RGB, inW, inH, GL_UNSIGNED_BYTE, in, outW, outH, GL_UNSIGNED_BYTE, out);
   glPixelStorei(GL_PACK_ALIGNMENT, pack);
   glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
-  delete[] crop;
-  if (status != 0) {
-    delete[] out;
-    return nullptr;
+  return status == 0;
+}
+
+// Resizes a buffer kept from frame to frame; false when memory runs out.
+bool fitBuffer(std::vector<unsigned char>* buffer, size_t bytes) {
+  try {
+    buffer->resize(bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+unsigned char* GLRender::zvglGetNewImage(int x, int y, int* w, int* h) {
+  *w -= *w % 4;
+  // A rectangle narrower than 4 pixels floors to nothing: no zero-size buffer.
+  if (*w < 4 || *h < 1) return nullptr;
+  unsigned char* rgb = new (std::nothrow) unsigned char[static_cast<size_t>(*w) * 3 * *h];
+  if (!rgb) return nullptr;
+  readRowsTopFirst(x, y, *w, *h, rgb);
+  return rgb;
+}
+
+unsigned char* GLRender::zvglGetNewExportImage(int* w, int* h, double camW, double camH) {
+  std::vector<unsigned char> out, scratch;
+  if (!zvglReadExportImage(w, h, camW, camH, &out, &scratch)) return nullptr;
+  unsigned char* rgb = new (std::nothrow) unsigned char[out.size()];
+  if (rgb) std::memcpy(rgb, out.data(), out.size());
+  return rgb;
+}
+
+bool GLRender::zvglReadExportImage(int* w, int* h, double camW, double camH,
+                                   std::vector<unsigned char>* out,
+                                   std::vector<unsigned char>* scratch) {
+  const int outW = static_cast<int>(camW);
+  const int outH = static_cast<int>(camH);
+  int x0 = 0, y0 = 0, cropW = 0, cropH = 0;
+  if (!exportCrop(*w, *h, outW, outH, &x0, &y0, &cropW, &cropH)) return false;
+  const size_t outBytes = static_cast<size_t>(outW) * outH * 3;
+  if (cropW == outW && cropH == outH) {  // already the camera size: nothing to scale
+    if (!fitBuffer(out, outBytes)) return false;
+    readRowsTopFirst(x0, y0, cropW, cropH, out->data());
+  } else {
+    if (!fitBuffer(scratch, static_cast<size_t>(cropW) * cropH * 3) || !fitBuffer(out, outBytes))
+      return false;
+    readRowsTopFirst(x0, y0, cropW, cropH, scratch->data());
+    if (!scaleRGB(scratch->data(), cropW, cropH, out->data(), outW, outH)) return false;
   }
   *w = outW;
   *h = outH;
-  return out;
+  return true;
 }

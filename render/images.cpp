@@ -29,6 +29,7 @@
 
 #include <vector>
 
+#include "model/io/regular_file.h"
 #include "render/gif_reader.h"
 #include "render/picture_header.h"
 #include "render/pnm_reader.h"
@@ -63,19 +64,20 @@ constexpr std::uint64_t max_picture_file_bytes = 2 * max_image_bytes;
 // libpng's PNG_FILTER_NONE, the value the toolkit's PNG filter option takes.
 constexpr int png_filter_none = 0x08;
 
-// The whole file at path; false when it cannot be opened or read, or is larger
-// than a picture can be.
+// The whole file at path; false when it is not a regular file (a FIFO, a
+// device, a folder), cannot be read whole, or is larger than a picture can be.
+// The size is checked before anything is read.
 bool readWholeFile(const char* path, std::vector<unsigned char>* out) {
-  FILE* fp = std::fopen(path, "rb");
+  long long size = 0;
+  FILE* fp = openRegularFile(path, &size);
   if (!fp) return false;
-  bool ok = true;
-  unsigned char chunk[65536];
-  size_t n;
-  while (ok && (n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) {
-    out->insert(out->end(), chunk, chunk + n);
-    ok = out->size() <= max_picture_file_bytes;
+  bool ok = size >= 0 && static_cast<std::uint64_t>(size) <= max_picture_file_bytes;
+  if (ok) {
+    out->resize(static_cast<size_t>(size));
+    // Only the bytes the file had when opened: one that grows meanwhile is
+    // read no further, one that shrinks is refused.
+    ok = std::fread(out->data(), 1, out->size(), fp) == out->size() && !std::ferror(fp);
   }
-  ok = ok && !std::ferror(fp);
   std::fclose(fp);
   return ok;
 }
@@ -226,7 +228,7 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
   bool saved;
   {
     wxFFile file;
-    file.Attach(fp, displayName(path));  // closes fp; the name is for messages
+    file.Attach(fp, displayName(path));  // the name is for messages
     wxFFileOutputStream out(file);
     // static_data: the image neither copies nor frees the caller's bytes.
     wxImage wrapper(w, h, rgb, true);
@@ -235,9 +237,16 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
     // encoding the largest share of an export (files grow instead).
     wrapper.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
     wrapper.SetOption(wxIMAGE_OPTION_PNG_FILTER, png_filter_none);
-    // A failed write marks the stream; the close reports the last buffered one.
+    // A failed write marks the stream.
     saved = wrapper.SaveFile(out, handler->GetType()) && out.IsOk();
-    saved = file.Close() && saved;
+    // Closed below, exactly once: the toolkit's file keeps a handle whose
+    // close failed (a full disk reports the last buffered write there) and
+    // would close it again when destroyed.
+    file.Detach();
+  }
+  if (std::fclose(fp) != 0) {
+    wxLogSysError("can't close file '%s'", displayName(path));
+    saved = false;
   }
   // A failed save leaves no file, not a partly written one.
   if (!saved && regular) std::remove(path);

@@ -2,16 +2,20 @@
 // - Playback: frame k (from 1) is due at period x k ms after one stopwatch
 //   start, so delays never accumulate; loop mode wraps to frame 0 with the
 //   pacing running on and the sound started again.
-// - Export: per frame a synchronous repaint, then the read-back written as an
-//   image (or the frame as EPS); failures are counted and reported once.
+// - Export: per frame a synchronous repaint, then the read-back handed to the
+//   writer threads as a picture (or the frame written as EPS on this thread);
+//   failures are counted and reported once, after the last file is written.
 // - The scene is left on the last frame shown or written, or back where it
 //   was when the run showed nothing.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "geometry/names.h"
 #include "model/scene.h"
+#include "render/loop_writers.h"
 #include "render/loops.h"
 
 namespace {
@@ -42,6 +46,15 @@ std::string cutExtension(std::string name, const char* ext) {
 
 bool hasAudibleSound(unsigned options) { return scene && scene->sound && !(options & option_sound_muted); }
 
+bool isPictureKind(int kind) { return kind >= anim_png && kind <= anim_pnm && kind != anim_eps; }
+
+// Pixels along one side of an exported picture: the camera's size, 0 for a
+// size that is not a number, capped where no picture can be read back.
+std::size_t cameraPixels(double size) {
+  constexpr double largest = 1 << 20;
+  return size > 0 ? static_cast<std::size_t>(std::min(size, largest)) : 0;
+}
+
 }  // namespace
 
 std::string animBaseName(const char* path, int kind) {
@@ -62,6 +75,7 @@ std::string animFrameName(const std::string& base, int kind, int frame) {
 void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
   framesWritten = 0;
   framesFailed = 0;
+  kind_ = kind;
   const std::string base = animBaseName(path, kind);
   if (!scene || kind < anim_play || kind > anim_pnm) return;
   scene->resetObjectsInterp();  // in-betweens are computed afresh
@@ -86,6 +100,7 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
   std::int64_t count = 0;
   int attempted = 0;
   std::string lastName;
+  std::unique_ptr<FrameWriters> writers(isPictureKind(kind) ? newFrameWriters(kind) : nullptr);
 
   while (scene && !stopRequested && host->playFrame() < scene->getValidPlayLength()) {
     const int frame = host->playFrame();
@@ -103,7 +118,7 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
       }
     } else {
       attempted++;
-      std::string name = exportFrame(base, kind, frame);
+      std::string name = exportFrame(base, kind, frame, writers.get());
       if (!name.empty()) lastName = name;
       char message[600];
       std::snprintf(message, sizeof message, "Saving %s.", lastName.c_str());
@@ -120,6 +135,12 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
     host->setPlayFrame(host->playFrame() + 1);
   }
 
+  if (writers) {  // the frames still being written, the interface kept alive
+    writers->drain([this] { host->yield(); });
+    framesWritten += writers->written();
+    framesFailed += writers->failed();
+    writers.reset();
+  }
   if (exporting) host->progDlgStop();
   running = false;
   host->setPlayFrame(std::max(0, host->playFrame() - 1));
@@ -135,29 +156,50 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
   host->updatePlayButton(false);
 }
 
-std::string AnimThread::exportFrame(const std::string& base, int kind, int frame) {
+bool AnimThread::exportsPictures() const { return running && isPictureKind(kind_); }
+
+std::string AnimThread::exportFrame(const std::string& base, int kind, int frame,
+                                    FrameWriters* writers) {
   const std::string name = animFrameName(base, kind, frame);
   host->repaintNow();
-  bool written = false;
-  std::string shown;
   if (kind == anim_eps) {
-    written = scene->savePostscript(name.c_str(), frame, eps_curves_and_regions) == 1;
-    shown = name;
-  } else {
-    int w = 0, h = 0;
-    host->getCanvasSize(&w, &h);  // read per frame: the canvas may be resized meanwhile
-    if (unsigned char* rgb = host->newExportImage(&w, &h)) {
-      written = kind == anim_ppm ? savePPM(rgb, w, h, 6, name.c_str()) == 1
-                                 : host->saveImage(rgb, w, h, name.c_str());
-      delete[] rgb;
-      shown = name;
-    }
+    if (scene->savePostscript(name.c_str(), frame, eps_curves_and_regions) == 1)
+      framesWritten++;
+    else
+      framesFailed++;
+    return name;
   }
-  if (written)
-    framesWritten++;
-  else
+  int w = 0, h = 0;
+  host->getCanvasSize(&w, &h);  // read per frame: the canvas may be resized meanwhile
+  PictureFrame* picture = writers->acquire();
+  if (!host->readExportImage(&picture->rgb, &w, &h)) {
+    writers->giveBack(picture);
     framesFailed++;
-  return shown;
+    return "";
+  }
+  picture->frame = frame;
+  picture->path = name;
+  picture->width = w;
+  picture->height = h;
+  writers->submit(picture);
+  return name;
+}
+
+FrameWriters* AnimThread::newFrameWriters(int kind) {
+  int threads = writerThreads, slots = writerThreads + 1;
+  if (writerThreads < 0) {
+    const std::size_t frameBytes =
+        cameraPixels(scene->cameraWidth) * cameraPixels(scene->cameraHeight) * 3;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    WriterPlan plan = planFrameWriters(frameBytes, export_frames_budget_bytes, cores);
+    threads = plan.threads;
+    slots = plan.slots;
+  }
+  LoopHost* h = host;
+  return new FrameWriters(threads, slots, [h, kind](PictureFrame& f) {
+    return kind == anim_ppm ? savePPM(f.rgb.data(), f.width, f.height, 6, f.path.c_str()) == 1
+                            : h->saveImage(f.rgb.data(), f.width, f.height, f.path.c_str());
+  });
 }
 
 void AnimThread::exportMovie(const std::string& base) {

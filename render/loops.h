@@ -13,12 +13,18 @@
 //   LoopHost; the document is the global `scene`, which also writes the EPS
 //   and SWF files.
 //
+// - A picture export draws and reads back each frame on the loop's thread, in
+//   frame order, and leaves encoding and writing to worker threads
+//   (FrameWriters) through a bounded set of reused frame buffers.
+//
 // Files: loop_anim.cpp (AnimThread), loop_prompt.cpp (PromptThread and the
-// shared wait).
+// shared wait), loop_writers.h/.cpp (FrameWriters).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "geometry/flags.h"
 
@@ -71,11 +77,13 @@ public:
   virtual void showMessage(const char* title, const char* text) = 0;
 
   // Frames to files. The export image is the camera-aspect part of the canvas
-  // as last painted, scaled to the camera size: RGB, top row first, *w x *h
-  // (given as the canvas size); null when it cannot be read. The caller
-  // delete[]s it.
-  virtual unsigned char* newExportImage(int* width, int* height) = 0;
-  // Writes RGB pixels in the format the path's extension names; true when written.
+  // as last painted, scaled to the camera size, read into rgb (resized to
+  // *w x *h x 3, top row first; its capacity is kept from frame to frame);
+  // *w x *h is given as the canvas size. false when it cannot be read.
+  virtual bool readExportImage(std::vector<unsigned char>* rgb, int* width, int* height) = 0;
+  // Writes RGB pixels in the format the path's extension names; true when the
+  // whole file was written, and no file is left otherwise. Called on the
+  // export's writer threads, several at once, with no toolkit message.
   virtual bool saveImage(unsigned char* rgb, int width, int height, const char* path) = 0;
 };
 
@@ -83,11 +91,23 @@ public:
 // between yields while more than 2 ms remain.
 void loopWaitUntil(LoopHost* host, std::int64_t due);
 
+// Frames of a picture export held at once (read back, queued or being
+// written): the bound on the export's own memory.
+constexpr std::size_t export_frames_budget_bytes = 24u << 20;
+
+class FrameWriters;
+
 class AnimThread {
 public:
   bool running = false;        // inside go
   bool stopRequested = false;  // go ends before its next frame
   LoopHost* host;              // not owned
+  // Threads that encode and write the frames of a picture export while the
+  // loop draws the next ones: -1 one per spare core within
+  // export_frames_budget_bytes, 0 none (each frame is written on the loop's
+  // thread before the next is drawn), n > 0 exactly n. The files are the
+  // same either way.
+  int writerThreads = -1;
 
   explicit AnimThread(LoopHost* host) : host(host) {}
 
@@ -98,16 +118,21 @@ public:
   // written are counted and reported at the end in one box titled "Error".
   void go(int start, double fps, const char* path, int kind);
   void stop() { stopRequested = true; }
+  // True while go runs a picture-sequence export (PNG, BMP, JPEG, PCX, PPM
+  // or PNM): the frames read back must be the camera's shot.
+  bool exportsPictures() const;
 
   // Of the last go: frames written, and frames (or the movie) not written.
   int framesWritten = 0;
   int framesFailed = 0;
 
 private:
+  int kind_ = anim_play;  // of the running go
   void exportMovie(const std::string& base);
   // One frame of an image or EPS export; the file name, empty when none
-  // was read back.
-  std::string exportFrame(const std::string& base, int kind, int frame);
+  // was read back. Pictures go to writers.
+  std::string exportFrame(const std::string& base, int kind, int frame, FrameWriters* writers);
+  FrameWriters* newFrameWriters(int kind);
   void reportFailures(int attempted);
 };
 

@@ -22,6 +22,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <vector>
+
 #include "geometry/curves.h"
 #include "geometry/skeleton.h"
 #include "model/levels.h"
@@ -91,6 +93,13 @@ public:
   static unsigned char* zvglGetNewExportImage(int* w, int* h, double camW, double camH);
   // The same with the open scene's camera size; null without a scene.
   static unsigned char* zvglGetNewExportImage(int* w, int* h);
+  // The export image into buffers the caller keeps from frame to frame, so
+  // that an export allocates them once: out is resized to camW x camH x 3 (RGB,
+  // top row first) and scratch holds the read-back when it must be scaled.
+  // false on failure (as the function above), *w and *h then unchanged.
+  static bool zvglReadExportImage(int* w, int* h, double camW, double camH,
+                                  std::vector<unsigned char>* out,
+                                  std::vector<unsigned char>* scratch);
 
   // ---- Elements (draw_*.cpp) ------------------------------------------------
   static void zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flags, int panX,

@@ -1,9 +1,12 @@
 #include "render/sound_sdl.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include "model/io/wav_check.h"
 
 namespace {
 
@@ -33,10 +36,14 @@ SdlMixerAudio::~SdlMixerAudio() {
 bool SdlMixerAudio::open() {
   if (tried_) return opened_;
   tried_ = true;
-  if (SDL_Init(SDL_INIT_AUDIO) < 0) return false;
+  if (SDL_Init(SDL_INIT_AUDIO) < 0) {
+    deviceError_ = SDL_GetError();
+    return false;
+  }
   registerQuitAtExit();
   if (Mix_OpenAudio(mixer_rate_hz, mixer_format, mixer_channels, mixer_chunk_samples) < 0) {
     // SDL_Init succeeds where there is no device; only the mixer finds out.
+    deviceError_ = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -44,11 +51,24 @@ bool SdlMixerAudio::open() {
   return true;
 }
 
-AudioClip* SdlMixerAudio::loadWav(const char* path) {
-  if (!opened_ || !path) return nullptr;
-  SDL_RWops* stream = SDL_RWFromFile(path, "rb");
-  if (!stream) return nullptr;
-  return reinterpret_cast<AudioClip*>(Mix_LoadWAV_RW(stream, 1));
+AudioClip* SdlMixerAudio::loadWav(const char* path, std::string* whyNot) {
+  std::string reason;
+  Mix_Chunk* chunk = nullptr;
+  std::vector<unsigned char> bytes;
+  int rate = mixer_rate_hz;
+  if (!opened_) {
+    reason = deviceError_.empty() ? "no sound device is open" : deviceError_;
+  } else if (readWavFile(path, &bytes, &reason)) {
+    Mix_QuerySpec(&rate, nullptr, nullptr);
+    if (checkWav(bytes.data(), bytes.size(), rate, &reason)) {
+      // The mixer copies the samples; the bytes are ours to free after.
+      SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+      if (!chunk) reason = Mix_GetError();
+    }
+  }
+  if (!chunk && whyNot) *whyNot = reason;
+  return reinterpret_cast<AudioClip*>(chunk);
 }
 
 void SdlMixerAudio::play(AudioClip* clip) {

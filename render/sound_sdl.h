@@ -5,7 +5,9 @@
 //   is registered once to run at exit.
 // - Where no device can be opened (SDL_Init or Mix_OpenAudio fails; on a
 //   machine without sound only the latter does) the program carries on
-//   silently: nothing loads and nothing plays.
+//   silently: nothing loads and nothing plays, and whyNoDevice says why.
+// - A WAV file is read whole and checked (checkWav) before SDL sees it; SDL
+//   then loads the checked bytes from memory, never the file again.
 // - Clips are Mix_Chunk; they must be freed before the device closes.
 #pragma once
 
@@ -20,8 +22,9 @@ public:
   SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
 
   bool open() override;
-  // Mix_LoadWAV_RW on SDL_RWFromFile(path, "rb"), the stream freed by the mixer.
-  AudioClip* loadWav(const char* path) override;
+  // readWavFile and checkWav, then Mix_LoadWAV_RW on the bytes in memory.
+  AudioClip* loadWav(const char* path, std::string* whyNot) override;
+  std::string whyNoDevice() const override { return deviceError_; }
   // Mix_PlayChannelTimed on the first free channel, no loops, no time limit.
   void play(AudioClip* clip) override;
   // Mix_HaltChannel(-1).
@@ -34,6 +37,7 @@ public:
 private:
   bool tried_ = false;   // open was called: it is not tried again
   bool opened_ = false;  // the mixer is open through this object
+  std::string deviceError_;  // SDL's reason when the device could not be opened
 };
 
 // Makes one SdlMixerAudio for the whole run the model's audio_out (once).

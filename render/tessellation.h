@@ -12,6 +12,7 @@
 
 // Fills out with x, y of three vertices per triangle (winding rule non-zero).
 // Reports tessellation errors on stderr; the triangles made until then stay.
+// An outline with a coordinate that is not finite or beyond 1e15 gives none.
 void tessellateOutline(const SimplePoint3D* points, int count, std::vector<float>* out);
 // The renderer's tessellator, created on first use.
 struct GLUtesselator* rendererTessellator();

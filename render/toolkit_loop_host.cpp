@@ -1,10 +1,12 @@
 #include "render/toolkit_loop_host.h"
 
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <chrono>
 
+#include "model/scene.h"
 #include "render/images.h"
 #include "render/renderer.h"
 
@@ -20,10 +22,13 @@ void ToolkitLoopHost::yield() {
   if (wxTheApp) wxTheApp->Yield(true);  // true: no assertion when already yielding
 }
 
-unsigned char* ToolkitLoopHost::newExportImage(int* width, int* height) {
-  return GLRender::zvglGetNewExportImage(width, height);
+bool ToolkitLoopHost::readExportImage(std::vector<unsigned char>* rgb, int* width, int* height) {
+  if (!scene) return false;
+  return GLRender::zvglReadExportImage(width, height, scene->cameraWidth, scene->cameraHeight, rgb,
+                                       &scaleScratch_);
 }
 
 bool ToolkitLoopHost::saveImage(unsigned char* rgb, int width, int height, const char* path) {
+  wxLogNull quiet;  // this thread only
   return wxSaveImage(rgb, width, height, path);
 }

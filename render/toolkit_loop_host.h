@@ -14,7 +14,13 @@ public:
   // one loop's yield never yields again.
   void yield() override;
   // The camera-aspect part of the current GL canvas's back buffer, scaled to
-  // the open scene's camera size (GLRender::zvglGetNewExportImage).
-  unsigned char* newExportImage(int* width, int* height) override;
+  // the open scene's camera size (GLRender::zvglReadExportImage).
+  bool readExportImage(std::vector<unsigned char>* rgb, int* width, int* height) override;
+  // wxSaveImage with the toolkit's messages silenced on the calling thread:
+  // the loop reports failed frames itself, once. Safe on several threads
+  // once the image handlers are registered (installImageLoader).
   bool saveImage(unsigned char* rgb, int width, int height, const char* path) override;
+
+private:
+  std::vector<unsigned char> scaleScratch_;  // the read-back before scaling, kept between frames
 };

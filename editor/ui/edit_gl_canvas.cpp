@@ -9,6 +9,7 @@
 
 #include "editor/hub.h"
 #include "editor/hub_keys.h"
+#include "editor/hub_loops.h"
 #include "editor/ui/edit_window.h"
 #include "render/renderer.h"
 #include "render/ui_resources.h"
@@ -150,6 +151,9 @@ void EditGLCanvas::drawScene(unsigned flags) {
   if (playbackRunning()) {
     frame = uitracker.playFrame;
     flags &= playback_flag_mask;
+    // Exported pictures are the camera's shot, wherever the view looks; the
+    // view's own setting is left as it is.
+    if (uitracker.animThread->exportsPictures()) flags |= disp_through_camera;
   } else {
     frame = frameChoice == 1 ? scene->dstPos : frameChoice == 0 ? scene->srcPos : -1;
     flags |= edit_frame_flags;

@@ -1,6 +1,7 @@
 #include "model/io/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@ namespace {
 
 // Buffer of the temporary file: large writes, few system calls.
 constexpr size_t write_buffer_size = 1 << 20;
+// Suffix of the fixed temporary name, ".<name>.saving".
+constexpr const char* temporary_suffix = ".saving";
 
 std::string folderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -19,31 +22,44 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Mode for the new file: the old file's when there is one, else what a plain
-// fopen would give (0666 less the umask); mkstemp alone would give 0600.
-mode_t newFileMode(const std::string& path) {
+// Mode for the new file: fixedMode less the umask; without one the old
+// file's when there is one, else what a plain fopen would give (0666 less the
+// umask); mkstemp alone would give 0600.
+mode_t newFileMode(const std::string& path, int fixedMode) {
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  if (fixedMode < 0 && stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
   mode_t mask = umask(0);
   umask(mask);
-  return 0666 & ~mask;
+  return static_cast<mode_t>(fixedMode < 0 ? 0666 : fixedMode) & ~mask;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& path, bool sync) : path_(path), sync_(sync) {
+std::string AtomicFile::temporaryPathFor(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder + "." + name + temporary_suffix;
+}
+
+AtomicFile::AtomicFile(const std::string& path, bool sync, int fixedMode)
+    : path_(path), sync_(sync) {
   // A symbolic link stays a link: the file it names is the one replaced.
   if (char* real = realpath(path.c_str(), nullptr)) {
     path_ = real;
     std::free(real);
   }
-  std::string pattern = path_ + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
+  mode_ = newFileMode(path_, fixedMode);
+  // Writable by its owner until the commit gives it its mode, so that the
+  // leftover of a killed save of a read-only file can be written again.
+  const mode_t writing = mode_ | S_IRUSR | S_IWUSR;
+  int fd = openFixedTemporary(writing);
+  if (fd < 0) fd = openUniqueTemporary(writing);
   if (fd < 0) return;
-  tempPath_ = name.data();
-  fchmod(fd, newFileMode(path_));
   file_ = fdopen(fd, "w");
   if (!file_) {
     close(fd);
@@ -54,29 +70,68 @@ AtomicFile::AtomicFile(const std::string& path, bool sync) : path_(path), sync_(
   setvbuf(file_, nullptr, _IOFBF, write_buffer_size);
 }
 
+// The fixed temporary file, locked and emptied: a leftover of a killed save
+// is reused. -1 when it cannot be had (a save of the same target is writing it).
+int AtomicFile::openFixedTemporary(mode_t mode) {
+  const std::string temp = temporaryPathFor(path_);
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  // The lock must be on the file the name still gives: another save may
+  // have renamed it over the target between the open and the lock.
+  struct stat opened, named;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0 ||
+      lstat(temp.c_str(), &named) != 0 || !sameFile(opened, named) ||
+      !S_ISREG(opened.st_mode) || ftruncate(fd, 0) != 0) {
+    close(fd);
+    return -1;
+  }
+  fchmod(fd, mode);
+  tempPath_ = temp;
+  return fd;
+}
+
+int AtomicFile::openUniqueTemporary(mode_t mode) {
+  std::string pattern = path_ + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  tempPath_ = name.data();
+  fchmod(fd, mode);
+  return fd;
+}
+
 AtomicFile::~AtomicFile() { abandon(); }
 
 void AtomicFile::abandon() {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  // Removed while still open (and locked): no other save can have taken it.
   if (!tempPath_.empty()) {
     unlink(tempPath_.c_str());
     tempPath_.clear();
+  }
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
   }
 }
 
 bool AtomicFile::commit() {
   if (!file_) return false;
+  // The mode as fopen (or the old file) gives it; a file system without modes
+  // refuses the change, which leaves the file as good as it would have been.
+  fchmod(fileno(file_), mode_);
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_) &&
             (!sync_ || fsync(fileno(file_)) == 0);
-  int closed = std::fclose(file_);
+  // A second descriptor keeps the lock (it belongs to the open file, not to
+  // a descriptor) from the close until the rename or removal, so another save
+  // of the same target cannot take the file in between.
+  int lockHolder = dup(fileno(file_));
+  ok = std::fclose(file_) == 0 && ok && lockHolder >= 0;
   file_ = nullptr;
-  if (!ok || closed != 0 || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-    abandon();
-    return false;
-  }
+  ok = ok && std::rename(tempPath_.c_str(), path_.c_str()) == 0;
+  if (!ok) abandon();  // removed while the lock is still held
+  if (lockHolder >= 0) close(lockHolder);
+  if (!ok) return false;
   tempPath_.clear();
   if (!sync_) return true;
   // The rename itself lives in the folder: sync it so it survives a power cut.

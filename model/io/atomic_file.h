@@ -2,7 +2,15 @@
 // in the target's folder, which is flushed, synced and renamed over the target
 // only when every write succeeded. Until commit (or when it fails) the old file
 // stays exactly as it was; an abandoned temporary file is removed.
+// - The temporary file has one fixed name per target (".<name>.saving" beside
+//   it), so a save that is killed leaves at most that one file, and the next
+//   save of the target writes it anew and renames it away.
+// - The temporary file is locked while it is written; a second save of the
+//   same target at the same time (another process) writes to a file of its
+//   own name instead.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdio>
 #include <string>
@@ -12,23 +20,32 @@ public:
   // Creates the temporary file next to path; file() is null when that fails.
   // sync: commit waits until the content is on the disk (documents); without
   // it (exports) the rename still replaces the file whole.
-  explicit AtomicFile(const std::string& path, bool sync = true);
+  // fixedMode: the new file's mode less the umask; -1: an existing target's
+  // own mode, and 0666 less the umask for a new one (as fopen makes it).
+  explicit AtomicFile(const std::string& path, bool sync = true, int fixedMode = -1);
   // Abandons the new content unless committed.
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   FILE* file() const { return file_; }
-  // Flush, sync, close and rename over the target, then sync its folder
-  // (without sync: flush, close and rename).
-  // False when any step fails (the target then keeps its old content).
+  // Flush, sync, rename over the target and close, then sync its folder
+  // (without sync: flush, rename and close).
+  // False when any step before the rename fails (the target then keeps its
+  // old content).
   bool commit();
 
+  // The temporary file a save of path writes (path as given, links not followed).
+  static std::string temporaryPathFor(const std::string& path);
+
 private:
+  int openFixedTemporary(mode_t mode);
+  int openUniqueTemporary(mode_t mode);
   void abandon();
 
   std::string path_;
   std::string tempPath_;
   FILE* file_ = nullptr;
   bool sync_;
+  mode_t mode_ = 0;  // the new file's mode, given at the commit
 };

@@ -77,7 +77,7 @@ bool readTimeline(TextReader& in, ZVBaseObject& level, int* outKeyCount) {
   // A scale below 2 leaves no in-between value; a key base at or below the
   // scale would make in-betweens and keys indistinguishable.
   if (scale < min_tween_scale || base <= scale) return in.fail();
-  if (!in.count(n, 0, file_max_timeline_entries)) return false;
+  if (!in.count(n, 0, file_max_timeline_entries) || !in.holds(n)) return false;
   level.tweenScale = scale;
   level.keyBase = base;
   level.timeline.clear();
@@ -88,7 +88,9 @@ bool readTimeline(TextReader& in, ZVBaseObject& level, int* outKeyCount) {
     if (entry < base) entry = std::clamp(entry, 1, scale - 1);
     level.timeline.push_back(entry);
   }
-  return in.skipWord() && in.count(*outKeyCount, 0, file_max_key_frames);
+  // Every key record starts with its key id and flags.
+  return in.skipWord() && in.count(*outKeyCount, 0, file_max_key_frames) &&
+         in.holds(2LL * *outKeyCount);
 }
 
 bool readKeyHead(TextReader& in, ZVBaseFrame& frame) {

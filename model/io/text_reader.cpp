@@ -1,6 +1,7 @@
 #include "model/io/text_reader.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -12,17 +13,35 @@ constexpr size_t max_number_token = 400;
 
 bool isBlank(int c) { return c <= 0x20 || c == 0x7f; }
 
+// Bytes from the position to the end of a seekable file; LLONG_MAX otherwise.
+long long bytesAfterPosition(FILE* file) {
+  long start = std::ftell(file);
+  if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) return LLONG_MAX;
+  long end = std::ftell(file);
+  if (std::fseek(file, start, SEEK_SET) != 0 || end < start) return LLONG_MAX;
+  return end - start;
+}
+
 }  // namespace
+
+TextReader::TextReader(FILE* file, int firstLine)
+    : file_(file), line_(firstLine), remaining_(bytesAfterPosition(file)) {
+  slotAllowance_ = file_free_empty_slots;
+  if (remaining_ != LLONG_MAX) slotAllowance_ += remaining_;
+}
 
 int TextReader::next() {
   int c = getc_unlocked(file_);
+  if (c == EOF) return c;
   if (c == '\n') ++line_;
+  if (remaining_ != LLONG_MAX) --remaining_;
   return c;
 }
 
 void TextReader::unget(int c) {
   if (c == EOF) return;
   if (c == '\n') --line_;
+  if (remaining_ != LLONG_MAX) ++remaining_;
   ungetc(c, file_);
 }
 
@@ -114,15 +133,32 @@ bool TextReader::unsignedInt(unsigned& out) {
 }
 
 bool TextReader::real(double& out) {
+  // Larger numbers would let arithmetic on a drawing overflow.
+  return real(out, -file_max_magnitude, file_max_magnitude);
+}
+
+bool TextReader::real(double& out, double lo, double hi) {
   char buffer[max_number_token];
   size_t n;
   if (!token(buffer, sizeof buffer, &n)) return false;
   const char* begin = buffer[0] == '+' ? buffer + 1 : buffer;
   double value;
   auto [end, error] = std::from_chars(begin, buffer + n, value);
-  // Not a number, infinite or out of range: later arithmetic on it is meaningless.
-  if (error != std::errc() || end != buffer + n || !std::isfinite(value)) return fail();
+  if (error != std::errc() || end != buffer + n || !(value >= lo && value <= hi)) return fail();
   out = value;
+  return true;
+}
+
+bool TextReader::holds(long long items, int bytesEach) {
+  if (failed_) return false;
+  if (items < 0 || (remaining_ != LLONG_MAX && items > remaining_ / bytesEach)) return fail();
+  return true;
+}
+
+bool TextReader::emptySlots(long long count) {
+  if (failed_) return false;
+  if (count < 0 || count > slotAllowance_) return fail();
+  slotAllowance_ -= count;
   return true;
 }
 

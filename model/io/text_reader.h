@@ -4,6 +4,12 @@
 // - Reads go through the FILE's own buffer one byte at a time, so several
 //   readers can take turns on one file (a scene file and its level blocks) and
 //   the file position after a block is exactly where the block ended.
+// - What a file announces must be paid for by what it holds: a count of
+//   values needs at least two bytes (a character and a blank) of the rest of
+//   the file per value, and empty slots (the places of deleted elements, which
+//   the file records only as a number) have an allowance that grows with the
+//   file's size. Loading therefore costs memory and time in proportion to the
+//   file, whatever its counts say.
 // - A token is a run of bytes above 0x20 (and not 0x7f); a number must fill its
 //   whole token. A failed read sets `failed`, and every later read fails too.
 #pragma once
@@ -22,6 +28,15 @@ constexpr int file_max_pencil_points = 10000000;
 constexpr int file_max_colors = 1000000;
 constexpr int file_max_levels = 100000;
 constexpr int file_max_images = 1000000;
+// Largest magnitude of a real number read: coordinates and widths in scene
+// units (10^4 times the largest drawing area's side), and every other value.
+// Products of a few such numbers stay far inside double (and float) range, so
+// no computation on a loaded drawing overflows. Larger numbers are refused;
+// the pencil reader alone lets an erased point's marker through.
+constexpr double file_max_magnitude = 1e9;
+// Empty slots every file may hold whatever its size; beyond them one more per
+// byte of the file.
+constexpr long long file_free_empty_slots = 1 << 20;
 // Deepest nesting of layer groups read back.
 constexpr int file_max_layer_depth = 10000;
 // Longest token (a name, a keyword or a number) and longest image path line.
@@ -31,7 +46,9 @@ constexpr size_t file_max_path_line = 1 << 20;
 class TextReader {
 public:
   // firstLine: the number of the line the file position is on (1 at the start).
-  explicit TextReader(FILE* file, int firstLine = 1) : file_(file), line_(firstLine) {}
+  // The size of the rest of the file is taken now (unknown for a pipe: counts
+  // are then bounded only by the caps above).
+  explicit TextReader(FILE* file, int firstLine = 1);
 
   // The next token, at most maxLength bytes (a longer one fails the read).
   bool word(std::string& out, size_t maxLength = file_max_token);
@@ -41,10 +58,18 @@ public:
   bool skipWord();
   bool integer(int& out);
   bool unsignedInt(unsigned& out);
-  // A finite number; "nan", "inf" and overflowing numbers fail.
+  // A number within +-file_max_magnitude; "nan", "inf" and larger numbers fail.
   bool real(double& out);
+  // A finite number within lo .. hi (either may pass file_max_magnitude).
+  bool real(double& out, double lo, double hi);
   // An integer within lo .. hi.
   bool count(int& out, int lo, int hi);
+  // The rest of the file can hold `items` more items of at least bytesEach
+  // bytes each (a number takes two: a character and the blank before it).
+  // Fails otherwise, so that nothing is allocated for a count the file cannot fill.
+  bool holds(long long items, int bytesEach = 2);
+  // Takes `count` empty slots from the file's allowance; fails when it is spent.
+  bool emptySlots(long long count);
   // The rest of the current line up to and including its '\n' must be blank.
   bool endLine();
   // The next line whole (any length up to file_max_path_line, UTF-8 or not),
@@ -69,4 +94,6 @@ private:
   FILE* file_;
   int line_;
   bool failed_ = false;
+  long long remaining_;       // bytes after the position; LLONG_MAX when unknown
+  long long slotAllowance_;   // empty slots still allowed
 };

@@ -116,6 +116,9 @@ protected:
     alarm(110);  // a modal box nobody answers must not hang the run
     main = testMainWindow();
     main->SetSize(1280, 860);
+    // The window outlives each test: start every one looking at the scene,
+    // not through the camera an earlier test turned on.
+    uitracker.removeDispFlags(disp_through_camera);
     settle();
   }
   void TearDown() override { alarm(0); }

@@ -18,8 +18,10 @@
 #include "app_fixture.h"
 #include "model/base_object.h"
 #include "model/raster_level.h"
+#include "support/fake_audio.h"
 #include "support/fake_editor_dialogs.h"
 #include "support/temp_folder.h"
+#include "support/wav_files.h"
 
 namespace {
 
@@ -134,24 +136,60 @@ TEST(MainWindowImports, AudioBecomesTheScenesSoundAndAFailedLoadIsReported) {
   TempFolder folder;
   writeWav(folder.file("track.wav"));
   std::ofstream(folder.file("broken.wav")) << "not a sound";
+  wavfiles::Bytes rateZero = wavfiles::pcm(16, 1, 8000, 100);
+  wavfiles::set32(rateZero, wavfiles::rate_at, 0);  // SDL 1.2 alone crashes on it
+  ASSERT_TRUE(wavfiles::writeBytes(folder.file("rate0.wav"), rateZero));
   UiGuard guard;
   guard.ui.paths.push_back(folder.file("track.wav"));
   EXPECT_TRUE(main->runCommand(cmd_import_audio));
   ASSERT_EQ(guard.ui.selectorTitles.size(), 1u);
   EXPECT_EQ(guard.ui.selectorTitles[0], "Load Sound File");
-  EXPECT_NE(scene->sound, nullptr);
+  AudioClip* track = scene->sound;
+  EXPECT_NE(track, nullptr);
   EXPECT_TRUE(guard.ui.boxes.empty());
 
   // A cancelled dialog keeps the sound.
   EXPECT_TRUE(main->runCommand(cmd_import_audio));
-  EXPECT_NE(scene->sound, nullptr);
+  EXPECT_EQ(scene->sound, track);
 
-  guard.ui.paths.push_back(folder.file("broken.wav"));
-  main->runCommand(cmd_import_audio);
-  EXPECT_EQ(scene->sound, nullptr);
+  // A file that cannot be loaded is named with the reason; the sound stays.
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {{"broken.wav", "it is not a RIFF WAVE file"},
+                        {"rate0.wav", "its sample rate is 0 Hz"},
+                        {"missing.wav", "No such file or directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    guard.ui.boxes.clear();
+    guard.ui.paths.push_back(folder.file(c.file));
+    main->runCommand(cmd_import_audio);
+    EXPECT_EQ(scene->sound, track);
+    ASSERT_EQ(guard.ui.boxes.size(), 1u);
+    EXPECT_EQ(guard.ui.boxes[0].title, "Load Error");
+    EXPECT_NE(guard.ui.boxes[0].text.find("\"" + folder.file(c.file) + "\": " + c.reason),
+              std::string::npos)
+        << guard.ui.boxes[0].text;
+  }
+}
+
+// A machine without a sound device: no file is asked for, and the message is
+// about the device, not a file.
+TEST(MainWindowImports, WithoutASoundDeviceImportAudioSaysSo) {
+  MainWindow* main = testMainWindow();
+  FakeAudio noDevice;
+  noDevice.deviceAvailable = false;
+  AudioOutGuard audioGuard(&noDevice);
+  UiGuard guard;
+  guard.ui.paths.push_back("never_asked.wav");
+  EXPECT_TRUE(main->runCommand(cmd_import_audio));
+  EXPECT_TRUE(guard.ui.selectorTitles.empty());
   ASSERT_EQ(guard.ui.boxes.size(), 1u);
-  EXPECT_EQ(guard.ui.boxes[0].title, "Load Error");
-  EXPECT_NE(guard.ui.boxes[0].text.find("broken.wav"), std::string::npos);
+  EXPECT_EQ(guard.ui.boxes[0].title, "Cannot Perform Operation");
+  EXPECT_EQ(guard.ui.boxes[0].text,
+            "No sound device could be opened, so no sound can be loaded or played "
+            "(no device in this test).");
 }
 
 // The selector asks about the typed name; when ".zvs" is added and names an

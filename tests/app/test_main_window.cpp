@@ -230,7 +230,8 @@ TEST(MainWindowFiles, AFailedOpenKeepsTheSameSceneAndFlags) {
   EXPECT_FALSE(main->sceneHasFile);
   ASSERT_EQ(guard.ui.boxes.size(), 2u);
   EXPECT_EQ(guard.ui.boxes[1].title, "Error");
-  EXPECT_EQ(guard.ui.boxes[1].text, "Error in opening scene file.");
+  EXPECT_EQ(guard.ui.boxes[1].text,
+            "Error in opening scene file.\n\"no_such_scene.zvs\": No such file or directory.");
   // A cancelled Open changes nothing and asks nothing more.
   guard.ui.boxes.clear();
   guard.ui.answers.push_back(BoxAnswer::no);

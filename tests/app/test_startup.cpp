@@ -67,18 +67,26 @@ TEST(StartUp, WithoutAFileMakesTheDefaultSceneQuietly) {
 
 TEST(StartUp, AFileThatCannotBeOpenedGivesOneErrorBoxThenTheDefaultScene) {
   startToolkit();
-  const std::string cases[] = {
-      "no_such_scene.zvs",
-      writeFile("empty.zvs", ""),
-      writeFile("wrong_header.zvs", "ZV_SCENE_TYPE 7\n"),
+  // The box names the file and the reason, with its line where there is one.
+  struct Case {
+    std::string path;
+    const char* detail;
   };
-  for (const std::string& path : cases) {
-    SCOPED_TRACE(path);
+  const Case cases[] = {
+      {"no_such_scene.zvs", "\"no_such_scene.zvs\": No such file or directory."},
+      {writeFile("empty.zvs", ""), "\"empty.zvs\": Ill formated *.zvs file."},
+      {writeFile("wrong_header.zvs", "ZV_SCENE_TYPE 7\n"),
+       "\"wrong_header.zvs\", line 1: Unsupported scene file type."},
+      {writeFile("cut_header.zvs", "ZV_SCENE_TYPE 8\nSCENE_SIZE 640 480\nCAMERA_SIZE x 480\n"),
+       "\"cut_header.zvs\", line 3: Ill formated *.zvs file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
     UiGuard guard;
-    EXPECT_FALSE(startUp({"zv", path, "ignored.zvs"}));
+    EXPECT_FALSE(startUp({"zv", c.path, "ignored.zvs"}));
     ASSERT_EQ(guard.ui.boxes.size(), 1u);
     EXPECT_EQ(guard.ui.boxes[0].title, "Error");
-    EXPECT_EQ(guard.ui.boxes[0].text, "Error in opening scene file.");
+    EXPECT_EQ(guard.ui.boxes[0].text, "Error in opening scene file.\n" + std::string(c.detail));
     expectDefaultScene();
   }
 }

@@ -301,11 +301,12 @@ TEST(PlayerWindow, LoadSoundAsksForAWavFileOnlyWithAScene) {
   EXPECT_EQ(guard.ui.boxes[0].text, "A scene must first be opened.");
   EXPECT_TRUE(guard.ui.selectorTitles.empty());
 
-  // Cancelled: no sound is loaded.
+  // Cancelled: the sound stays as it was.
+  AudioClip* before = scene->sound;
   click(panel, id_player_load_sound);
   ASSERT_EQ(guard.ui.selectorTitles.size(), 1u);
   EXPECT_EQ(guard.ui.selectorTitles[0], "Load Sound File");
-  EXPECT_EQ(scene->sound, nullptr);
+  EXPECT_EQ(scene->sound, before);
 }
 
 TEST(ToolWindows, Screenshots) {

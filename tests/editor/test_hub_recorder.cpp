@@ -116,6 +116,88 @@ TEST_F(Recorder, RecordsSkipsAndStepsThroughTheLinesInDrawingOrder) {
   EXPECT_EQ(windows.recorderText, "Line recording is OFF.");
 }
 
+// The count of lines left at every step of a prompt run, for sources of 1 to
+// 5 recorded lines: the source's numbered lines still to be drawn in the key
+// being drawn (skipped ones are not), on the status line and in the
+// recorder's text, and 0 once the last line is drawn or skipped. Steps: R
+// Record, D the prompted line drawn (as the ink tool does: the line put in
+// place, then Next), S Skip, N Next without drawing, I Insert, X Stop.
+TEST(RecorderCount, LinesLeftAtEveryStepOfAPromptRun) {
+  struct Case {
+    int lines;
+    const char* steps;
+  };
+  const Case cases[] = {
+      {1, "RD"},        {1, "RSX"},        {2, "RDD"},          {2, "RNSDX"},
+      {3, "RDIRSD"},    {3, "RSSIX"},      {4, "RDNDSIRDX"},   {4, "RSDSD"},
+      {5, "RDSDIRNDD"}, {5, "RSSSSIRDX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines, " + c.steps);
+    SceneGuard guard;
+    FakeHubWindows windows;
+    HubGuard hub;
+    guard->newScene(2048, 1234, 2048, 1234);
+    ZVCharacterObject* level = guard->getCharacterObject(level_id_cleanup);
+    ZVCharacterFrame* a = charscenes::key(*level, 0);
+    for (int i = 0; i < c.lines; i++) a->addCurve(line(10.0 * i), true);
+    charscenes::addSecondKey(*level, drawing_pos - 1);
+    guard->update(1);
+    guard->setCurrObject(level_id_cleanup);
+    uitracker.setTool(tool_pencil);
+    guard->setDstPos(drawing_pos);
+    uitracker.windows = &windows;
+    uitracker.setLoops(new FakePlaybackLoop, new FakePromptLoop);
+
+    int left = c.lines;  // what the run should report
+    bool prompting = false;
+    for (const char* step = c.steps; *step; ++step) {
+      SCOPED_TRACE(std::string("after ") + *step);
+      switch (*step) {
+        case 'R':
+          uitracker.promptRecord();
+          prompting = left > 0;
+          break;
+        case 'D':
+          ASSERT_TRUE(prompting);
+          ASSERT_EQ(guard->replaceCurrCurve(line(99.0 + left)), 1);
+          uitracker.promptNext();
+          prompting = --left > 0;
+          break;
+        case 'S':
+          ASSERT_TRUE(prompting);
+          uitracker.promptSkip();
+          prompting = --left > 0;
+          break;
+        case 'N':
+          uitracker.promptNext();
+          break;
+        case 'I':
+          uitracker.promptInsert();
+          prompting = false;
+          break;
+        case 'X':
+          uitracker.promptStop();
+          prompting = false;
+          break;
+      }
+      EXPECT_EQ(uitracker.prompting, prompting);
+      EXPECT_EQ(uitracker.promptLinesLeft, left);
+      std::string status;
+      for (const std::string& call : windows.calls)
+        if (call.rfind("setStatusText ", 0) == 0) status = call.substr(14);
+      EXPECT_EQ(status, "(" + std::to_string(left) + " lines left).");
+      std::string todo = "(" + std::to_string(left) + " to do).";
+      if (prompting)
+        EXPECT_NE(windows.recorderText.find(todo), std::string::npos) << windows.recorderText;
+      else
+        EXPECT_EQ(windows.recorderText,
+                  *step == 'X' ? "Line recording is OFF." : "Record new lines.");
+    }
+    uitracker.setLoops(nullptr, nullptr);
+  }
+}
+
 TEST_F(Recorder, MovingToAKeyWithInkAndOnionSkinPromptsItsFirstLine) {
   uitracker.setTool(tool_ink);
   uitracker.addDispFlags(disp_onion_skin);  // updatePrompt finds the line at once

@@ -15,6 +15,7 @@
 
 #include "editor/hub.h"
 #include "editor/settings_file.h"
+#include "model/io/atomic_file.h"
 #include "support/scene_guard.h"
 #include "support/comma_locale.h"
 #include "support/temp_folder.h"
@@ -214,6 +215,22 @@ TEST_F(SettingsFile, SaveReplacesTheFileWholeWithMode0644) {
   umask(old);
 }
 
+// A save killed half-way leaves one temporary file of a fixed name; the next
+// save writes that file and renames it away, so leftovers never pile up.
+TEST_F(SettingsFile, NextSaveRemovesTheLeftoverOfAKilledSave) {
+  const std::string leftover = AtomicFile::temporaryPathFor(path);
+  writeText(leftover, std::string(5000, 'x'));
+  setNonDefaults(uitracker);
+  EXPECT_EQ(saved(), valuesText);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder.file("Zelvanor.app/Contents"))) {
+    (void)e;
+    entries++;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
 TEST_F(SettingsFile, SaveThatCannotWriteKeepsTheOldFileAndSettings) {
   // A plain file where the folder should be: nothing can be made below it.
   std::string blocker = folder.file("blocker");
@@ -221,10 +238,33 @@ TEST_F(SettingsFile, SaveThatCannotWriteKeepsTheOldFileAndSettings) {
   uitracker.settingsPath = blocker + "/zv_settings.txt";
   uitracker.toolPanelWidth = -80;
   testing::internal::CaptureStdout();
-  uitracker.saveUserSettings();
+  std::string why;
+  EXPECT_FALSE(uitracker.saveUserSettings(&why));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: Could not open file zv_settings.txt\n");
+  EXPECT_EQ(why, "Not a directory");
   EXPECT_EQ(readText(blocker), "a file");
   EXPECT_EQ(uitracker.toolPanelWidth, -80);
+  // Deeper below it, the folders cannot be made.
+  uitracker.settingsPath = blocker + "/zelvanor/zv_settings.txt";
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(uitracker.saveUserSettings(&why));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: Could not open file zv_settings.txt\n");
+  EXPECT_EQ(why, "Not a directory");
+}
+
+TEST_F(SettingsFile, TheFirstSaveMakesTheMissingFoldersForTheOwnerAlone) {
+  uitracker.settingsPath = folder.file("config/zelvanor/zv_settings.txt");
+  std::string why = "untouched";
+  EXPECT_TRUE(uitracker.saveUserSettings(&why));
+  EXPECT_EQ(why, "untouched");
+  std::vector<std::string> lines = linesOf(readText(uitracker.settingsPath));
+  ASSERT_EQ(lines.size(), 52u);
+  EXPECT_EQ(lines[0], "ZELVANOR_SETTINGS_FILE 30");
+  for (const char* made : {"config", "config/zelvanor"}) {
+    struct stat st;
+    ASSERT_EQ(stat(folder.file(made).c_str(), &st), 0) << made;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+  }
 }
 
 TEST_F(SettingsFile, SaveKeepsOnlyThePaletteSideAndMakesTheNameOneWord) {
@@ -361,8 +401,15 @@ TEST_F(SettingsFile, EmptyOtherFormatOrMissingFileLeavesTheDefaults) {
   uitracker.loadUserSettings();
   EXPECT_EQ(guard->levels[0]->undo->size, 7);
 
+  // No file yet (the first start) is quiet; a file that cannot be opened is not.
   std::filesystem::remove(path);
   uitracker.fullReset();
+  testing::internal::CaptureStdout();
+  uitracker.loadUserSettings();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(uitracker.maxUndos, 15);
+  writeText(folder.file("blocker"), "a file");
+  uitracker.settingsPath = folder.file("blocker") + "/zv_settings.txt";
   testing::internal::CaptureStdout();
   uitracker.loadUserSettings();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: Could not open file zv_settings.txt\n");

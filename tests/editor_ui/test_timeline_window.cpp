@@ -7,6 +7,8 @@
 #include "editor/hub.h"
 #include "editor/ui/timeline/timing_canvas.h"
 #include "geometry/flags.h"
+#include "support/character_scenes.h"
+#include "support/fake_hub_loops.h"
 #include "support/fake_hub_windows.h"
 #include "support/fake_editor_dialogs.h"
 #include "support/level_entries.h"
@@ -159,6 +161,103 @@ TEST_F(TimelineWindow, FrameRulerMovesTheCurrentFrameAndTheOnionRange) {
   savePng(*ruler->bitmap, "timeline_ruler");
   // The onion range reaches the end of frame 6, its handle in red.
   EXPECT_EQ(pixel(*ruler->bitmap, 8 * 7 - 2, 8), wxColour(192, 64, 64));
+}
+
+// A level with a key on every frame (as a loaded picture sequence has) puts
+// the onion handles on the cells next to the current frame. A click at any
+// pixel of the ruler, on a handle or not, scrolled or not, selects the frame
+// whose cell is under the pointer, and the status line reads it out.
+TEST_F(TimelineWindow, RulerClickAtEveryPixelSelectsTheCellUnderThePointer) {
+  std::string keys;
+  for (int k = 0; k < 24; ++k) keys += "K" + std::to_string(k) + " ";
+  withEntries(row_pencil, keys, 12);
+  ASSERT_TRUE(uitracker.dispFlags & disp_onion_skin);
+  TimeSlider* ruler = canvas->timeSlider;
+  auto status = [this] {
+    std::string text;
+    for (const std::string& call : windows.calls)
+      if (call.rfind("setStatusText ", 0) == 0) text = call.substr(14);
+    return text;
+  };
+  struct Case {
+    int scale, scrollUnits;
+  };
+  for (Case c : {Case{8, 0}, Case{8, 10}, Case{5, 0}, Case{5, 7}}) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale) + ", scrolled " +
+                 std::to_string(4 * c.scrollUnits));
+    uitracker.timelineScale = c.scale;
+    canvas->updateTimeline();
+    canvas->Scroll(c.scrollUnits, 0);
+    pump(30);
+    int baseX = canvas->CalcUnscrolledPosition(wxPoint(0, 0)).x;
+    ASSERT_EQ(baseX, 4 * c.scrollUnits);
+    guard->setDstPos(12);
+    int behind = 0, ahead = 0;
+    ASSERT_TRUE(ruler->ruler.handles(&behind, &ahead));
+    int first = 9 * c.scale, last = 17 * c.scale;  // cells 9 to 16, both handles among them
+    ASSERT_TRUE(behind >= first && ahead + uitracker.onionMarkerWidth <= last);
+    std::string misses;
+    for (int x = first; x < last; ++x) {
+      guard->setDstPos(12);  // back to 12, shown as every move is shown
+      uitracker.updateTimingWindow(0);
+      leftClick(ruler, x - baseX, 8);
+      int want = x / c.scale;
+      if (guard->dstPos != want || status() != "frame: " + std::to_string(want + 1))
+        misses += " x " + std::to_string(x) + ": frame " + std::to_string(guard->dstPos) +
+                  " \"" + status() + "\";";
+    }
+    EXPECT_EQ(misses, "");
+    // The onion range itself is unchanged by the clicks.
+    EXPECT_EQ(uitracker.onionAhead, 1);
+    EXPECT_EQ(uitracker.onionBehind, 1);
+  }
+  canvas->Scroll(0, 0);
+  uitracker.timelineScale = 8;
+}
+
+// With the Ink tool and the onion skin on, the line prompt belongs to the
+// frame a ruler click chose: the frame moves first, and the prompt loop (which
+// returns only when it ends) runs for the new frame, never holding the click
+// back until it ends.
+TEST_F(TimelineWindow, RulerClickMovesTheFrameBeforeThePromptRuns) {
+  auto* cleanup = dynamic_cast<ZVCharacterObject*>(level(row_cleanup));
+  ASSERT_NE(cleanup, nullptr);
+  ZVCharacterFrame* source = charscenes::key(*cleanup, 0);
+  for (int i = 0; i < 3; i++)
+    source->addCurve(charscenes::makeCurve({{0, 10.0 * i}, {10, 0}, {20, 0}, {30, 10.0 * i}}),
+                     true);
+  charscenes::addSecondKey(*cleanup, 5);  // keys at 0 and 6
+  guard->update(1);
+  guard->setCurrObject(cleanup->id);
+  auto* prompt = new FakePromptLoop;
+  std::vector<int> framesWhilePrompting;
+  prompt->during = [&] { framesWhilePrompting.push_back(guard->dstPos); };
+  uitracker.setLoops(nullptr, prompt);
+  uitracker.setTool(tool_ink);
+  ASSERT_TRUE(uitracker.dispFlags & disp_onion_skin);
+  TimeSlider* ruler = canvas->timeSlider;
+  auto status = [this] {
+    std::string text;
+    for (const std::string& call : windows.calls)
+      if (call.rfind("setStatusText ", 0) == 0) text = call.substr(14);
+    return text;
+  };
+
+  leftClick(ruler, 8 * 6 + 4, 8);  // the second key: its first line is prompted
+  EXPECT_EQ(guard->dstPos, 6);
+  ASSERT_FALSE(framesWhilePrompting.empty());
+  EXPECT_EQ(framesWhilePrompting.front(), 6);
+  EXPECT_EQ(status(), "(3 lines left).");  // the prompt's read-out follows the frame's
+  // Insert ends the prompt; a click on an in-between then moves there at once
+  // and starts no prompt for the key it leaves.
+  uitracker.promptInsert();
+  framesWhilePrompting.clear();
+  leftClick(ruler, 8 * 3 + 4, 8);
+  EXPECT_EQ(guard->dstPos, 3);
+  EXPECT_EQ(framesWhilePrompting, std::vector<int>{});
+  EXPECT_EQ(status(), "frame: 4");
+  uitracker.setLoops(nullptr, nullptr);
+  uitracker.recorderOn = false;
 }
 
 TEST_F(TimelineWindow, LevelColumnCommandsChangeTheScene) {

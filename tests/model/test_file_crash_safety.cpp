@@ -1,5 +1,6 @@
 // A save interrupted at any point, or failing half-way, never leaves anything
-// but the old file or the new one.
+// but the old file or the new one, and at most one temporary file beside it,
+// which the next save removes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "model/io/atomic_file.h"
 #include "model/scene.h"
 #include "support/fake_model_host.h"
 #include "support/level_files.h"
@@ -65,7 +67,8 @@ TEST(FileSaveFailure, WriteErrorLeavesTheOldFile) {
 
 // A child saves a large scene over the old one and is killed with SIGKILL at
 // points spread over the whole save: the file is always the old scene or the
-// new one, whole, and loads.
+// new one, whole, and loads. The kills leave one temporary file at most, of
+// the fixed name, and the first save that completes takes it away.
 TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
   FakeModelHost host;
   ModelHostGuard guard(&host);
@@ -90,7 +93,8 @@ TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
   std::filesystem::remove(folder.file("new.zvs"));
 
   const int rounds = 40;
-  int sawOld = 0, sawNew = 0;
+  const std::string temporary = AtomicFile::temporaryPathFor(path);
+  int sawOld = 0, sawNew = 0, leftovers = 0;
   for (int round = 0; round < rounds; round++) {
     SCOPED_TRACE("round " + std::to_string(round));
     ASSERT_EQ(oldScene.save(path.c_str()), 1);
@@ -123,12 +127,40 @@ TEST(FileSaveFailure, KilledAtAnyPointLeavesOldOrNew) {
     sawNew += isNew;
     Scene loaded;
     EXPECT_EQ(loaded.load(path.c_str()), 1);
-    // A killed save may leave its temporary file; it never replaces the target.
+    // A killed save may leave its temporary file; it never replaces the
+    // target, and the leftovers of earlier kills are not kept beside it.
     for (auto& entry : std::filesystem::directory_iterator(folder.file("")))
-      if (entry.path() != path) std::filesystem::remove(entry.path());
+      if (entry.path() != path) {
+        EXPECT_EQ(entry.path(), temporary);
+        leftovers += entry.path() == temporary;
+      }
+    EXPECT_LE(filesIn(folder), 2);
   }
-  std::printf("kills: %d left the old file, %d the new one (save %.0f us)\n", sawOld, sawNew,
-              saveUs);
+  std::printf("kills: %d left the old file, %d the new one, %d a temporary file (save %.0f us)\n",
+              sawOld, sawNew, leftovers, saveUs);
   EXPECT_GT(sawOld, 0);
   EXPECT_GT(sawNew, 0);
+  ASSERT_EQ(newScene.save(path.c_str()), 1);
+  EXPECT_EQ(filesIn(folder), 1) << "the next save removes the leftover";
+}
+
+// A leftover temporary file of a save killed in another run (larger than the
+// new content) is taken over and renamed away by the next save
+// of its target; temporary files of other targets stay.
+TEST(FileSaveFailure, NextSaveRemovesTheLeftoverOfAKilledSave) {
+  FakeModelHost host;
+  ModelHostGuard guard(&host);
+  TempFolder folder;
+  std::string path = folder.file("scene.zvs");
+  std::string leftover = AtomicFile::temporaryPathFor(path);
+  EXPECT_EQ(leftover, folder.file(".scene.zvs.saving"));
+  writeFile(leftover, std::string(100000, 'x'));
+  writeFile(AtomicFile::temporaryPathFor(folder.file("other.zvs")), "another target's");
+  Scene scene;
+  scene.newScene(2048, 1234, 2048, 1234);
+  ASSERT_EQ(scene.save(path.c_str()), 1);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_EQ(filesIn(folder), 2);
+  Scene loaded;
+  EXPECT_EQ(loaded.load(path.c_str()), 1);
 }

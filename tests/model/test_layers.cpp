@@ -305,13 +305,13 @@ TEST(LayerManagerAddRemaining, NewerCurvesFirstAllCurvesBeforeRegions) {
   FakeFrame frame(2);
   frame.addRegion({});
   frame.addRegion({});
-  frame.curves.push_back(false);  // an empty curve slot gets a node until cleanUpNodes
+  frame.curves.push_back(false);  // an empty curve slot gets no node
   frame.levelName = nullptr;      // the scene has no level 7
   LayerManager layers;
   layers.frame = &frame;
   layers.initializeTree();
-  EXPECT_EQ(describe(layers.root), "clean_up_7(l3, l2, l1, shape_2, shape_1)");
-  EXPECT_EQ(layers.numLayers, 5);
+  EXPECT_EQ(describe(layers.root), "clean_up_7(l2, l1, shape_2, shape_1)");
+  EXPECT_EQ(layers.numLayers, 4);
   layers.cleanUpNodes();
   EXPECT_EQ(describe(layers.root), "clean_up_7(l2, l1, shape_2, shape_1)");
   EXPECT_EQ(layers.numLayers, 4);

@@ -232,7 +232,8 @@ TEST_F(LevelFiles, LongChainsAndDeepGroupsWithoutRecursion) {
 // ---- Bad input --------------------------------------------------------------------
 
 // Every line of every kind's block cut off: the load fails (a tree or a curve
-// cut short included), never crashes, and says where it stopped.
+// cut short included), never crashes, and names a line up to where it
+// stopped: there, or earlier at a count that the rest cannot fill.
 TEST_F(LevelFiles, TruncationAtEveryLineFails) {
   for (const KindCase& c : kindCases()) {
     SCOPED_TRACE(c.name);
@@ -247,7 +248,7 @@ TEST_F(LevelFiles, TruncationAtEveryLineFails) {
       ZVBaseObject* loaded = readBlock(prefix, 1, &line);
       EXPECT_EQ(loaded, nullptr);
       delete loaded;
-      EXPECT_GE(line, static_cast<int>(n));
+      EXPECT_GE(line, 1);
       EXPECT_LE(line, static_cast<int>(n) + 1);
       prefix += lines[n] + "\n";
     }
@@ -328,13 +329,18 @@ TEST_F(LevelFiles, RefusesValuesThatWouldMisleadTheModel) {
       {"key base at the scale", edit("10000 100000 3", "10000 10000 3"), 4},
       {"timeline count -1", edit("100000 3 100000", "100000 -1 100000"), 4},
       {"timeline count beyond the cap", edit("100000 3 100000", "100000 2147483647 100000"), 4},
-      {"timeline count beyond the file", edit("100000 3 100000", "100000 5000000 100000"), 5},
+      // Refused at the count, before anything is read or allocated for it.
+      {"timeline count beyond the file", edit("100000 3 100000", "100000 5000000 100000"), 4},
+      {"key count beyond the file", edit("NUM_KEY_FRAMES 2", "NUM_KEY_FRAMES 1000"), 5},
       {"key entry naming no frame", edit("5000 100001", "5000 100002"), 9},
       {"key count huge", edit("NUM_KEY_FRAMES 2", "NUM_KEY_FRAMES 2147483647"), 5},
       {"key count text", edit("NUM_KEY_FRAMES 2", "NUM_KEY_FRAMES two"), 5},
       {"negative key id", edit("1 524288", "-1 524288"), 8},
       {"not a number", edit("3.0 4.0", "nan 4.0"), 9},
       {"infinite", edit("3.0 4.0", "1e999 4.0"), 9},
+      // Near the largest double: drawing it overflowed the tessellator.
+      {"centre beyond the bound", edit("3.0 4.0", "1e308 4.0"), 9},
+      {"centre just beyond the bound", edit("3.0 4.0", "1000000000.5 4.0"), 9},
       {"zoom 0", edit("5.0 2.0", "5.0 0"), 9},
       // Fuzz finding: a zoom the six decimals of a save cannot hold.
       {"zoom below a millionth", edit("5.0 2.0", "5.0 0.0000001"), 9},

@@ -206,6 +206,10 @@ TEST_F(SceneFile, DamagedFilesFailAndLeaveTheSceneUntouched) {
 }
 
 TEST_F(SceneFile, HeaderMessagesNameTheLine) {
+  auto edited = [](const std::string& from, const std::string& to) {
+    std::string text = new_scene_text;
+    return text.replace(text.find(from), from.size(), to);
+  };
   struct Case {
     const char* name;
     std::string text;
@@ -216,6 +220,17 @@ TEST_F(SceneFile, HeaderMessagesNameTheLine) {
       {"another file", "TYPE 1 0\n", "Unsupported scene file type.\nError found on line 1, of "},
       {"cut in a level", std::string(new_scene_text).substr(0, 260),
        "Ill formated *.zvs file.\nError found on line 16, of "},
+      // A value out of range names its own line, not where reading stopped.
+      {"camera width 0", edited("CAMERA 2048.000000", "CAMERA 0"),
+       "Ill formated *.zvs file.\nError found on line 3, of "},
+      {"negative tolerance", edited("SELECTION_TOL 4.000000", "SELECTION_TOL -4"),
+       "Ill formated *.zvs file.\nError found on line 5, of "},
+      {"frame rate 0", edited("24.000000", "0"),
+       "Ill formated *.zvs file.\nError found on line 8, of "},
+      {"camera centre near the largest double", edited("1024.000000 617", "1e308 617"),
+       "Ill formated *.zvs file.\nError found on line 15, of "},
+      {"more levels than the file holds", edited("NUM_OBJECTS 4", "NUM_OBJECTS 90"),
+       "Ill formated *.zvs file.\nError found on line 6, of "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

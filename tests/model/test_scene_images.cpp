@@ -239,8 +239,15 @@ TEST_F(SceneSoundTest, EveryScenePlaysThroughTheOneDevice) {
     EXPECT_EQ(audio.played, std::vector<AudioClip*>{first.sound});
     EXPECT_EQ(audio.halts, 1);
 
-    // A missing file clears the old sound; then nothing plays.
-    first.loadSound(folder.file("missing.wav").c_str());
+    // A missing file keeps the old sound, and says why.
+    AudioClip* kept = first.sound;
+    std::string why;
+    EXPECT_FALSE(first.loadSound(folder.file("missing.wav").c_str(), &why));
+    EXPECT_EQ(why, "it cannot be opened");
+    EXPECT_EQ(first.sound, kept);
+    EXPECT_EQ(audio.live.size(), 1u);
+    // A null path frees it; then nothing plays.
+    EXPECT_TRUE(first.loadSound(nullptr));
     EXPECT_EQ(first.sound, nullptr);
     EXPECT_TRUE(audio.live.empty());
     first.startSound();
@@ -261,7 +268,9 @@ TEST_F(SceneSoundTest, WithoutADeviceTheSceneWorksSilently) {
   FakeModelHost host;
   ModelHostGuard hostGuard(&host);
   SceneGuard guard;
-  guard->loadSound(wav("a.wav").c_str());
+  std::string why;
+  EXPECT_FALSE(guard->loadSound(wav("a.wav").c_str(), &why));
+  EXPECT_EQ(why, "no device in this test");
   EXPECT_EQ(guard->sound, nullptr);
   guard->startSound();
   guard->stopSound();

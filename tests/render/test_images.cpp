@@ -6,6 +6,7 @@
 #include <wx/log.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -19,8 +20,10 @@
 #include <vector>
 
 #include "model/levels.h"
+#include "model/scene.h"
 #include "render/images.h"
 #include "support/fake_model_host.h"
+#include "support/run_cost.h"
 #include "support/temp_folder.h"
 #include "support/test_level.h"
 
@@ -414,6 +417,37 @@ TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
     EXPECT_EQ(wxLoadImage(&other, path.c_str()), 0);
     expectPlaceholder(other, "kept");
   }
+}
+
+// A scene naming /dev/zero as a picture took 4.1 GB and 9 s, and one naming a
+// FIFO blocked the load for ever. Pictures are opened without blocking and
+// only regular files are read: each such path gets the placeholder, keeps its
+// name, and the scene loads within 0.5 s of CPU time and 64 MB.
+TEST(WxLoadImage, PathsThatAreNoPlainFilesGiveThePlaceholderWithoutBlocking) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  FakeModelHost host;
+  ModelHostGuard guard(&host);
+  const std::string fifo = folder.file("pipe.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string paths[] = {"/dev/zero", fifo, folder.path()};
+  std::string scene =
+      "ZV_SCENE_TYPE 8\nBBOX 64 64\nCAMERA 64 64\nDRAW_TOL 1\nSELECTION_TOL 4\n"
+      "NUM_OBJECTS 0\nNUM_IMAGES 3\n24\n";
+  for (const std::string& path : paths) scene += path + "\n";
+  const std::string scenePath = folder.file("pictures.zvs");
+  ASSERT_TRUE(writeFile(scenePath, scene));
+  RunCost cost = measureInChild([&] {
+    Scene loaded;
+    if (!loaded.load(scenePath.c_str()) || loaded.images.size() != 3) return 0;
+    for (int i = 0; i < 3; i++)
+      if (!loaded.images[i]->hasLoadFailed() || loaded.images[i]->name != paths[i]) return 0;
+    return 1;
+  });
+  ASSERT_TRUE(cost.finished) << costText(cost);
+  EXPECT_EQ(cost.result, 1);
+  EXPECT_LE(cost.cpuSeconds, 0.5);
+  EXPECT_LE(cost.peakGrowthMB, 64.0);
 }
 
 TEST(WxLoadImage, CleanAllThenReloadRestoresThePixelsAndAMissingFileIsRetried) {

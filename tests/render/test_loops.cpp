@@ -6,12 +6,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,7 +82,12 @@ public:
   void progDlgUpdate(int value, const char* message) override {
     calls.push_back("update " + std::to_string(value) + " " + message);
   }
-  void progDlgStop() override { calls.push_back("progress stop"); }
+  void progDlgStop() override {
+    calls.push_back("progress stop");
+    std::lock_guard<std::mutex> lock(filesMutex);
+    filesAtProgressStop = files.size();
+  }
+  size_t filesAtProgressStop = 0;
   void drawPrompt(double phase) override { prompts.emplace_back(phase, now); }
   void doAnimateIfWaiting() override { calls.push_back("deferred play"); }
   void updatePlayButton(bool playing) override {
@@ -89,16 +96,25 @@ public:
   void showMessage(const char* title, const char* text) override {
     messages.push_back(std::string(title) + ": " + text);
   }
-  unsigned char* newExportImage(int* w, int* h) override {
-    if (readBackFails) return nullptr;
+  bool readExportImage(std::vector<unsigned char>* rgb, int* w, int* h) override {
+    if (readBackFails) return false;
     *w = 8;
     *h = 6;
-    return new unsigned char[8 * 6 * 3]();
+    rgb->assign(8 * 6 * 3, 0);
+    return true;
   }
+  // On the writer threads: the names in the order written.
   bool saveImage(unsigned char*, int, int, const char* path) override {
+    std::lock_guard<std::mutex> lock(filesMutex);
     files.push_back(path);
     return !writeFails;
   }
+  std::vector<std::string> sortedFiles() {
+    std::vector<std::string> sorted = files;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }
+  std::mutex filesMutex;
 
   int count(const std::string& call) const {
     int n = 0;
@@ -248,6 +264,27 @@ TEST_F(LoopTest, StopLeavesTheSceneOnTheFrameShown) {
   EXPECT_EQ(host.painted.size(), 20u);
 }
 
+// Cancel in the progress dialog: the frames read back so far are written
+// before the dialog closes, and the rest are not attempted.
+TEST_F(LoopTest, ExportStoppedMidwayWritesTheFramesAlreadyReadBack) {
+  makeScene(20);
+  host.onPaint = [&] {
+    if (host.frame == 6) anim.stop();
+  };
+  anim.go(0, 1000.0, folder.file("walk").c_str(), anim_png);
+  std::vector<std::string> want;
+  for (int f = 0; f <= 6; f++) want.push_back(animFrameName(folder.file("walk"), anim_png, f));
+  EXPECT_EQ(host.sortedFiles(), want);
+  EXPECT_EQ(host.filesAtProgressStop, want.size());
+  EXPECT_EQ(host.count("progress stop"), 1);
+  EXPECT_EQ(anim.framesWritten, 7);
+  EXPECT_EQ(anim.framesFailed, 0);
+  EXPECT_FALSE(anim.running);
+  EXPECT_FALSE(anim.exportsPictures());
+  EXPECT_EQ(s.dstPos, 6);
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(LoopTest, ExportWritesOneFilePerFrameUnderTheKindsName) {
   makeScene(3);
   const std::string dir = folder.file("");
@@ -269,7 +306,11 @@ TEST_F(LoopTest, ExportWritesOneFilePerFrameUnderTheKindsName) {
     host.files.clear();
     host.calls.clear();
     s.setDstPos(1);
+    // The canvas draws through the camera for pictures only.
+    bool throughCamera = c.kind != anim_eps;
+    host.onPaint = [&] { EXPECT_EQ(anim.exportsPictures(), throughCamera); };
     anim.go(0, 1000.0, c.path.c_str(), c.kind);
+    host.onPaint = nullptr;
     const std::string first = dir + c.first;
     const std::string second = first.substr(0, first.size() - 5) + "1" + first.substr(first.size() - 4);
     if (c.kind == anim_ppm) {  // written by the program's own PPM writer
@@ -280,8 +321,8 @@ TEST_F(LoopTest, ExportWritesOneFilePerFrameUnderTheKindsName) {
       EXPECT_EQ(swfdecode::readText(second).substr(0, 23), "%!PS-Adobe-2.0 EPSF-1.2");
     } else {
       ASSERT_EQ(host.files.size(), 3u);
-      EXPECT_EQ(host.files[0], first);
-      EXPECT_EQ(host.files[1], second);
+      EXPECT_EQ(host.sortedFiles()[0], first);
+      EXPECT_EQ(host.sortedFiles()[1], second);
     }
     EXPECT_EQ(host.painted.size() % 3, 0u);  // every frame painted before it is read
     EXPECT_EQ(host.calls.front(), "progress Exporting new_scene.zvs | Saving image seqence... | 3");
@@ -294,8 +335,8 @@ TEST_F(LoopTest, ExportWritesOneFilePerFrameUnderTheKindsName) {
   // No path: anim_out0000.png and on.
   host.files.clear();
   anim.go(0, 1000.0, nullptr, anim_png);
-  EXPECT_EQ(host.files, (std::vector<std::string>{"anim_out0000.png", "anim_out0001.png",
-                                                  "anim_out0002.png"}));
+  EXPECT_EQ(host.sortedFiles(), (std::vector<std::string>{"anim_out0000.png", "anim_out0001.png",
+                                                         "anim_out0002.png"}));
 }
 
 TEST_F(LoopTest, MovieExportWritesOneSWFFile) {

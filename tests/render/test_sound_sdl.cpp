@@ -174,29 +174,39 @@ TEST_F(SdlSoundTest, ASoundIsMixedUntilItIsStopped) {
   EXPECT_GT(static_cast<long>(samples.size()) * 2, end + 2 * mixer_buffer_bytes);
 }
 
-TEST_F(SdlSoundTest, AMissingFileClearsTheOldSound) {
+TEST_F(SdlSoundTest, AFailedLoadKeepsTheSoundLoadedBefore) {
   {
     SdlMixerAudio audio;
     AudioOutGuard audioGuard(&audio);
     SceneGuard guard;
-    guard->loadSound(tone.c_str());
-    ASSERT_NE(guard->sound, nullptr);
-    guard->loadSound(folder.file("missing.wav").c_str());
-    EXPECT_EQ(guard->sound, nullptr);
-    // A file that is not a WAV fails the same way.
-    guard->loadSound(tone.c_str());
-    FILE* junk = std::fopen(folder.file("junk.wav").c_str(), "wb");
-    ASSERT_NE(junk, nullptr);
-    std::fputs("not a sound", junk);
-    std::fclose(junk);
-    guard->loadSound(folder.file("junk.wav").c_str());
-    EXPECT_EQ(guard->sound, nullptr);
-    guard->startSound();  // nothing to play
-    sleepMs(200);
+    ASSERT_TRUE(guard->loadSound(tone.c_str()));
+    AudioClip* kept = guard->sound;
+    ASSERT_NE(kept, nullptr);
+    std::string junk = folder.file("junk.wav");
+    FILE* out = std::fopen(junk.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("not a sound", out);
+    std::fclose(out);
+    struct Case {
+      std::string path;
+      const char* reason;
+    };
+    const Case cases[] = {{folder.file("missing.wav"), "No such file or directory"},
+                          {junk, "it is not a RIFF WAVE file"},
+                          {folder.file(""), "it is not a regular file"}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.path);
+      std::string why;
+      EXPECT_FALSE(guard->loadSound(c.path.c_str(), &why));
+      EXPECT_EQ(why, c.reason);
+      EXPECT_EQ(guard->sound, kept);
+    }
+    // The sound kept still plays.
+    guard->startSound();
+    for (int i = 0; i < 500 && endOfSound(readSamples(output)) == 0; i++) sleepMs(10);
+    guard->stopSound();
   }
-  std::vector<int16_t> samples = readSamples(output);
-  EXPECT_FALSE(samples.empty());
-  EXPECT_EQ(endOfSound(samples), 0);
+  EXPECT_GT(peak(readSamples(output)), tone_amplitude * 9 / 10);
 }
 
 TEST_F(SdlSoundTest, WithoutAUsableDeviceTheSceneCarriesOnSilently) {
@@ -206,8 +216,11 @@ TEST_F(SdlSoundTest, WithoutAUsableDeviceTheSceneCarriesOnSilently) {
   SceneGuard guard;
   EXPECT_FALSE(audio.isOpen());
   EXPECT_FALSE(audio.open());  // not tried again
+  EXPECT_FALSE(audio.whyNoDevice().empty());
   guard->newScene(2048, 1234, 2048, 1234);
-  guard->loadSound(tone.c_str());
+  std::string why;
+  EXPECT_FALSE(guard->loadSound(tone.c_str(), &why));
+  EXPECT_EQ(why, audio.whyNoDevice());
   EXPECT_EQ(guard->sound, nullptr);
   guard->startSound();
   guard->stopSound();

@@ -27,10 +27,16 @@ public:
     opens++;
     return deviceAvailable;
   }
-  AudioClip* loadWav(const char* path) override {
-    if (!deviceAvailable || !path) return nullptr;
+  AudioClip* loadWav(const char* path, std::string* whyNot) override {
+    if (!deviceAvailable || !path) {
+      if (whyNot) *whyNot = whyNoDevice();
+      return nullptr;
+    }
     FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
+    if (!file) {
+      if (whyNot) *whyNot = "it cannot be opened";
+      return nullptr;
+    }
     std::fclose(file);
     AudioClip* clip = reinterpret_cast<AudioClip*>(new char[1]);
     live.insert(clip);
@@ -40,6 +46,9 @@ public:
     if (clip) played.push_back(clip);
   }
   void haltAll() override { halts++; }
+  std::string whyNoDevice() const override {
+    return deviceAvailable ? std::string() : "no device in this test";
+  }
   void free(AudioClip* clip) override {
     if (!clip) return;
     if (!live.erase(clip)) {

@@ -79,6 +79,13 @@ void ButtonPanel::renderBmp() {
     dc.SetTextForeground(*wxBLACK);
     dc.DrawText(wxString::FromUTF8(shown.data()), 52, y + 2);
   }
+  // Rows scrolled up beside the ruler are hidden, as their cells are under it.
+  int hidden = std::min(timeline_state.baseY, size.GetHeight());
+  if (hidden > 0) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.DrawRectangle(0, 0, timeline_column_width, hidden);
+  }
   if (timeline_state.dragType == timeline_drag_level) {
     int y = timeline_row_height * n - 1;
     for (int k = 0; k < n; ++k)
@@ -98,9 +105,15 @@ void ButtonPanel::OnPaint(wxPaintEvent&) {
 void ButtonPanel::OnEraseBackground(wxEraseEvent&) {}
 
 void ButtonPanel::OnMouseEvent(wxMouseEvent& event) {
+  if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
+    canvas->scrollRowsByWheel(event);  // the column scrolls with the grid's rows
+    return;
+  }
   if (!scene) return;
-  stopPlaybackOnPress(event);
   int x = event.GetX(), y = event.GetY();
+  // The part scrolled up beside the ruler shows nothing and takes no press.
+  if (y < timeline_state.baseY && !HasCapture()) return;
+  stopPlaybackOnPress(event);
   std::string newTip = column.tipAt(x, y);
   if (newTip != tip) {
     tip = newTip;

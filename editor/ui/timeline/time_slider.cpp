@@ -121,6 +121,6 @@ void TimeSlider::OnMouseEvent(wxMouseEvent& event) {
 }
 
 void TimeSlider::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  ruler.release();
+  ruler.captureLost();
   Refresh(false);
 }

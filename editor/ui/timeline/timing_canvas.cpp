@@ -42,6 +42,7 @@ wxEND_EVENT_TABLE()
 TimingCanvas::TimingCanvas(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  useClassicScrollBars(this);
   uitracker.timelineScale = 8;
   SetScrollRate(scroll_rate, scroll_rate);
   updateButtons();
@@ -93,6 +94,15 @@ void TimingCanvas::updateTimeline() {
 void TimingCanvas::ScrollWindow(int, int, const wxRect*) {
   readScrollOrigin();
   Refresh(false);
+}
+
+void TimingCanvas::scrollRowsByWheel(const wxMouseEvent& event) {
+  if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() <= 0) return;
+  int lines = event.GetWheelRotation() / event.GetWheelDelta() * event.GetLinesPerAction();
+  int x = 0, y = 0;
+  GetViewStart(&x, &y);
+  // Scroll clamps the far end to the scrolled size.
+  Scroll(x, std::max(0, y - lines * timeline_row_height / scroll_rate));
 }
 
 void TimingCanvas::readScrollOrigin() {
@@ -201,7 +211,9 @@ wxBitmap TimingCanvas::renderPicture() {
   dc.SetDeviceOrigin(0, 0);
   if (buttonPanel) {
     buttonPanel->renderBmp();
+    dc.SetClippingRegion(0, timeline_ruler_height, timeline_column_width, h);
     dc.DrawBitmap(*buttonPanel->bitmap, 0, timeline_ruler_height - timeline_state.baseY);
+    dc.DestroyClippingRegion();
   }
   if (timeSlider) {
     timeSlider->renderBmp();

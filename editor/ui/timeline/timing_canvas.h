@@ -30,6 +30,9 @@ public:
   // What the hub's timeline requests come to: children resized and a repaint.
   void updateTimeline();
   void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+  // Scrolls the rows by a vertical wheel event of a child window: a row for
+  // each line the wheel turned.
+  void scrollRowsByWheel(const wxMouseEvent& event);
 
   // The whole picture of the pane at its client size, as OnPaint shows it.
   wxBitmap renderPicture();

@@ -2,6 +2,11 @@
 // square moving over five frames, exported in each image format and as EPS,
 // read back by independent decoders (PIL, Ghostscript): file count, size and
 // probe pixels per frame.
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +189,128 @@ TEST_F(ExportTest, EveryFormatHoldsEachFrameAtTheCameraSize) {
     }
   }
   EXPECT_EQ(scene->dstPos, 4);
+}
+
+// The bytes of a file; empty when it does not exist.
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+const struct PictureKind {
+  int kind;
+  const char* ext;
+} picture_kinds[] = {{anim_png, "png"}, {anim_bmp, "bmp"}, {anim_jpeg, "jpg"},
+                     {anim_pcx, "pcx"}, {anim_ppm, "ppm"}, {anim_pnm, "pnm"}};
+
+TEST_F(ExportTest, WriterThreadsWriteTheSameBytesAsTheLoopAlone) {
+  TempFolder folder;
+  for (const PictureKind& k : picture_kinds) {
+    SCOPED_TRACE(k.ext);
+    // Frames written on the loop's thread; then by three threads at once, and
+    // by as many as this machine gives.
+    std::vector<std::string> bases;
+    for (int threads : {0, 3, -1}) {
+      CanvasLoopHost host;
+      AnimThread anim(&host);
+      anim.writerThreads = threads;
+      bases.push_back(folder.file(std::string(k.ext) + "_" + std::to_string(threads + 1) + "_"));
+      testing::internal::CaptureStdout();  // the PPM writer names each file
+      anim.go(0, 1000.0, bases.back().c_str(), k.kind);
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(anim.framesWritten, 5);
+      EXPECT_TRUE(host.messages.empty());
+    }
+    for (int f = 0; f < 5; f++) {
+      SCOPED_TRACE(f);
+      const std::string alone = fileBytes(animFrameName(bases[0], k.kind, f));
+      ASSERT_GT(alone.size(), 100u);
+      EXPECT_TRUE(fileBytes(animFrameName(bases[1], k.kind, f)) == alone);
+      EXPECT_TRUE(fileBytes(animFrameName(bases[2], k.kind, f)) == alone);
+    }
+  }
+}
+
+// A tmpfs of its own for a test run as root: a disk that really fills up.
+class SmallDisk {
+public:
+  explicit SmallDisk(const std::string& dir) : dir_(dir) {
+    std::filesystem::create_directories(dir_);
+    mounted_ = geteuid() == 0 && mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=4m") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  // Fills the disk until `room` bytes are left.
+  bool leaveRoom(std::uintmax_t room) {
+    struct statvfs fs;
+    if (statvfs(dir_.c_str(), &fs) != 0) return false;
+    const std::uintmax_t available = static_cast<std::uintmax_t>(fs.f_bavail) * fs.f_frsize;
+    if (available < room) return false;
+    std::ofstream filler(dir_ + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (std::uintmax_t n = 0; n < (available - room) / block.size(); n++) filler << block;
+    return static_cast<bool>(filler);
+  }
+
+private:
+  std::string dir_;
+  bool mounted_ = false;
+};
+
+// A full disk: the writer's close fails with ENOSPC. Each frame is then either
+// the whole file, the same bytes as on a roomy disk, or no file at all, and
+// the frames missing are reported once with their count; the run ends
+// normally (the toolkit's file used to be closed twice and the program
+// aborted with a double free).
+TEST_F(ExportTest, AFullDiskLeavesWholeFramesOnlyAndReportsTheRestOnce) {
+  TempFolder folder;
+  // EPS frames, written from the scene, obey the same rule.
+  const PictureKind kinds[] = {{anim_png, "png"}, {anim_ppm, "ppm"}, {anim_bmp, "bmp"},
+                               {anim_jpeg, "jpg"}, {anim_eps, "eps"}};
+  for (const PictureKind& k : kinds) {
+    SCOPED_TRACE(k.ext);
+    const std::string roomy = folder.file(std::string("roomy_") + k.ext);
+    {
+      CanvasLoopHost host;
+      AnimThread anim(&host);
+      testing::internal::CaptureStdout();
+      anim.go(0, 1000.0, roomy.c_str(), k.kind);
+      testing::internal::GetCapturedStdout();
+      ASSERT_EQ(anim.framesWritten, 5);
+    }
+    SmallDisk disk(folder.file(std::string("disk_") + k.ext));
+    if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    // Room for two and a half frames (up to a page more).
+    const std::uintmax_t frameBytes = std::filesystem::file_size(animFrameName(roomy, k.kind, 0));
+    ASSERT_TRUE(disk.leaveRoom(frameBytes * 5 / 2));
+
+    CanvasLoopHost host;
+    AnimThread anim(&host);
+    const std::string base = folder.file(std::string("disk_") + k.ext + "/walk");
+    testing::internal::CaptureStdout();
+    anim.go(0, 1000.0, base.c_str(), k.kind);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    int present = 0;
+    for (int f = 0; f < 5; f++) {
+      SCOPED_TRACE(f);
+      const std::string name = animFrameName(base, k.kind, f);
+      if (!std::filesystem::exists(name)) continue;
+      present++;
+      EXPECT_TRUE(fileBytes(name) == fileBytes(animFrameName(roomy, k.kind, f)));
+    }
+    EXPECT_LT(present, 5);  // the disk held two or three frames
+    EXPECT_EQ(anim.framesWritten, present);
+    EXPECT_EQ(anim.framesFailed, 5 - present);
+    const std::string report =
+        std::to_string(5 - present) + " of 5 frames could not be written.";
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Error: " + report});
+    EXPECT_NE(out.find("Error in AnimThread::go(). " + report), std::string::npos) << out;
+  }
 }
 
 TEST_F(ExportTest, UnwritableFolderIsReportedOnceForTheWholeRun) {

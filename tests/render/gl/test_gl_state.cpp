@@ -1,6 +1,7 @@
 // Projection, primitives, the XOR rubber band, the tessellator and read-back,
 // on real pixels of the back buffer.
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "gl_fixture.h"
@@ -133,6 +134,25 @@ TEST_F(GLState, TessellatorFillsConcaveAndSelfCrossingOutlines) {
   EXPECT_NEAR(area(triangles), 200, 1e-3);
   tessellateOutline(bow.data(), 2, &triangles);
   EXPECT_TRUE(triangles.empty());
+}
+
+// A control point near the largest double crashed the tessellator (from 1e151
+// up it failed with "Tesselation Error"): outlines with a value that is not
+// finite or too large are not filled, and the next outline fills as before.
+TEST_F(GLState, TessellatorIsNeverGivenHugeOrNonFiniteValues) {
+  const double bad[] = {1e308, -1e200, 1e16, std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()};
+  std::vector<float> triangles;
+  for (double v : bad) {
+    SCOPED_TRACE(v);
+    std::vector<SimplePoint3D> square = {{0, 0, 0}, {20, 0, 0}, {v, 20, 0}, {0, 20, 0}};
+    triangles.assign(3, 1.0f);
+    tessellateOutline(square.data(), 4, &triangles);
+    EXPECT_TRUE(triangles.empty());
+    square[2] = {20, 20, 0};
+    tessellateOutline(square.data(), 4, &triangles);
+    EXPECT_EQ(triangles.size(), 12u);
+  }
 }
 
 TEST_F(GLState, IconsAreTexturedWithTheirWhiteMadeTransparent) {
