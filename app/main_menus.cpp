@@ -358,7 +358,7 @@ bool MainWindow::runCommand(int id) {
     case cmd_delete:
       if (!scene) return true;
       scene->pushActionCurr();
-      scene->deleteElements(0x41e8);
+      scene->deleteElements(word_delete_selection);
       uitracker.sceneSaved = false;
       scene->setDstPos(scene->dstPos);
       uitracker.setStatusText("Selected items have been\n deleted.");

@@ -22,9 +22,9 @@
 namespace {
 
 // Asks for the control polygons of the curves written.
-constexpr unsigned eps_control_polygons = 0x10;
-// A low byte above this asks for the skeleton (0x40 bones, 0x80 joints).
-constexpr unsigned eps_skeleton_above = 63;
+constexpr unsigned eps_control_polygons = kind_points;
+// A low byte above 63, that is bones or joints, asks for the skeleton.
+constexpr unsigned eps_skeleton_kinds = kind_bones | kind_joints;
 // Steps shorter than this have no direction of their own.
 constexpr double min_step_length = 1e-7;
 // Half width of the thinnest outline, scene units.
@@ -229,7 +229,7 @@ int Scene::savePostscript(const char* path, int pos, unsigned word) {
       savePostscriptRegionCurves(file, r, frame);
     }
   }
-  if ((word & 0xff) > eps_skeleton_above && lastFrame)
+  if ((word & eps_skeleton_kinds) && lastFrame)
     savePostscriptSkeleton(file, lastFrame->skeleton);
   if (!out.ok() || !target.commit()) {
     std::printf("Error: Could not write file %s\n", path);
