@@ -3,12 +3,14 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/html/htmlwin.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 
 #include "app/settings_hooks.h"
+#include "editor/ui/dialog_parent.h"
 
 namespace {
 
@@ -45,7 +47,12 @@ wxHtmlWindow* makePage(wxDialog* dialog, const std::string& path) {
                                 wxSize(page_first_width, page_first_height),
                                 wxHW_SCROLLBAR_NEVER, "htmlWindow");
   html->SetBorders(0);
-  html->LoadPage(wxString::FromUTF8(path.c_str()));  // a missing page leaves it empty
+  {
+    // A missing page leaves the window empty; the toolkit's own error box
+    // would only add a second modal window to the start-up.
+    wxLogNull quiet;
+    html->LoadPage(wxString::FromUTF8(path.c_str()));
+  }
   wxSize size = laidOutSize(html);
   wxRect room = wxDisplay(0u).GetClientArea();
   wxSize most(room.width - display_reserve, room.height - display_reserve - close_height);
@@ -77,12 +84,12 @@ std::string aboutPagePath() { return getInstallPath() + "/docs/about.html"; }
 std::string splashPagePath() { return getInstallPath() + "/docs/splash.html"; }
 
 AboutDialog::AboutDialog()
-    : wxDialog(nullptr, wxID_ANY, "About", wxDefaultPosition, wxSize(640, 480)) {
+    : wxDialog(dialogParent(), wxID_ANY, "About", wxDefaultPosition, wxSize(640, 480)) {
   buildPageDialog(this, aboutPagePath());
 }
 
 SplashScreen::SplashScreen()
-    : wxDialog(nullptr, wxID_ANY, "Zelvanor", wxDefaultPosition, wxSize(640, 480),
+    : wxDialog(dialogParent(), wxID_ANY, "Zelvanor", wxDefaultPosition, wxSize(640, 480),
                wxSIMPLE_BORDER) {
   buildPageDialog(this, splashPagePath());
 }

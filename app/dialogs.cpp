@@ -14,6 +14,7 @@
 
 #include "app/ui_services.h"
 #include "editor/hub.h"
+#include "editor/ui/dialog_parent.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ wxBEGIN_EVENT_TABLE(NewSceneDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 NewSceneDialog::NewSceneDialog()
-    : wxDialog(nullptr, wxID_ANY, "New Scene", wxDefaultPosition, wxSize(200, 200)) {
+    : wxDialog(dialogParent(), wxID_ANY, "New Scene", wxDefaultPosition, wxSize(200, 200)) {
   wxString labels[preset_count];
   for (int i = 0; i < preset_count; i++) labels[i] = presets[i].label;
   sizeRadio = new wxRadioBox(this, 0, "Scene Resolution", wxDefaultPosition, wxDefaultSize,
@@ -129,7 +130,7 @@ wxBEGIN_EVENT_TABLE(ImageSequenceDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 ImageSequenceDialog::ImageSequenceDialog()
-    : wxDialog(nullptr, wxID_ANY, "Image Sequence properties", wxDefaultPosition,
+    : wxDialog(dialogParent(), wxID_ANY, "Image Sequence properties", wxDefaultPosition,
                wxSize(200, 200)) {
   const wxString choices[] = {"Load the entire image sequence", "Load just the selected image"};
   loadRadio = new wxRadioBox(this, 0, "Image Sequence Loading Options", wxDefaultPosition,
@@ -176,7 +177,7 @@ wxBEGIN_EVENT_TABLE(ExportWindow, wxDialog)
 wxEND_EVENT_TABLE()
 
 ExportWindow::ExportWindow()
-    : wxDialog(nullptr, wxID_ANY, "Export Animation", wxDefaultPosition, wxSize(200, 200)) {
+    : wxDialog(dialogParent(), wxID_ANY, "Export Animation", wxDefaultPosition, wxSize(200, 200)) {
   nameText = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(uitracker.exportName));
   wxString labels[export_format_count];
   for (int i = 0; i < export_format_count; i++) labels[i] = export_formats[i];

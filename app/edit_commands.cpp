@@ -53,7 +53,7 @@ void pasteCopied() {
 void deleteSelection() {
   if (!scene) return;
   scene->pushActionCurr();
-  scene->deleteElements(0x41e8);
+  scene->deleteElements(word_delete_selection);
   uitracker.sceneSaved = false;
   scene->setDstPos(scene->dstPos);
   uitracker.setStatusText("Selected items have been\n deleted.");

@@ -27,9 +27,11 @@ void MainWindow::OnClose(wxCloseEvent& event) {
 
 void MainWindow::OnChar(wxKeyEvent& event) {
   // y counts from the canvas's bottom, as in the scene.
+  // A key the dispatcher does not use goes on, to the menus' hot keys.
   int width = 0, height = 0;
-  if (!canvasSize(&width, &height)) return;
-  uitracker.handleKey(event.GetKeyCode(), event.GetX(), height - event.GetY(), key_press);
+  if (!canvasSize(&width, &height) ||
+      !uitracker.handleKey(event.GetKeyCode(), event.GetX(), height - event.GetY(), key_press))
+    event.Skip();
 }
 
 bool MainWindow::shutDown() {

@@ -2,6 +2,7 @@
 // and the hub's requests that reach them.
 #include <wx/checkbox.h>
 
+#include "app/display_fit.h"
 #include "app/layer_window.h"
 #include "app/main_window.h"
 #include "app/player_window.h"
@@ -19,6 +20,10 @@ void MainWindow::setupToolFrames() {
   layerFrame = new LayerFrame(this, x, y, width, height);
   uitracker.getWindowStats(window_slot_tween, &x, &y, &width, &height);
   tweenWindow = new TweenWindow(this, x, y, width, height);
+  keepOnDisplay(promptFrame);
+  keepOnDisplay(playerFrame);
+  keepOnDisplay(layerFrame);
+  keepOnDisplay(tweenWindow);
 }
 
 bool MainWindow::isLayerWindowShown() { return layerFrame && layerFrame->IsShown(); }

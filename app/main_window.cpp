@@ -10,12 +10,14 @@
 #include <algorithm>
 
 #include "app/about_splash.h"
+#include "app/display_fit.h"
 #include "app/layer_window.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
 #include "app/tween_window.h"
 #include "editor/hub.h"
 #include "editor/ui/controls/controls.h"
+#include "editor/ui/dialog_parent.h"
 #include "editor/ui/edit_window.h"
 #include "editor/ui/palette/tool_palette.h"
 #include "editor/ui/pickers/width_pickers.h"
@@ -41,15 +43,27 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title,
                        const wxPoint& position, const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style, "frame") {
   constructing = true;
+  setDialogParent(this);
   setupMenus();
   setupWindows();
   setupToolFrames();
+  keepOnDisplay(this);
+  // Asked before the frame is mapped, a window manager shows it maximized at
+  // once instead of at the stored placement first.
+  if (uitracker.mainMaximized) Maximize(true);
+  prepareFirstShow();
   Show(true);
+  installHotKeyRouting();
+  // The hub fits the scene into the edit window once the frame is built: at
+  // the size the window manager gives it, not at a size it passes through.
+  waitUntilOnScreen();
   if (splash_at_start.show) runSplashScreen(splash_at_start.closeAfterMs);
   constructing = false;
 }
 
 MainWindow::~MainWindow() {
+  removeHotKeyRouting();
+  if (dialogParent() == this) setDialogParent(nullptr);
   delete progDlg;
   progDlg = nullptr;
 }
@@ -70,6 +84,8 @@ void MainWindow::setupWindows() {
                                      wxSP_3D | wxCLIP_CHILDREN, "splitter");
   botSplitter->SetMinimumPaneSize(lower_min_pane);
   botSplitter->SetMinSize(wxSize(lower_min_pane, lower_min_pane));
+  botSplitter->Bind(wxEVT_SIZE, &MainWindow::OnLowerSize, this);
+  botSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MainWindow::OnPaletteSash, this);
   timingCanvas = new TimingCanvas(upperSplitter);
   timelinePane = timingCanvas;
   upperSplitter->SplitHorizontally(timelinePane, botSplitter, uitracker.timelineHeight);
@@ -81,6 +97,8 @@ void MainWindow::setupWindows() {
   uitracker.getWindowStats(window_slot_pickers, &x, &y, &w, &h);
   brushPicker = new BrushPicker(this, x, y, w, h);
   pencilPicker = new PencilPicker(this, x, y, w, h);
+  keepOnDisplay(brushPicker);
+  keepOnDisplay(pencilPicker);
   uitracker.showWelcome();
 }
 
@@ -99,14 +117,14 @@ void MainWindow::setupBotSplitter() {
   statusLine = toolPanel->optionPanel ? toolPanel->optionPanel->statusLine : nullptr;
   int width = std::abs(uitracker.toolPanelWidth);
   toolPane->SetSize(-1, -1, width, -1, wxSIZE_USE_EXISTING);
-  // The pane of the palette keeps its width when the splitter is resized.
-  if (uitracker.toolPanelWidth < 0) {
-    botSplitter->SetSashGravity(1.0);
+  // The splitter's own gravity would keep a passing size (a window manager
+  // maps the frame at a few pixels first); the sash is placed from the
+  // palette's width instead, at every size of the splitter.
+  botSplitter->SetSashGravity(0.0);
+  if (uitracker.toolPanelWidth < 0)
     botSplitter->SplitVertically(editPane, toolPane, uitracker.toolPanelWidth);
-  } else {
-    botSplitter->SetSashGravity(0.0);
+  else
     botSplitter->SplitVertically(toolPane, editPane, uitracker.toolPanelWidth);
-  }
   uitracker.resetView();
 }
 
@@ -126,19 +144,46 @@ void MainWindow::layoutNow() {
 }
 
 void MainWindow::OnSize(wxSizeEvent&) {
-  if (!IsMaximized()) {
+  // The sizes a frame passes through while it is being made and mapped are
+  // no placement of the user's.
+  if (!constructing && !IsMaximized()) {
     FrameState state;
     frameState(window_slot_main, &state);
     uitracker.setWindowStats(window_slot_main, &state, -1, -1, -1, -1);
   }
   layoutNow();
-  if (botSplitter && toolPane && !constructing && botSplitter->IsSplit()) {
-    // The width the palette really has, plus the sash: the splitter's gravity
-    // keeps the palette's pane as it is, so nothing drifts from one size event
-    // to the next.
-    int w = std::max(toolPane->GetSize().x + botSplitter->GetSashSize(), min_palette_side);
-    uitracker.toolPanelWidth = uitracker.toolPanelWidth < 0 ? -w : w;
+}
+
+void MainWindow::placePaletteSash() {
+  if (!botSplitter || !botSplitter->IsSplit()) return;
+  // |toolPanelWidth| holds the palette and the sash, on either side.
+  int width = std::max(std::abs(uitracker.toolPanelWidth), min_palette_side);
+  int sash = uitracker.toolPanelWidth < 0 ? botSplitter->GetClientSize().x - width
+                                          : width - botSplitter->GetSashSize();
+  // (A negative position would count from the right edge.)
+  sash = std::max(sash, 0);
+  if (sash != botSplitter->GetSashPosition()) botSplitter->SetSashPosition(sash, true);
+}
+
+void MainWindow::OnLowerSize(wxSizeEvent& event) {
+  // The splitter lays its panes out first; a sash it moves on the way (to
+  // keep a pane at its minimum in a small frame) is no choice of the user's.
+  placingSash = true;
+  botSplitter->OnSize(event);
+  placePaletteSash();
+  placingSash = false;
+}
+
+void MainWindow::OnPaletteSash(wxSplitterEvent& event) {
+  // A sash dragged by the user: the palette's new width, kept from now on.
+  if (!placingSash && !constructing && botSplitter->IsSplit()) {
+    int sash = event.GetSashPosition();
+    if (uitracker.toolPanelWidth < 0)
+      uitracker.toolPanelWidth = -std::max(botSplitter->GetClientSize().x - sash, min_palette_side);
+    else
+      uitracker.toolPanelWidth = std::max(sash + botSplitter->GetSashSize(), min_palette_side);
   }
+  event.Skip();
 }
 
 void MainWindow::progDlgStart(const char* title, const char* message, int maximum) {
@@ -243,6 +288,7 @@ void MainWindow::showWindow(FloatingWindow window) {
   if (window == FloatingWindow::layers) shown = layerFrame;
   if (window == FloatingWindow::tween) shown = tweenWindow;
   if (!shown) return;
+  keepOnDisplay(shown);
   wxSizeEvent size(shown->GetSize());
   shown->GetEventHandler()->ProcessEvent(size);
   shown->Show(true);

@@ -14,6 +14,7 @@
 
 class wxMenu;
 class wxProgressDialog;
+class wxSplitterEvent;
 class wxSplitterWindow;
 class wxStaticText;
 class wxWindow;
@@ -64,11 +65,21 @@ public:
   ~MainWindow() override;
 
   void setupWindows();
+  // Keeps the toolkit from laying the frame out at a stand-in size of a few
+  // pixels on its first show (first_show_gtk.cpp).
+  void prepareFirstShow();
+  // Returns once the window manager shows the frame (at most 2 seconds).
+  void waitUntilOnScreen();
   void setupBotSplitter();
   // Moves the palette to the left (true) or the right and rebuilds the lower panes.
   void toolDoc(bool left);
   void OnSize(wxSizeEvent& event);
   void layoutNow();
+  // The lower splitter's sash where the palette has its width |toolPanelWidth|.
+  void placePaletteSash();
+  void OnLowerSize(wxSizeEvent& event);
+  void OnPaletteSash(wxSplitterEvent& event);
+  bool placingSash = false;  // the sash moves for a size, not for the user
 
   void progDlgStart(const char* title, const char* message, int maximum);
   void progDlgUpdate(int value, const char* message);
@@ -82,6 +93,13 @@ public:
   void OnClose(wxCloseEvent& event);
   // A character to the hub's key dispatcher, with y from the canvas's bottom.
   void OnChar(wxKeyEvent& event);
+  // ---- Hot keys of menu items (hot_key_routing.cpp) -----------------------------
+  // The toolkit never shows a plain character typed in one of its own windows
+  // to the menu accelerators, so the characters that no window used come here
+  // (through the application object) and run the menu item of their hot key.
+  void installHotKeyRouting();
+  void removeHotKeyRouting();
+  void OnUnusedChar(wxKeyEvent& event);
   // The exit road: settings written, save offered, scene deleted, status 0.
   // Cancelling the save question (or its Save As) stops it: the program goes on.
   void OnExit();

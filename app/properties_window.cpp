@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -18,6 +19,7 @@
 #include "app/settings_hooks.h"
 #include "app/ui_services.h"
 #include "editor/hub.h"
+#include "editor/ui/dialog_parent.h"
 
 namespace {
 
@@ -71,9 +73,11 @@ wxTextCtrl* PropertiesWindow::field(wxWindow* page, const wxString& value) {
 }
 
 wxSpinCtrl* PropertiesWindow::spin(wxWindow* page, int low, int high, int value) {
+  // GTK's spin buttons need more than 60 pixels; given less they are laid
+  // out below their minimum (GTK complains on the terminal).
   wxSpinCtrl* s = new wxSpinCtrl(page, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                 wxSize(60, -1), wxSP_ARROW_KEYS, low, high, value);
-  s->SetMinSize(wxSize(s->GetBestSize().x, -1));
+                                 wxDefaultSize, wxSP_ARROW_KEYS, low, high, value);
+  s->SetMinSize(wxSize(std::max(60, s->GetBestSize().x), -1));
   return s;
 }
 
@@ -95,7 +99,7 @@ wxFlexGridSizer* newGrid() { return new wxFlexGridSizer(3, gap, gap); }
 }  // namespace
 
 PropertiesWindow::PropertiesWindow(int page, int x, int y)
-    : wxDialog(nullptr, wxID_ANY, "Properties", wxPoint(x, y), wxDefaultSize) {
+    : wxDialog(dialogParent(), wxID_ANY, "Properties", wxPoint(x, y), wxDefaultSize) {
   notebook = new wxNotebook(this, wxID_ANY);
   const UITracker& h = uitracker;
 

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "editor/ui/dialog_parent.h"
+
 namespace {
 
 class WxUiServices : public UiServices {
@@ -21,7 +23,8 @@ public:
     if (style & box_cancel) flags |= wxCANCEL;
     if (style & box_warning) flags |= wxICON_WARNING;
     if (style & box_error) flags |= wxICON_ERROR;
-    int answer = wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(title), flags);
+    int answer = wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(title), flags,
+                              dialogParent());
     switch (answer) {
       case wxYES: return BoxAnswer::yes;
       case wxNO: return BoxAnswer::no;
@@ -37,13 +40,13 @@ public:
                                         : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     wxString path = wxFileSelector(wxString::FromUTF8(title), wxEmptyString,
                                    wxString::FromUTF8(defaultFile), wxEmptyString,
-                                   wxString::FromUTF8(wildcard), flags, wxGetActiveWindow());
+                                   wxString::FromUTF8(wildcard), flags, dialogParent());
     return std::string(path.fn_str());
   }
 
   bool textEntry(const std::string& message, const std::string& title,
                  const std::string& initial, std::string* out) override {
-    wxTextEntryDialog dialog(wxGetActiveWindow(), wxString::FromUTF8(message),
+    wxTextEntryDialog dialog(dialogParent(), wxString::FromUTF8(message),
                              wxString::FromUTF8(title), wxString::FromUTF8(initial));
     if (dialog.ShowModal() != wxID_OK) return false;
     *out = std::string(dialog.GetValue().utf8_str());

@@ -1,17 +1,20 @@
 // Shape-blending hot paths: the knot correspondence the user waits on at the
-// first in-between after an edit (n spans against about 1.1 n, and the worst
-// case of 999 pieces on each curve, a full 1000 x 1000 grid), and the in-between
-// of a frame's curves drawn at every frame of playback.
+// first in-between after an edit (n spans against about 1.1 n, long redrawn
+// keys as an animator draws them, and the worst case of 999 pieces on each
+// curve, a full 1000 x 1000 grid), and the in-between of a frame's curves
+// drawn at every frame of playback.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "geometry/curves.h"
 #include "geometry/skeleton.h"
+#include "support/blend_fidelity.h"
 #include "support/blend_pairs.h"
 
 namespace {
@@ -46,10 +49,13 @@ void BM_Blend_sameNumberKnots(benchmark::State& state) {
 BENCHMARK(BM_Blend_sameNumberKnots)->Arg(5)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // 999 uniform spans, each shorter than the piece length: 999 pieces per curve.
+// The second key's knots are scaled (its shape is not), so that the pair goes
+// through the correspondence: the same knots would be kept one to one.
 void BM_Blend_sameNumberKnotsWorstCase(benchmark::State& state) {
   BSpline a, b, workA, workB;
   blendpairs::makeWave(&a, 999, 1.0, 20.0, 0.0);
   blendpairs::makeWave(&b, 999, 1.05, 25.0, 0.5);
+  for (int i = 0; i < b.numKnots; i++) b.knots[i] *= 1.5;
   int pieces = 0;
   preProcessSegments(&a, sega, &pieces, maxPieceLength(&a, &b));
   for (auto _ : state) {
@@ -61,6 +67,33 @@ void BM_Blend_sameNumberKnotsWorstCase(benchmark::State& state) {
   state.counters["peakMB"] = peakMegabytes();
 }
 BENCHMARK(BM_Blend_sameNumberKnotsWorstCase)->Unit(benchmark::kMillisecond);
+
+// Range: pairs of long similar keys (wavy arcs about 300 units wide, fitted,
+// redrawn turned, scaled and jittered), all matched once per iteration from
+// fresh working copies.
+void BM_Blend_sameNumberKnotsLongArcs(benchmark::State& state) {
+  int pairs = int(state.range(0));
+  std::mt19937 rng(8);
+  std::vector<BSpline> keysA(pairs), keysB(pairs);
+  for (int k = 0; k < pairs; k++) blendfid::longSimilarArcPair(rng, &keysA[k], &keysB[k]);
+  BSpline workA, workB;
+  int pieces = 0;
+  for (int k = 0; k < pairs; k++) {
+    int nA = 0, nB = 0;
+    preProcessSegments(&keysA[k], sega, &nA, maxPieceLength(&keysA[k], &keysB[k]));
+    preProcessSegments(&keysB[k], segb, &nB, maxPieceLength(&keysB[k], &keysA[k]));
+    pieces = std::max({pieces, nA, nB});
+  }
+  for (auto _ : state) {
+    for (int k = 0; k < pairs; k++) {
+      workA.copy(&keysA[k]);
+      workB.copy(&keysB[k]);
+      benchmark::DoNotOptimize(sameNumberKnots(&workA, &workB));
+    }
+  }
+  state.counters["maxPieces"] = pieces;
+}
+BENCHMARK(BM_Blend_sameNumberKnotsLongArcs)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // 200 matched pairs of 40 control points; range: InterpMode (0 linear, 2
 // skeletal, every point on one of 20 bones).

@@ -36,7 +36,7 @@ namespace {
 constexpr int scene_w = 2048;
 constexpr int scene_h = 1234;
 constexpr int frames = 48;
-constexpr unsigned editor_flags = 0x1100002c;
+constexpr unsigned editor_flags = default_disp_flags;
 
 GLWindow& window() {
   static GLWindow w(scene_w, scene_h);
@@ -84,7 +84,7 @@ public:
     const double t = seconds();
     window().makeCurrent();
     GLRender::settings.playing = true;
-    GLRender::zvglDrawScene(frame, editor_flags | render_through_camera, 0, 0, scene_w, scene_h,
+    GLRender::zvglDrawScene(frame, editor_flags | disp_through_camera, 0, 0, scene_w, scene_h,
                             1.0, 0);
     glFinish();
     draw += seconds() - t;

@@ -58,6 +58,9 @@ struct TweenScene {
         if (p.first > pivot) p = rotated(p, bend, {pivot, 0.0});
       BSpline* ca = makeCurve(pa);
       BSpline* cb = makeCurve(pb);
+      // Re-drawn, not copied: other knots (the same shape), so that the pair
+      // goes through the correspondence.
+      for (int k = 0; k < cb->numKnots; k++) cb->knots[k] *= 1.1;
       for (int k = bone; k < bone + 2; k++) {
         ca->addBone(k);
         cb->addBone(k);

@@ -11,6 +11,8 @@
 // - Along the cheapest path every joint of one curve is mapped linearly onto the
 //   other and inserted there as a knot, so knots pair up; insertion keeps shapes.
 // - When that fails, knots are merged by nearest normalised value.
+// - Two curves with the same knot vector (a key copied and edited) skip all
+//   of it: their control points already pair one to one.
 // - BSpline::interpolate blends two curves of equal knot counts, linearly in the
 //   control points or relative to the bones of a skeleton.
 //
@@ -119,11 +121,11 @@ double findBendingCostOnCurve3(double la, double lb, double aa, double ab);
 double findPlasticBendingCostAtNode(double a, double b);
 
 // The maximum piece length of `curve` matched with `other` (scene units, always
-// > 0): max_seg_length x the largest x or y spread of both curves' control
-// points, times the curve's share of size (its control polygon's length over
-// the longer of the two), so that similar curves are cut alike; never below a
-// share of its arc length that keeps it within 999 pieces (one piece per span
-// at least), nor below 1e-3.
+// > 0): max_seg_length / 12 x the largest x or y spread of both curves' control
+// points (a 24th of it with the default 0.5), times the curve's share of size
+// (its control polygon's length over the longer of the two), so that similar
+// curves are cut alike; never below a share of its arc length that keeps it
+// within 999 pieces (one piece per span at least), nor below 1e-3.
 double maxPieceLength(BSpline* curve, BSpline* other);
 // Cuts a curve into pieces of parameter-equal length, at most maxLength long per
 // span (floor(S / maxLength) + 1 pieces, a quotient within 1e-9 below a whole
@@ -153,7 +155,12 @@ double correspondKnots(BSpline* a, BSpline* b);
 // that no knot of its own claimed (nearest normalised value). Nothing when the
 // counts are equal, either curve has no span, or a last knot is not positive.
 void mergeBSplines(BSpline* a, BSpline* b);
-// Gives both curves the same knot count in place, shapes unchanged. Tries the
-// correspondence, then the merge (both curves restored first); false when the
-// counts still differ.
+// Whether a and b have the same knot vector: the same count and every knot
+// equal within rounding (1e-9 of the largest knot magnitude, at least 1e-9).
+bool hasSameKnots(const BSpline* a, const BSpline* b);
+// Gives both curves the same knot count in place, shapes unchanged. Curves with
+// the same knot vector (a key copied and edited) stay paired one to one,
+// control point for control point, untouched. Others try the correspondence,
+// then the merge (both curves restored first); false when the counts still
+// differ.
 bool sameNumberKnots(BSpline* a, BSpline* b);

@@ -1,9 +1,11 @@
 // Knot correspondence of two curves by least work (Sederberg and Greenwood 1992).
 //
+// - Curves with the same knot vector (a key copied and edited) are already
+//   paired span for span and are left as they are.
 // - Cutting: every span becomes floor(S / L) + 1 pieces of equal parameter length
-//   (S its length, L each curve's share of a length common to both, so that
-//   similar curves are cut alike); spans shorter than 1e-4 in parameter after a
-//   joint are skipped into a double or triple knot.
+//   (S its length, L each curve's share of a length common to both, a 24th of
+//   their spread, so that similar curves are cut alike); spans shorter than
+//   1e-4 in parameter after a joint are skipped into a double or triple knot.
 // - Work of a step between node pairs: stretching wl (LA - LB)^2 / (LA + LB) plus
 //   bending along the pieces the step covers, walked together by relative arc
 //   position, plus bending at the nodes met.
@@ -49,6 +51,14 @@ constexpr double unreached_work = 1e11;     // a cell no finite path reaches
 constexpr double no_distance = 2.0;         // above any distance of normalised knots
 constexpr double whole_quotient = 1e-9;    // span length / piece length: slack below a whole number
 constexpr double same_work = 1e-12;         // per unit of arc length: works this close are equal
+constexpr double same_knot = 1e-9;          // of the largest knot magnitude: knots this close are equal
+// The common piece length is max_seg_length x spread / spread_pieces (a 24th
+// of the spread). Pieces of half the spread pair a long wavy key with its
+// redrawn copy only at their span ends, and the knots mapped between them
+// slide the in-between off the keys' average by up to a sixth of the shape's
+// half-width; a 24th keeps that within a few percent, and spans already
+// shorter than that stay one piece each, so the grid grows little.
+constexpr double spread_pieces = 12.0;
 
 int spanCount(const BSpline* c) { return c->numKnots - 5; }
 
@@ -118,7 +128,7 @@ void pieceLengths(BSpline* a, BSpline* b, double* lengthA, double* lengthB) {
   double spread = 0.0;
   growSpread(a, &spread);
   growSpread(b, &spread);
-  double common = blendSettings.max_seg_length * spread;
+  double common = blendSettings.max_seg_length * spread / spread_pieces;
   double polygonA = polygonLength(a), polygonB = polygonLength(b);
   double most = std::max(polygonA, polygonB);
   double shareA = most > 0.0 ? common * polygonA / most : common;
@@ -541,8 +551,23 @@ void mergeBSplines(BSpline* a, BSpline* b) {
   F->dirty = 1;
 }
 
+bool hasSameKnots(const BSpline* a, const BSpline* b) {
+  if (a == nullptr || b == nullptr || a->numKnots != b->numKnots || a->numKnots < 1) return false;
+  double largest = 1.0;
+  for (int i = 0; i < a->numKnots; i++)
+    largest = std::max({largest, std::fabs(a->knots[i]), std::fabs(b->knots[i])});
+  double slack = same_knot * largest;
+  for (int i = 0; i < a->numKnots; i++)
+    if (!(std::fabs(a->knots[i] - b->knots[i]) <= slack)) return false;  // a NaN is never the same
+  return true;
+}
+
 bool sameNumberKnots(BSpline* a, BSpline* b) {
   if (a == nullptr || b == nullptr) return false;
+  // A key copied and edited: its spans already pair up one to one, and the
+  // in-between is the blend of the control points the edit moved. Matching the
+  // pieces anew would re-pair them by shape and shift knots.
+  if (hasSameKnots(a, b)) return true;
   BSpline keepA(a), keepB(b);
   blendSettings = BlendSettings();
   if (correspondKnots(a, b) < 0.0) {

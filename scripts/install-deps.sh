@@ -16,6 +16,8 @@ packages=(
   # libFuzzer targets of the file loaders (clang with its runtime libraries)
   clang libclang-rt-dev
   xvfb xauth mesa-utils
+  # desktop session tests: a window manager, real X input, window properties
+  openbox xdotool x11-utils
   # memory checking of long fuzzing runs (scripts/fuzz.sh)
   valgrind
   # independent checkers of exported files

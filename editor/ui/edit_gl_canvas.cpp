@@ -105,24 +105,29 @@ void EditGLCanvas::OnPaint(wxPaintEvent& /*event*/) {
   renderNow();
 }
 
-// The renderer cannot see the hub (it sits below it): the interaction settings
-// it reads are copied from the hub before every draw.
+RenderSettings hubRenderSettings(UITracker& hub, bool playing) {
+  RenderSettings r;
+  r.handleSize = hub.handleSize;
+  r.jointSize = hub.jointSize;
+  r.onionAhead = hub.onionAhead;
+  r.onionBehind = hub.onionBehind;
+  r.onionColor = hub.onionColor;
+  r.onionFallOff = hub.onionFallOff;
+  r.onionLineWidth = hub.onionLineWidth;
+  r.promptStartColor = hub.promptStartColor;
+  r.promptEndColor = hub.promptEndColor;
+  r.optionFlags = hub.optionFlags;
+  r.prompting = hub.prompting;
+  r.playing = playing;
+  r.layerWindowShown = hub.layerWindowIsShown();
+  r.selectionBoxActive = hub.selectionBoxActive;
+  return r;
+}
+
+// The renderer cannot see the hub (it sits below it): it gets the hub's
+// settings in one assignment before every draw.
 void EditGLCanvas::syncRenderSettings() {
-  RenderSettings& r = GLRender::settings;
-  r.handleSize = uitracker.handleSize;
-  r.jointSize = uitracker.jointSize;
-  r.onionAhead = uitracker.onionAhead;
-  r.onionBehind = uitracker.onionBehind;
-  r.onionColor = uitracker.onionColor;
-  r.onionFallOff = uitracker.onionFallOff;
-  r.onionLineWidth = uitracker.onionLineWidth;
-  r.promptStartColor = uitracker.promptStartColor;
-  r.promptEndColor = uitracker.promptEndColor;
-  r.optionFlags = uitracker.optionFlags;
-  r.prompting = uitracker.prompting;
-  r.playing = playbackRunning();
-  r.layerWindowShown = uitracker.layerWindowIsShown();
-  r.selectionBoxActive = uitracker.selectionBoxActive;
+  GLRender::settings = hubRenderSettings(uitracker, playbackRunning());
 }
 
 bool EditGLCanvas::renderNow(bool swap) {
@@ -162,7 +167,8 @@ void EditGLCanvas::drawGuiGraphics(unsigned /*flags*/) {
   if (uitracker.currTool == tool_paint) {
     ZVCharacterFrame* key = scene->getCurrCharacterKeyFrame();
     if (key && uitracker.candidateRegion)
-      GLRender::zvglDrawBSRegion(uitracker.candidateRegion, 1.0, key, 0x2020, view.panX,
+      GLRender::zvglDrawBSRegion(uitracker.candidateRegion, 1.0, key,
+                                 disp_transparent | disp_regions, view.panX,
                                  view.panY, view.zoom);
   }
 }
@@ -427,7 +433,7 @@ void EditGLCanvas::highlightCurvesAt(double x, double y, ZVCharacterFrame* frame
   unsigned count = max_highlight_names;
   double tol = uitracker.selectionTolerance;
   GLRender::zvglGetSelListFromCharacterFrame(x, y, tol, tol, frame,
-                                             (uitracker.dispFlags & disp_curves) | 0x10000,
+                                             (uitracker.dispFlags & disp_curves) | disp_hidden,
                                              view.panX, view.panY, view.zoom, names, &count,
                                              nullptr, nullptr);
   for (unsigned i = 0; i < count; i++) {

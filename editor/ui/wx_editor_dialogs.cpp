@@ -9,6 +9,8 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
+#include "editor/ui/dialog_parent.h"
+
 namespace {
 
 wxString text(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
@@ -18,12 +20,12 @@ std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 }  // namespace
 
 void WxEditorDialogs::message(const std::string& body, const std::string& title) {
-  wxMessageBox(text(body), text(title), wxOK);
+  wxMessageBox(text(body), text(title), wxOK, dialogParent());
 }
 
 void WxEditorDialogs::notice(const std::string& body, const std::string& title, bool warning) {
   wxMessageBox(text(body), text(title), wxOK | (warning ? wxICON_EXCLAMATION : 0),
-               wxGetActiveWindow());
+               dialogParent());
 }
 
 std::string WxEditorDialogs::fileSelector(const std::string& title, const std::string& defaultName,
@@ -31,12 +33,12 @@ std::string WxEditorDialogs::fileSelector(const std::string& title, const std::s
                                        bool save) {
   int flags = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : wxFD_OPEN;
   return utf8(wxFileSelector(text(title), wxEmptyString, text(defaultName), text(extension),
-                             text(wildcard), flags));
+                             text(wildcard), flags, dialogParent()));
 }
 
 bool WxEditorDialogs::textEntry(const std::string& message, const std::string& title,
                              const std::string& initial, std::string* answer) {
-  wxTextEntryDialog dialog(nullptr, text(message), text(title), text(initial));
+  wxTextEntryDialog dialog(dialogParent(), text(message), text(title), text(initial));
   if (dialog.ShowModal() != wxID_OK) return false;
   *answer = utf8(dialog.GetValue());
   return true;
@@ -44,12 +46,13 @@ bool WxEditorDialogs::textEntry(const std::string& message, const std::string& t
 
 long WxEditorDialogs::numberEntry(const std::string& message, const std::string& prompt,
                                const std::string& title, long value, long min, long max) {
-  return wxGetNumberFromUser(text(message), text(prompt), text(title), value, min, max);
+  return wxGetNumberFromUser(text(message), text(prompt), text(title), value, min, max,
+                             dialogParent());
 }
 
 bool WxEditorDialogs::askImageSequence() {
   return wxMessageBox("Load the entire image sequence?", "Image Sequence properties",
-                      wxOK | wxCANCEL) == wxOK;
+                      wxOK | wxCANCEL, dialogParent()) == wxOK;
 }
 
 int WxEditorDialogs::popupMenu(const MenuLayout& layout) {
@@ -75,7 +78,7 @@ bool WxEditorDialogs::chooseColour(std::vector<Color>* custom, Color* chosen) {
     const Color& c = (*custom)[i];
     data.SetCustomColour(static_cast<int>(i), wxColour(c.red, c.green, c.blue));
   }
-  wxColourDialog dialog(wxGetActiveWindow(), &data);
+  wxColourDialog dialog(dialogParent(), &data);
   if (dialog.ShowModal() != wxID_OK) return false;
   const wxColourData& result = dialog.GetColourData();
   wxColour c = result.GetColour();

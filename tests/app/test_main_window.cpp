@@ -49,6 +49,10 @@ TEST(MainWindowLayout, PaletteKeepsItsWidthAndSideThroughResizes) {
       main->SetSize(900 + 40 * (i % 3), 700);
       settle(60);
     }
+    // A frame that passes through a size too small for the palette (as a
+    // window manager maps it first) gives the palette its width back.
+    main->SetSize(200, 700);
+    settle(60);
     main->SetSize(1100, 700);
     settle();
     EXPECT_EQ(main->toolPane->GetSize().x, width);
@@ -69,7 +73,11 @@ TEST(MainWindowLayout, ANarrowPaletteIsReDockedAtLeast64Wide) {
   MainWindow* main = testMainWindow();
   main->runCommand(cmd_tools_left);
   settle();
-  main->botSplitter->SetSashPosition(40);  // a palette 40 px wide
+  // The user drags the sash: a palette 40 px wide.
+  main->botSplitter->SetSashPosition(40);
+  wxSplitterEvent dragged(wxEVT_SPLITTER_SASH_POS_CHANGED, main->botSplitter);
+  dragged.SetSashPosition(40);
+  main->botSplitter->ProcessWindowEvent(dragged);
   settle();
   main->toolDoc(false);
   EXPECT_EQ(uitracker.toolPanelWidth, -64);

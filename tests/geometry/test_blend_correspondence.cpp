@@ -540,14 +540,21 @@ TEST(BlendSameNumberKnots, JointNearAnEndIsPairedInsideTheOtherCurve) {
 }
 
 // A corner (triple knot) matched with a single-knot joint: the smooth curve gets
-// the joint's parameter twice more, a triple knot of its own.
+// the joint's parameter twice more, a triple knot of its own. Pieces of half
+// the spread (one per span) make the path pair the two joints; finer pieces
+// may pair the corner with a point beside the joint instead.
 TEST(BlendSameNumberKnots, CornerAgainstSingleKnotBecomesTripleKnot) {
   BSpline corner, round;
   setCurve(&corner, {0, 0, 0, 1, 1, 1, 2, 2, 2},
            {{0, 100}, {0, 66}, {0, 33}, {0, 0}, {33, 0}, {66, 0}, {100, 0}});
   setCurve(&round, {0, 0, 0, 1, 2, 2, 2}, {{0, 100}, {0, 40}, {5, 5}, {40, 0}, {100, 0}});
   bsref::Curve before = bsref::snapshot(round);
-  ASSERT_TRUE(sameNumberKnots(&corner, &round));
+  blendSettings = BlendSettings();
+  int nA = 0, nB = 0;
+  ASSERT_EQ(preProcessSegments(&corner, sega, &nA, 50.0), 1);
+  ASSERT_EQ(preProcessSegments(&round, segb, &nB, 50.0), 1);
+  Grid grid(nA, nB);
+  ASSERT_GE(discreteArc3(sega, segb, nA, nB, grid.rows.data(), &corner, &round), 0.0);
   std::vector<double> knots = knotsOf(round);
   EXPECT_EQ(std::count(knots.begin(), knots.end(), 1.0), 3);
   EXPECT_EQ(round.numKnots, corner.numKnots);

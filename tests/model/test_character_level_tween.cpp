@@ -1,13 +1,21 @@
-// In-betweens of a clean-up level: blends of matched curves in both modes,
-// bone-relative motion of a turning arm, invalid slots, region colours, the
-// memoised blend and its reset, and turning an in-between into a key.
+// In-betweens of a clean-up level: an edited key copy blended control point for
+// control point, blends of matched curves in both modes, bone-relative motion
+// of a turning arm, invalid slots, region colours, the memoised blend and its
+// reset, and turning an in-between into a key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "model/levels.h"
+#include "support/blend_fidelity.h"
+#include "support/blend_pairs.h"
 #include "support/character_scenes.h"
+#include "support/strokes.h"
 
 using namespace charscenes;
 
@@ -61,7 +69,156 @@ struct TwoKeys {
 
 double dist(const BSRatPoint& p, const BSRatPoint& q) { return std::hypot(p.x - q.x, p.y - q.y); }
 
+// A fitted ink line of the stroke's points shifted by (dx, dy).
+BSpline* inkLine(std::vector<SimplePoint3D> pts, double dx, double dy, double tolerance) {
+  for (SimplePoint3D& p : pts) {
+    p.x += dx;
+    p.y += dy;
+  }
+  BSpline* c = new BSpline();
+  c->fitToPointList(pts.data(), static_cast<int>(pts.size()), tolerance);
+  return c;
+}
+
+// A drawing on a 2048 x 1234 sheet: `strokes` fitted wavy or cornered lines and
+// `shapes` painted triangles and quadrilaterals, each side its own line
+// overshooting the corners a little.
+void drawScene(std::mt19937& rng, ZVCharacterFrame* f, int strokes, int shapes) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < strokes; i++) {
+    std::vector<SimplePoint3D> pts = blendpairs::randomStroke(rng, 120 + int(200 * unit(rng)));
+    f->addCurve(inkLine(pts, 1500.0 * unit(rng), 100.0 + 1000.0 * unit(rng), 1.0), true);
+  }
+  for (int s = 0; s < shapes; s++) {
+    int sides = 3 + s % 2;
+    double cx = 150.0 + 1750.0 * unit(rng), cy = 150.0 + 930.0 * unit(rng);
+    double r = 40.0 + 80.0 * unit(rng), turn = 2.0 * strokes::pi * unit(rng);
+    BSRegion* region = new BSRegion(-1, 0, 0, 200, 120, 40, 255);
+    for (int k = 0; k < sides; k++) {
+      double a0 = turn + 2.0 * strokes::pi * k / sides, a1 = a0 + 2.0 * strokes::pi / sides;
+      double x0 = cx + r * std::cos(a0), y0 = cy + r * std::sin(a0);
+      double x1 = cx + r * std::cos(a1), y1 = cy + r * std::sin(a1);
+      double ox = 0.08 * (x1 - x0), oy = 0.08 * (y1 - y0);
+      std::vector<SimplePoint3D> side = strokes::line(40, x0 - ox, y0 - oy, x1 + ox, y1 + oy);
+      for (SimplePoint3D& p : side) p.y += 2.0 * std::sin(p.x * 0.05);
+      f->addCurve(inkLine(side, 0.0, 0.0, 0.5), true);
+      region->addCurve(static_cast<int>(f->curves.size()) - 1);
+    }
+    f->addRegion(region);
+  }
+}
+
+// The key copied and edited as an animator does: every control point moved by
+// up to 40 units, then the whole drawing turned by 10 degrees.
+void editCopy(std::mt19937& rng, ZVCharacterFrame* f) {
+  std::uniform_real_distribution<double> offset(-40.0, 40.0);
+  for (BSpline* c : f->curves) {
+    for (int i = 0; i < c->numKnots - 2; i++) {
+      c->points[i].x += offset(rng);
+      c->points[i].y += offset(rng);
+    }
+    c->dirty = 1;
+  }
+  f->transform(1024.0, 617.0, 10.0 * strokes::pi / 180.0, 0.0, word_rotate | kind_curves);
+}
+
+// Largest distance between two polylines' points matched by arc-length
+// fraction (400 of each).
+double shapeDistance(const std::vector<blendfid::Pt>& p, const std::vector<blendfid::Pt>& q) {
+  constexpr int samples = 400;
+  std::vector<blendfid::Pt> a = blendfid::byArcLength(p, samples);
+  std::vector<blendfid::Pt> b = blendfid::byArcLength(q, samples);
+  double worst = 0.0;
+  for (int i = 0; i < samples; i++) worst = std::max(worst, std::hypot(a[i].x - b[i].x, a[i].y - b[i].y));
+  return worst;
+}
+
+std::vector<blendfid::Pt> outlineOf(const BSRegion* r) {
+  std::vector<blendfid::Pt> out;
+  for (const _Real3& p : r->relOutline) out.push_back({p.x, p.y});
+  return out;
+}
+
+// Largest difference of knots, control points (x, y), weights and widths of two
+// curves; infinity when their knot counts differ.
+double controlDistance(const BSpline* c, const BSpline* d) {
+  if (c->numKnots != d->numKnots) return INFINITY;
+  double worst = 0.0;
+  for (int k = 0; k < c->numKnots; k++) worst = std::max(worst, std::fabs(c->knots[k] - d->knots[k]));
+  for (int j = 0; j < c->numKnots - 2; j++) {
+    const BSRatPoint& p = c->points[j];
+    const BSRatPoint& q = d->points[j];
+    worst = std::max({worst, dist(p, q), std::fabs(p.weight - q.weight), std::fabs(p.width - q.width)});
+  }
+  return worst;
+}
+
 }  // namespace
+
+// A key copied and edited tweens as drawn: every in-between curve is the blend
+// of the two keys' control points (same knots, positions, weights and widths
+// within rounding), and every painted shape's outline is the one those blended
+// curves give. The printed figures say how far the shapes are off the blend,
+// points matched by arc length.
+TEST(ZVCharacterObjectInterpFrames, EditedKeyCopyTweensAsTheControlPointBlend) {
+  const unsigned seed = 300;
+  SCOPED_TRACE(testing::Message() << "seed " << seed);
+  std::mt19937 rng(seed);
+  ZVCharacterObject level{0};
+  ZVCharacterFrame* a = key(level, 0);
+  drawScene(rng, a, 300, 30);
+  ASSERT_EQ(level.addCopyKeyFrameAt(a, 9), 1);
+  ZVCharacterFrame* b = key(level, 1);
+  ASSERT_NE(b, nullptr);
+  editCopy(rng, b);
+  double worstControl = 0.0, worstCurve = 0.0, worstOutline = 0.0;
+  int curvesOff = 0, outlinesOff = 0;
+  for (int pos : {1, 4, 5, 8}) {
+    SCOPED_TRACE(testing::Message() << "position " << pos);
+    double t = double(level.timeline[pos]) / level.tweenScale, s = 1.0 - t;
+    ZVCharacterFrame* f = frameAt(level, pos);
+    ASSERT_NE(f, nullptr);
+    // The blend made by hand, in a frame of its own with the same regions.
+    ZVCharacterFrame want(0, a);
+    for (size_t i = 0; i < a->curves.size(); i++) {
+      BSpline* c = want.curves[i];
+      const BSpline* cb = b->curves[i];
+      for (int j = 0; j < c->numKnots - 2; j++) {
+        BSRatPoint& p = c->points[j];
+        const BSRatPoint& q = cb->points[j];
+        p.x = s * p.x + t * q.x;
+        p.y = s * p.y + t * q.y;
+        p.weight = s * p.weight + t * q.weight;
+        p.width = s * p.width + t * q.width;
+      }
+      c->dirty = 1;
+      const BSpline* got = f->curves[i];
+      ASSERT_FALSE(got->flags & flag_invalid) << i;
+      worstControl = std::max(worstControl, controlDistance(got, c));
+      double off = shapeDistance(blendfid::densePoints(*got, 1000), blendfid::densePoints(*c, 1000));
+      worstCurve = std::max(worstCurve, off);
+      if (off > 2.0) curvesOff++;
+    }
+    for (size_t i = 0; i < a->regions.size(); i++) {
+      BSRegion* got = f->regions[i];
+      BSRegion* ref = want.regions[i];
+      ASSERT_GT(got->updateSegPts(1.0, f, 0.0, 0.0), 0) << i;
+      ASSERT_GT(ref->updateSegPts(1.0, &want, 0.0, 0.0), 0) << i;
+      EXPECT_EQ(got->relOutline.size(), ref->relOutline.size()) << i;
+      double off = shapeDistance(outlineOf(got), outlineOf(ref));
+      worstOutline = std::max(worstOutline, off);
+      if (off > 2.0) outlinesOff++;
+    }
+  }
+  printf("edited key copy of %zu lines and %zu shapes, 4 in-betweens: %d curves and %d outlines "
+         "more than 2 units off the control-point blend; worst %.3g and %.3g units, control "
+         "points %g\n",
+         a->curves.size(), a->regions.size(), curvesOff, outlinesOff, worstCurve, worstOutline,
+         worstControl);
+  EXPECT_LT(worstControl, 1e-9);
+  EXPECT_LT(worstCurve, 1e-9);
+  EXPECT_LT(worstOutline, 1e-9);
+}
 
 // Key 1 is key 0 shifted by (30, -12): the in-between at 0.5 is shifted by
 // half, plain or bone-relative (with a rig that moves along).

@@ -133,6 +133,73 @@ inline void longSimilarPair(std::mt19937& rng, BSpline* a, BSpline* b, int minSp
   }
 }
 
+// count points along a wavy arc about `width` units wide: a circular arc
+// sweeping up to 150 degrees (a straight line at 0) with 1 .. 4 sine waves
+// across it, the longest 1 .. 4 to the arc, each next one 2.5 .. 5 times
+// shorter but never below 6 point steps or 10 units, up to a quarter of its
+// length high.
+inline std::vector<SimplePoint3D> wavyArc(std::mt19937& rng, int count, double width) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  double sweep = (unit(rng) < 0.5 ? -1.0 : 1.0) * 150.0 * unit(rng) * strokes::pi / 180.0;
+  // Chord from (0, 0) to (width, 0); heading h = sweep (s - 0.5) at s in 0 .. 1,
+  // P(s) = (width / 2 + r sin h, r cos(sweep / 2) - r cos h), r = width / (2 sin(sweep / 2)).
+  bool straight = std::fabs(sweep) < 1e-6;
+  double r = straight ? 0.0 : width / (2.0 * std::sin(sweep / 2.0));
+  double arc = straight ? width : std::fabs(r * sweep);
+  int waves = 1 + int(4 * unit(rng));
+  double amp[4], wavelength[4], phase[4];
+  double shortest = std::max(30.0, 8.0 * arc / (count - 1));
+  double w = arc / (1.0 + 3.0 * unit(rng));
+  for (int k = 0; k < waves; k++) {
+    wavelength[k] = std::max(w, shortest);
+    amp[k] = wavelength[k] * 0.2 * unit(rng);
+    phase[k] = 2.0 * strokes::pi * unit(rng);
+    w /= 2.5 + 2.5 * unit(rng);
+  }
+  std::vector<SimplePoint3D> pts;
+  for (int i = 0; i < count; i++) {
+    double s = double(i) / (count - 1), along = arc * s, h = sweep * (s - 0.5);
+    double x = width * s, y = 0.0;
+    if (!straight) {
+      x = width / 2.0 + r * std::sin(h);
+      y = r * std::cos(sweep / 2.0) - r * std::cos(h);
+    }
+    double nx = -std::sin(h), ny = std::cos(h);  // left of the heading
+    double off = 0.0;
+    for (int k = 0; k < waves; k++) off += amp[k] * std::sin(2.0 * strokes::pi * along / wavelength[k] + phase[k]);
+    pts.push_back(strokes::pt(x + off * nx, y + off * ny, 1.0 + 2.0 * s));
+  }
+  return pts;
+}
+
+// A wavy arc of 80 .. 380 points about 300 units wide, and the same arc turned
+// by up to 20 degrees and scaled by 0.8 .. 1.25 about its first point; both
+// jittered by up to 0.3 units in x and y and fitted at tolerance 0.6. Pairs
+// whose curves fall outside minSpans .. maxSpans spans are drawn again.
+inline void longSimilarArcPair(std::mt19937& rng, BSpline* a, BSpline* b, int minSpans = 5,
+                               int maxSpans = 150) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0), jitter(-0.3, 0.3);
+  for (;;) {
+    int count = 80 + int(301 * unit(rng));
+    std::vector<SimplePoint3D> drawn = wavyArc(rng, count, 270.0 + 60.0 * unit(rng));
+    double angle = (2.0 * unit(rng) - 1.0) * 20.0 * strokes::pi / 180.0;
+    double factor = 0.8 * std::pow(1.25 / 0.8, unit(rng));
+    double c = std::cos(angle) * factor, s = std::sin(angle) * factor;
+    std::vector<SimplePoint3D> first = drawn, second = drawn;
+    for (size_t i = 0; i < drawn.size(); i++) {
+      double dx = drawn[i].x - drawn[0].x, dy = drawn[i].y - drawn[0].y;
+      first[i].x += jitter(rng);
+      first[i].y += jitter(rng);
+      second[i].x = drawn[0].x + c * dx - s * dy + jitter(rng);
+      second[i].y = drawn[0].y + s * dx + c * dy + jitter(rng);
+    }
+    if (!a->fitToPointList(first.data(), int(first.size()), 0.6)) continue;
+    if (!b->fitToPointList(second.data(), int(second.size()), 0.6)) continue;
+    int sa = a->numKnots - 5, sb = b->numKnots - 5;
+    if (sa >= minSpans && sa <= maxSpans && sb >= minSpans && sb <= maxSpans) return;
+  }
+}
+
 // count points of the curve evenly by parameter over its range.
 inline std::vector<Pt> densePoints(const BSpline& c, int count) {
   bsref::Curve ref = bsref::snapshot(c);
@@ -196,22 +263,62 @@ inline double boxDiagonal(const std::vector<Pt>& pts) {
   return std::hypot(x1 - x0, y1 - y0);
 }
 
-// How far the in-between strays from the keys it blends, as a fraction of their
-// size: keyA and keyB as drawn, tween their in-between at 0.5. The ideal is the
-// polyline of (A(s) + B(s)) / 2 over arc-length fractions s; the result is the
-// larger of the farthest tween point from it and its farthest point from the
-// tween (each sought within a tenth of the length of its matching point), over
-// the mean bounding-box diagonal of the keys.
-inline double tweenDeviation(const BSpline& keyA, const BSpline& keyB, const BSpline& tween) {
+// How far the in-between strays from the keys it blends (scene units): keyA
+// and keyB as drawn, tween their in-between at 0.5. The ideal is the polyline
+// of (A(s) + B(s)) / 2 over arc-length fractions s; the result is the larger of
+// the farthest tween point from it and its farthest point from the tween (each
+// sought within a tenth of the length of its matching point).
+inline double halfWayDistance(const BSpline& keyA, const BSpline& keyB, const BSpline& tween) {
   constexpr int dense = 4000, matched = 1000;
   std::vector<Pt> a = byArcLength(densePoints(keyA, dense), matched);
   std::vector<Pt> b = byArcLength(densePoints(keyB, dense), matched);
   std::vector<Pt> ideal(matched);
   for (int i = 0; i < matched; i++) ideal[i] = {(a[i].x + b[i].x) / 2.0, (a[i].y + b[i].y) / 2.0};
   std::vector<Pt> got = byArcLength(densePoints(tween, dense), matched);
-  double size = (boxDiagonal(a) + boxDiagonal(b)) / 2.0;
   constexpr int window = matched / 10;
-  return std::max(farthestFrom(got, ideal, window), farthestFrom(ideal, got, window)) / size;
+  return std::max(farthestFrom(got, ideal, window), farthestFrom(ideal, got, window));
+}
+
+// The farthest the in-between at 0.5 lies from the average of the keys' points
+// matched by arc-length fraction, point by point (scene units): keyA and keyB as
+// drawn, tween their in-between. The tween's point at fraction s is set against
+// (A(s) + B(s)) / 2, so a slide along the curve counts as well as a step aside.
+inline double halfWayPointDistance(const BSpline& keyA, const BSpline& keyB, const BSpline& tween) {
+  constexpr int dense = 4000, matched = 1000;
+  std::vector<Pt> a = byArcLength(densePoints(keyA, dense), matched);
+  std::vector<Pt> b = byArcLength(densePoints(keyB, dense), matched);
+  std::vector<Pt> got = byArcLength(densePoints(tween, dense), matched);
+  double worst = 0.0;
+  for (int i = 0; i < matched; i++)
+    worst = std::max(worst, std::hypot(got[i].x - (a[i].x + b[i].x) / 2.0, got[i].y - (a[i].y + b[i].y) / 2.0));
+  return worst;
+}
+
+// The mean bounding-box diagonal of two keys.
+inline double meanDiagonal(const BSpline& keyA, const BSpline& keyB) {
+  return (boxDiagonal(densePoints(keyA, 4000)) + boxDiagonal(densePoints(keyB, 4000))) / 2.0;
+}
+
+// Half the width of two keys: half the mean of the longer sides of their
+// bounding boxes.
+inline double halfWidth(const BSpline& keyA, const BSpline& keyB) {
+  double sum = 0.0;
+  for (const BSpline* key : {&keyA, &keyB}) {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const Pt& p : densePoints(*key, 4000)) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    sum += std::max(x1 - x0, y1 - y0);
+  }
+  return sum / 4.0;
+}
+
+// halfWayDistance over the mean bounding-box diagonal of the keys.
+inline double tweenDeviation(const BSpline& keyA, const BSpline& keyB, const BSpline& tween) {
+  return halfWayDistance(keyA, keyB, tween) / meanDiagonal(keyA, keyB);
 }
 
 }  // namespace blendfid

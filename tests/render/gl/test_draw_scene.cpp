@@ -1,11 +1,14 @@
 // Whole frames of small scenes built in code: paper and background, drawing
 // order, hidden and simplified levels, the view through the camera, the
-// selection overlays and the onion skin.
+// selection overlays, the onion skin and the in-between of an edited key copy.
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 
 #include "gl_fixture.h"
 #include "model/scene.h"
+#include "support/character_scenes.h"
 #include "render/scene_view.h"
 #include "model/selection_box.h"
 
@@ -284,6 +287,74 @@ TEST_F(SceneDraw, OnionSkinCountsKeysAndFadesPerFrameDrawn) {
   EXPECT_TRUE(near(at(read(), 200, 200), 255, 0, 0, 2));
   draw(editor_flags & ~0x1000000u, 0, 0, 1, 2);  // onion skin off
   EXPECT_TRUE(near(at(read(), 200, 200), 255, 255, 255, 0));
+}
+
+// A key copied and edited (every control point moved, the whole turned): its
+// in-between is drawn exactly as a key holding the blend of the two keys'
+// control points would be.
+TEST_F(SceneDraw, InBetweenOfAnEditedKeyCopyIsDrawnAsTheBlend) {
+  std::mt19937 rng(1106);
+  std::uniform_real_distribution<double> offset(-12.0, 12.0);
+  // Six wavy lines and a painted blob of two arcs.
+  for (int i = 0; i < 6; i++) {
+    BSpline* c = charscenes::makeCurve(charscenes::wave(9, 30, 40 + 25 * i, 20, 10, 0.7 * i));
+    c->lineColor = Color(0, 0, 0, 255);
+    for (int j = 0; j < c->numKnots - 2; j++) c->points[j].width = 2.0 + 0.3 * j;
+    key(0)->addCurve(c, true);
+  }
+  auto* blob = new BSRegion(-1, 0, 0, 230, 140, 40, 255);
+  charscenes::Pts upper, lower;
+  for (int j = 0; j <= 6; j++) {
+    double a = M_PI * j / 6;
+    upper.push_back({290 + 60 * std::cos(a), 150 + 80 * std::sin(a)});
+    lower.push_back({290 - 60 * std::cos(a), 150 - 50 * std::sin(a)});
+  }
+  for (const charscenes::Pts& arc : {upper, lower}) {
+    BSpline* c = charscenes::makeCurve(arc);
+    key(0)->addCurve(c, true);
+    blob->addCurve(c->id);
+  }
+  key(0)->addRegion(blob);
+  ASSERT_EQ(cleanUp_->addCopyKeyFrameAt(key(0), 8), 1);
+  s_->update(1);
+  ZVCharacterFrame* edited = key(8);
+  ASSERT_NE(edited, nullptr);
+  for (BSpline* c : edited->curves) {
+    for (int j = 0; j < c->numKnots - 2; j++) {
+      c->points[j].x += offset(rng);
+      c->points[j].y += offset(rng);
+    }
+    c->dirty = 1;
+  }
+  edited->transform(200, 150, 10.0 * M_PI / 180.0, 0, word_rotate | kind_curves);
+  s_->setCurrObject(cleanUp_->id);
+  s_->setDstPos(4);
+  RenderSettings& set = GLRender::settings;
+  set.onionColor = Color(60, 110, 255, 255);
+  set.onionAhead = 1;
+  set.onionBehind = 1;
+  draw(editor_flags, 0, 0, 1, 4);
+  screenshot("scene_edited_copy_tween");  // the keys in the onion colour behind
+  draw(editor_flags & ~0x1000000u, 0, 0, 1, 4);
+  std::vector<unsigned char> tween = read();
+  // Key 0 made the blend at the in-between's parameter, drawn on its own.
+  double t = double(cleanUp_->timeline[4]) / cleanUp_->tweenScale;
+  for (size_t i = 0; i < key(0)->curves.size(); i++) {
+    BSpline* c = key(0)->curves[i];
+    const BSpline* d = edited->curves[i];
+    for (int j = 0; j < c->numKnots - 2; j++) {
+      c->points[j].x += t * (d->points[j].x - c->points[j].x);
+      c->points[j].y += t * (d->points[j].y - c->points[j].y);
+    }
+    c->dirty = 1;
+  }
+  s_->setDstPos(0);
+  draw(editor_flags & ~0x1000000u, 0, 0, 1, 0);
+  std::vector<unsigned char> blend = read();
+  int differing = 0;
+  for (size_t k = 0; k < tween.size(); k++) differing += tween[k] != blend[k];
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(countDrawn(tween, 0, 0, canvas_width, canvas_height), 2000);
 }
 
 TEST_F(SceneDraw, CameraFrameAndSelectionBoxOnlyWhenEditing) {

@@ -43,7 +43,7 @@ public:
   void repaintNow() override {
     window().makeCurrent();
     GLRender::settings.playing = true;
-    GLRender::zvglDrawScene(frame, editor_flags | render_through_camera, 0, 0, canvas_width,
+    GLRender::zvglDrawScene(frame, editor_flags | disp_through_camera, 0, 0, canvas_width,
                             canvas_height, 1.0, 0);
     GLRender::settings.playing = false;
   }

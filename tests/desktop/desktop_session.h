@@ -1,0 +1,141 @@
+// The program's windows in a desktop session with a window manager (the test
+// runs inside tests/support/wm_session.sh): one main window made by the hub,
+// input sent as real X events through xdotool (XTest), focus moved by
+// clicking, and the window manager's view of the windows read from the X
+// server (stacking order, transient parents, states).
+#pragma once
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "editor/hub.h"
+#include "render/ui_resources.h"
+
+// Lets the toolkit deliver pending events for `ms` milliseconds.
+inline void settle(int ms = 200) {
+  for (int t = 0; t < ms; t += 10) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+}
+
+// Runs xdotool with `arguments` (real X input through XTest).
+inline void xdotool(const std::string& arguments) {
+  std::string command = "xdotool " + arguments;
+  int rc = std::system(command.c_str());
+  EXPECT_EQ(rc, 0) << command;
+}
+
+// A real click at a point of `window` (client coordinates): the pointer moves
+// there, the toolkit sees the motion, then the button goes down and up.
+inline void clickIn(wxWindow* window, wxPoint at) {
+  wxPoint screen = window->ClientToScreen(at);
+  xdotool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y));
+  settle(100);
+  xdotool("click 1");
+  settle(150);
+}
+
+inline void pressKey(const std::string& key) {
+  xdotool("key " + key);
+  settle(120);
+}
+
+// X window ids, without the X headers (their macros clash with other headers).
+using XWindowId = unsigned long;
+
+// The X window of a top-level window, through the toolkit's GTK widget.
+XWindowId xWindowOf(wxWindow* window);
+
+// The window manager's view of the screen, read on a connection of its own.
+class XScreenView {
+public:
+  XScreenView();
+  ~XScreenView();
+  XScreenView(const XScreenView&) = delete;
+  XScreenView& operator=(const XScreenView&) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+  // The managed windows, bottom first.
+  std::vector<XWindowId> stacking();
+  // The place of `window` in the stacking order, -1 when not managed.
+  int stackIndex(XWindowId window);
+  XWindowId transientFor(XWindowId window);
+  std::string name(XWindowId window);
+  bool hasState(XWindowId window, const char* state);
+
+private:
+  void* display_;
+  std::vector<XWindowId> list(XWindowId window, const char* property, bool atoms);
+};
+
+// A bundle folder of the test's own holding the program's pages, and no
+// settings file anywhere: a first start.
+inline void prepareFirstStart() {
+  namespace fs = std::filesystem;
+  fs::path bundle = fs::temp_directory_path() / ("zv_desktop_" + std::to_string(getpid()));
+  fs::remove_all(bundle);
+  fs::create_directories(bundle / "Contents");
+  std::error_code ignored;
+  fs::copy(ZV_BUNDLE_RESOURCES, bundle / "Contents" / "Resources", fs::copy_options::recursive,
+           ignored);
+  setenv("ZV_BUNDLE", bundle.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Starts the toolkit and the services of start-up; a new scene is current.
+inline void startDesktopToolkit() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  prepareFirstStart();
+  static int argc = 1;
+  static char name[] = "zv_desktop_test";
+  static char* argv[] = {name, nullptr};
+  wxApp::SetInstance(new wxApp);
+  ASSERT_TRUE(wxEntryStart(argc, argv));
+  wxTheApp->CallOnInit();
+  wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                        const wxString& msg) {
+    ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " at " << file << ":" << line;
+  });
+  installServices();
+  if (!wxicon) wxicon = new WXIcon();
+}
+
+// The main window as the program makes it (maximized, no splash), settled.
+inline MainWindow* desktopMainWindow() {
+  startDesktopToolkit();
+  if (!uitracker.mainWindow) {
+    startUp({"zv_desktop_test"});
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    uitracker.createMainWindow();
+    wxTheApp->SetTopWindow(uitracker.mainWindow);
+    settle(1000);
+  }
+  return uitracker.mainWindow;
+}
+
+// The last status text of the palette, whole.
+std::string paletteStatus(MainWindow* main);
+
+// A screenshot of the whole screen into the test's folder.
+inline void screenshot(const std::string& name) {
+  std::string command = "import -window root " + name + " 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
