@@ -3,14 +3,13 @@
 // DC-free renderNow(); every mouse event turned into one ToolEvent.
 #include <wx/dcclient.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 
 #include <cctype>
 
+#include "editor/editor_dialogs.h"
 #include "editor/hub.h"
 #include "editor/hub_keys.h"
 #include "editor/hub_loops.h"
-#include "editor/ui/dialog_parent.h"
 #include "editor/ui/edit_window.h"
 #include "render/renderer.h"
 #include "render/ui_resources.h"
@@ -328,8 +327,7 @@ void EditGLCanvas::drawRibbon(const RibbonSegment& segment, const double rgba[4]
 }
 
 void EditGLCanvas::showMessage(const char* title, const std::string& text, bool warning) {
-  wxMessageBox(wxString::FromUTF8(text.c_str()), title,
-               wxOK | (warning ? wxICON_EXCLAMATION : 0), dialogParent());
+  editor_dialogs->notice(text, title, warning);
 }
 
 void EditGLCanvas::applyCursor() {
