@@ -85,7 +85,7 @@ public:
   void progDlgUpdate(int value, const char* message);
   void progDlgStop();
 
-  // ---- Menus and commands (main_menus.cpp) ------------------------------------
+  // ---- Menus (main_menus.cpp) and commands (main_commands.cpp) -------------------
   void setupMenus();
   // Runs the command of a menu id; false for an id the window does not know.
   bool runCommand(int id);
@@ -115,7 +115,7 @@ public:
   // scene has unsaved edits; Yes runs Save As. False when the command that
   // asked must stop: Cancel, the box closed, or a Save As cancelled or failed.
   bool promptToSave();
-  // The file commands. Each returns true when it changed or wrote something.
+  // The file commands (main_file_commands.cpp). Each returns true when it changed or wrote something.
   bool newScene();
   bool openScene();
   bool openScenePath(const std::string& path);

@@ -21,9 +21,13 @@ namespace {
 constexpr int new_scene_width = 2048;
 constexpr int new_scene_height = 1234;
 
+// The writers' and the picture loader's messages take the editor's road, so
+// that the console mode answers them as it answers every other box.
 void swfMessage(const char* title, const char* text) {
-  uiServices()->messageBox(text, title, box_ok | box_warning);
+  editor_dialogs->notice(text, title, true);
 }
+
+void pictureFailure(const char* text) { editor_dialogs->notice(text, "Error", false); }
 
 // The level column's image loading asks the application's own sequence
 // dialog. "Load just the selected image" (a negative spacing) keeps the one
@@ -33,6 +37,18 @@ public:
   bool askImageSequence() override {
     ImageSequenceDialog dialog;
     return dialog.ShowModal() == wxID_OK && scene && scene->holdFrames >= 0;
+  }
+};
+
+// For runs that nobody watches: every box goes to the console services
+// (stderr), every picker and question is cancelled.
+class ConsoleEditorDialogs : public NullEditorDialogs {
+public:
+  void message(const std::string& text, const std::string& title) override {
+    uiServices()->messageBox(text, title, box_ok);
+  }
+  void notice(const std::string& text, const std::string& title, bool warning) override {
+    uiServices()->messageBox(text, title, box_ok | (warning ? box_warning : 0));
   }
 };
 
@@ -61,6 +77,13 @@ void installServices() {
   installLoops();
   installSWFWriter();
   swf_message_box = swfMessage;
+  picture_failure_message = pictureFailure;
+}
+
+void installConsoleServices() {
+  static ConsoleEditorDialogs console_dialogs;
+  setUiServices(consoleUiServices());
+  editor_dialogs = &console_dialogs;
 }
 
 bool startUp(const std::vector<std::string>& args) {

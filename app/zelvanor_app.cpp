@@ -31,9 +31,9 @@ public:
 
   // Not wxApp::OnInit: its command-line parser would refuse the scene file.
   bool OnInit() override {
-    if (const char* console = std::getenv("ZV_CONSOLE_UI"); console && *console == '1')
-      setUiServices(consoleUiServices());
     installServices();
+    if (const char* console = std::getenv("ZV_CONSOLE_UI"); console && *console == '1')
+      installConsoleServices();
     if (!wxicon) wxicon = new WXIcon();
     std::vector<std::string> args;
     for (int i = 0; i < argc; i++) args.push_back(std::string(argv[i].utf8_str()));

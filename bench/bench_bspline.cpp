@@ -33,7 +33,7 @@ std::vector<std::unique_ptr<BSpline>> makeStrokes() {
       y += step(rng);
     }
     c->id = s;
-    c->flags = 0x4000;
+    c->flags = flag_selected;
     strokes.push_back(std::move(c));
   }
   return strokes;
@@ -64,7 +64,7 @@ void BM_BSpline_boxSelect(benchmark::State& state) {
   for (auto& c : strokes) c->updateBez(1);
   for (auto _ : state) {
     int hits = 0, index = -1;
-    for (auto& c : strokes) hits += c->boxSelect(470, 370, 530, 430, 0x18, &index) != 0;
+    for (auto& c : strokes) hits += c->boxSelect(470, 370, 530, 430, kind_curves | kind_points, &index) != 0;
     benchmark::DoNotOptimize(hits);
   }
 }

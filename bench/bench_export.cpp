@@ -28,6 +28,7 @@
 #include "render/export.h"
 #include "render/playback/loop_writers.h"
 #include "bench_drawings.h"
+#include "support/canvas_loop_host.h"
 #include "support/gl_window.h"
 #include "support/temp_folder.h"
 
@@ -36,7 +37,6 @@ namespace {
 constexpr int scene_w = 2048;
 constexpr int scene_h = 1234;
 constexpr int frames = 48;
-constexpr unsigned editor_flags = 0x1100002c;
 
 GLWindow& window() {
   static GLWindow w(scene_w, scene_h);
@@ -65,27 +65,16 @@ void drawKey(ZVCharacterFrame* frame, double dx, double dy) {
 
 // Times each stage of the loop's work around the real toolkit host; encoding
 // runs on the writer threads, several frames at once.
-class TimedHost : public ToolkitLoopHost {
+class TimedHost : public CanvasLoopHost {
 public:
-  int frame = 0;
+  TimedHost() : CanvasLoopHost(window(), scene_w, scene_h) {}
   double draw = 0, readBack = 0;
   std::atomic<long long> encodeUs{0};  // summed over the writer threads
   double firstDrawMB = 0;  // peak memory once the first frame is drawn
 
-  int playFrame() override { return frame; }
-  void setPlayFrame(int f) override { frame = f; }
-  unsigned optionFlags() override { return 0; }
-  double promptCycleSpeed() override { return 24.0; }
-  void getCanvasSize(int* w, int* h) override {
-    *w = scene_w;
-    *h = scene_h;
-  }
   void repaintNow() override {
     const double t = seconds();
-    window().makeCurrent();
-    GLRender::settings.playing = true;
-    GLRender::zvglDrawScene(frame, editor_flags | render_through_camera, 0, 0, scene_w, scene_h,
-                            1.0, 0);
+    CanvasLoopHost::repaintNow();
     glFinish();
     draw += seconds() - t;
     if (firstDrawMB == 0) firstDrawMB = peakMB();
@@ -102,15 +91,6 @@ public:
     encodeUs += static_cast<long long>((seconds() - t) * 1e6);
     return ok;
   }
-  void updateTimingSlider() override {}
-  void updateTimingWindow(int) override {}
-  void progDlgStart(const char*, const char*, int) override {}
-  void progDlgUpdate(int, const char*) override {}
-  void progDlgStop() override {}
-  void drawPrompt(double) override {}
-  void doAnimateIfWaiting() override {}
-  void updatePlayButton(bool) override {}
-  void showMessage(const char*, const char*) override {}
 };
 
 // The export with writerThreads = state.range(0) (-1: one per spare core

@@ -1,9 +1,15 @@
-// Box selection of painted regions: a concave L-shaped region of side n scene
-// units (six line curves), selected with a small box inside its arm (the whole
-// raster flooded, the slowest answer) and with a box in its notch (a miss).
-// Sides from 250 to 4000 units; past 2048 the raster is scaled down.
+// Painted regions.
+// - Box selection: a concave L-shaped region of side n scene units (six line
+//   curves), selected with a small box inside its arm (the whole raster
+//   flooded, the slowest answer) and with a box in its notch (a miss). Sides
+//   from 250 to 4000 units; past 2048 the raster is scaled down.
+// - Outline rebuild at view scale 1: a hexagon of side 300 whose six waving
+//   lines have s spans each (s from 8 to 512), either overshooting every
+//   corner by 40 (the cut is found next to the joined ends) or stopping 40
+//   short of it (no crossing: the whole end halves are searched).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -50,5 +56,40 @@ void BM_BSRegion_boxSelect(benchmark::State& state) {
 BENCHMARK(BM_BSRegion_boxSelect)
     ->ArgsProduct({{250, 1000, 2000, 4000}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+
+// A cubic of spans + 3 control points along (x0, y0)-(x1, y1) waving 4 units
+// across it.
+std::unique_ptr<BSpline> wavyLine(double x0, double y0, double x1, double y1, int spans) {
+  const int n = spans + 3;
+  auto c = std::make_unique<BSpline>(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = i < 2 ? 0 : (i - 2 > n - 3 ? n - 3 : i - 2);
+  const double l = std::hypot(x1 - x0, y1 - y0), nx = -(y1 - y0) / l, ny = (x1 - x0) / l;
+  for (int i = 0; i < n; ++i) {
+    const double s = static_cast<double>(i) / (n - 1), w = 4 * std::sin(6 * s);
+    c->setPoint(i, x0 + s * (x1 - x0) + w * nx, y0 + s * (y1 - y0) + w * ny, 0, 1, 1);
+  }
+  return c;
+}
+
+void BM_BSRegion_updateSegPts(benchmark::State& state) {
+  const int spans = static_cast<int>(state.range(0));
+  const double reach = state.range(1) ? 40.0 : -40.0;  // past each corner, or short of it
+  LineFrame frame;
+  BSRegion region(0, 0, 0, 0, 0, 0, 255);
+  for (int k = 0; k < 6; ++k) {
+    const double a0 = k * M_PI / 3, a1 = (k + 1) * M_PI / 3;
+    const double x0 = 300 * std::cos(a0), y0 = 300 * std::sin(a0);
+    const double x1 = 300 * std::cos(a1), y1 = 300 * std::sin(a1);
+    const double ux = (x1 - x0) / 300 * reach, uy = (y1 - y0) / 300 * reach;
+    frame.curves.push_back(wavyLine(x0 - ux, y0 - uy, x1 + ux, y1 + uy, spans));
+    region.addCurve(k);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(region.updateSegPts(1.0, &frame, 0.0, 0.0));
+  state.SetLabel(reach > 0 ? "overshooting" : "short");
+}
+
+BENCHMARK(BM_BSRegion_updateSegPts)
+    ->ArgsProduct({{8, 64, 512}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

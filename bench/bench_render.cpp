@@ -21,7 +21,7 @@ namespace {
 
 constexpr int canvas_w = 2048;
 constexpr int canvas_h = 1234;
-constexpr unsigned editor_flags = 0x1100002c;
+constexpr unsigned editor_flags = default_disp_flags;
 
 GLWindow& window() {
   static GLWindow w(canvas_w, canvas_h);
@@ -80,7 +80,7 @@ void drawFrames(benchmark::State& state, int pos, unsigned flags) {
 
 // The hub's default display word without the onion skin, which would draw
 // the neighbouring key's 1,000 curves as well (measured apart).
-constexpr unsigned frame_flags = editor_flags & ~0x1000000u;
+constexpr unsigned frame_flags = editor_flags & ~disp_onion_skin;
 
 void BM_GLRender_zvglDrawScene_KeyFrame(benchmark::State& state) { drawFrames(state, 0, frame_flags); }
 void BM_GLRender_zvglDrawScene_InBetween(benchmark::State& state) { drawFrames(state, 3, frame_flags); }
@@ -138,7 +138,7 @@ void BM_GLRender_zvglGetSelListFromCharacterFrame(benchmark::State& state) {
   for (auto _ : state) {
     unsigned count = 64;
     benchmark::DoNotOptimize(GLRender::zvglGetSelListFromCharacterFrame(
-        x, y, 4, 4, frame, 0x28, 0, 0, 1, names, &count, &t, nullptr));
+        x, y, 4, 4, frame, disp_curves | disp_regions, 0, 0, 1, names, &count, &t, nullptr));
   }
 }
 BENCHMARK(BM_GLRender_zvglGetSelListFromCharacterFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,7 +7,7 @@
 class FuzzModelHost : public ModelHost {
 public:
   int maxUndos() override { return default_max_undos; }
-  Color pencilColor() override { return Color(100, 200, 255, 255); }
+  Color pencilColor() override { return default_pencil_color; }
   double pencilWidthSmall() override { return default_pencil_width_small; }
   double pencilWidthLarge() override { return default_pencil_width_large; }
   bool hasScene() override { return true; }

@@ -1,7 +1,4 @@
-// Painted regions.
-// - Outline: the polylines of the bounding curves joined end to end, each
-//   curve after the first reversed when its far end is the nearer one; the
-//   joint points appear twice.
+// Painted regions (the outline itself is built in region_outline.cpp).
 // - Box selection on a byte raster: the box is painted 255, the outline's
 //   edges drawn 128 (a 255 met on the way is a crossing), the outside flooded
 //   128 from the margin corner; a 255 left means the box lies inside.
@@ -22,10 +19,6 @@ namespace {
 constexpr int mask_margin = 8;
 constexpr unsigned char mask_box = 255;
 constexpr unsigned char mask_outline = 128;
-
-double squaredDistance(double ax, double ay, double bx, double by) {
-  return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
-}
 
 // Raster coordinate of scene value v: (v - lo) x scale + margin, held inside
 // [-1, limit] (NaN at -1) so the int conversion is defined.
@@ -53,6 +46,7 @@ void BSRegion::copy(BSRegion* other) {
   depth = other->depth;
   fillColor = other->fillColor;
   relOutline.clear();
+  pieces.clear();
   delete[] outline;
   outline = nullptr;
   minX = maxX = minY = maxY = 0.0;
@@ -64,53 +58,6 @@ void BSRegion::addCurve(int curveId) {
 
 int BSRegion::findCurve(int curveId) {
   return std::find(curveIds.begin(), curveIds.end(), curveId) != curveIds.end() ? 1 : 0;
-}
-
-int BSRegion::updateSegPts(double scale, CurveSource* frame, double dx, double dy) {
-  const size_t oldCount = relOutline.size();
-  relOutline.clear();
-  bool first = true;
-  double endX = 0.0, endY = 0.0;
-  for (int curveId : curveIds) {
-    BSpline* curve = frame ? frame->getCurve(curveId) : nullptr;
-    if (!curve || (curve->flags & flag_invalid)) continue;
-    const int last = curve->numKnots - 3;  // index of the last control point
-    if (last < 0) continue;                 // no control point: nothing to join
-    const BSRatPoint& head = curve->points[0];
-    const BSRatPoint& tail = curve->points[last];
-    const bool backwards = !first && squaredDistance(head.x, head.y, endX, endY) >
-                                         squaredDistance(tail.x, tail.y, endX, endY);
-    int count = 0;
-    const SimplePoint3D* pts = curve->getSegPts(scale, &count);
-    for (int k = 0; k < count; ++k) {
-      const SimplePoint3D& p = pts[backwards ? count - 1 - k : k];
-      relOutline.push_back(_Real3{p.x - dx, p.y - dy, 0.0});
-    }
-    endX = backwards ? head.x : tail.x;
-    endY = backwards ? head.y : tail.y;
-    first = false;
-  }
-  if (relOutline.empty()) {
-    minX = maxX = minY = maxY = 0.0;
-    return 0;
-  }
-  if (relOutline.size() > oldCount) {
-    delete[] outline;
-    outline = new SimplePoint3D[relOutline.size()];
-  }
-  minX = minY = DBL_MAX;
-  maxX = maxY = -DBL_MAX;
-  for (size_t k = 0; k < relOutline.size(); ++k) {
-    SimplePoint3D& p = outline[k];
-    p.x = dx + relOutline[k].x;
-    p.y = dy + relOutline[k].y;
-    p.value = 0.0;
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  return static_cast<int>(relOutline.size());
 }
 
 void BSRegion::getBoundingBox(double* outMinX, double* outMinY, double* outMaxX,

@@ -1,6 +1,6 @@
 // Painted region of a clean-up key frame: the ordered ids of the frame's curves
 // that bound it, a fill colour and a cached outline polygon rebuilt from those
-// curves' polylines.
+// curves' polylines, cut where neighbouring curves cross near their joined ends.
 #pragma once
 
 #include <vector>
@@ -16,6 +16,23 @@ public:
   virtual BSpline* getCurve(int slot) = 0;
 };
 
+// A place on a curve: a Bezier segment (index in its bezList chain) and the
+// segment parameter t in [0, 1].
+struct CurvePlace {
+  int segment = 0;
+  double t = 0.0;
+};
+
+// One bounding curve's share of the cached outline: the part from `from` to
+// `to`, both along the curve's own direction (from never after to). The
+// outline runs it from `to` back to `from` when reversed. A curve that is not
+// cut keeps {0, 0} to {last segment, 1}.
+struct RegionPiece {
+  int curveId = -1;
+  bool reversed = false;
+  CurvePlace from, to;
+};
+
 class BSRegion {
 public:
   std::vector<int> curveIds;       // bounding curves in outline order, each once
@@ -27,6 +44,9 @@ public:
   double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;  // of the outline, no margin
   // owned: the outline in scene coordinates (value 0); at least relOutline.size() slots
   SimplePoint3D* outline = nullptr;
+  // The curves' shares of the outline, in outline order, as of the last
+  // updateSegPts: writers of exact curves trim them the same way.
+  std::vector<RegionPiece> pieces;
 
   // An empty region: no curves, no outline, bounding box 0.
   BSRegion(int id, unsigned flags, unsigned depth, unsigned char r, unsigned char g,
@@ -44,8 +64,12 @@ public:
 
   // Rebuilds the outline from frame's curves at a view scale: missing curves
   // and curves flagged 0x40000 are skipped; each curve after the first runs
-  // backwards when its last control point is nearer the previous end. relOutline
-  // gets (x - dx, y - dy, 0). Returns the point count, 0 when empty.
+  // backwards when its last control point is nearer the previous end. Where a
+  // curve and the next one (the last and the first close the ring) cross near
+  // their joined ends, both are cut at the crossing, so that tails beyond it
+  // are left out; curves that meet end to end or do not cross are joined as
+  // drawn (region_outline.cpp). relOutline gets (x - dx, y - dy, 0). Returns
+  // the point count, 0 when empty.
   int updateSegPts(double scale, CurveSource* frame, double dx, double dy);
   // Union of the bounding boxes of the listed curves (recomputed), skipping
   // missing ones and those flagged 0x20000 or 0x40000. With no curve taken the

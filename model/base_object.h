@@ -28,10 +28,6 @@ constexpr int level_kind_cleanup = 2;
 constexpr int level_kind_pencil = 3;
 constexpr int level_kind_image = 4;
 
-// State bits used only on levels and key frames (the rest are in flags.h).
-constexpr unsigned flag_onion_pinned = 0x1000000;  // key frame: permanent onion skin
-constexpr unsigned flag_simplified = 0x40000000;   // level: drawn in simplified form
-
 constexpr int default_tween_scale = 10000;
 constexpr int default_key_base = 100000;
 // Longest level name kept by setName.

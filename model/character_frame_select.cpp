@@ -82,6 +82,9 @@ unsigned ZVCharacterFrame::boxSelect(double x1, double y1, double x2, double y2,
   if (word & kind_regions) {
     for (BSRegion* r : regions) {
       if (!r || (r->flags & unmovable)) continue;
+      // The outline as the curves stand now, not as last drawn: a line moved
+      // or bent since then moves the region's edges and corner cuts.
+      r->updateSegPts(1.0, this, 0.0, 0.0);
       result |= static_cast<unsigned>(r->boxSelect(x1, y1, x2, y2, word, id));
       if (firstHit && result) return result;
     }

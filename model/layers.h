@@ -10,12 +10,11 @@
 
 #include "geometry/curves.h"
 
-// Kind bits of a layer node; curve and region nodes use kind_curves and
-// kind_regions (flags.h).
-constexpr unsigned layer_group = 0x400000;
-constexpr unsigned layer_drop_target = 0x8000;  // drop target of a drag in the layers window
+// Kind bits of a layer node: kind_curves, kind_regions and layer_group (all in
+// flags.h).
+constexpr unsigned layer_drop_target = flag_highlighted;  // drop target of a drag in the layers window
 // Bits of a node's flags that findNode compares with the requested kind.
-constexpr unsigned layer_find_mask = 0x300031ff;
+constexpr unsigned layer_find_mask = disp_view_menu_bits;
 constexpr int layer_name_size = 256;
 
 // What the layer tree needs of the clean-up key frame that owns it: its curve

@@ -12,21 +12,13 @@
 #include <climits>
 #include <cstdint>
 
+#include "geometry/flags.h"
 #include "geometry/values.h"
+#include "model/setting_defaults.h"
 
 class GLImage;
 class ZVBaseObject;
 
-// Hub defaults used where no host says otherwise.
-constexpr int default_max_undos = 15;
-constexpr double default_pencil_width_small = 1.0;
-constexpr double default_pencil_width_large = 3.0;
-constexpr int default_curr_tool = 0;  // Pencil
-constexpr unsigned default_disp_flags = 0x1100002c;  // images, ink, shapes, onion skin, pencil
-constexpr std::int64_t default_max_image_memory = 50000000;  // bytes of loaded pictures
-constexpr double default_line_tolerance = 1.0;       // screen pixels
-constexpr double default_selection_tolerance = 4.0;  // screen pixels
-constexpr int default_onion_count = 1;               // key frames behind and ahead
 // Without a scene nothing limits a level's length.
 constexpr int no_scene_max_time_length = INT_MAX;
 

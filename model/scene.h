@@ -37,9 +37,8 @@ constexpr const char* default_scene_file_name = "new_scene.zvs";
 // may grow by beyond the timeline length).
 constexpr int timeline_margin = 200;
 // Flag bits cleared from every level, key frame and element when the current
-// position moves: element kinds, highlight, transparency, selection and the
-// bits 0x30000000.
-constexpr unsigned position_change_clear_word = 0x300071FF;
+// position moves: the selection and the view bits a select request leaves.
+constexpr unsigned position_change_clear_word = word_clear_selection;
 
 // Tools the scene chooses when a level becomes current (hub's currTool).
 constexpr int tool_pencil = 0;

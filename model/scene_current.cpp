@@ -8,9 +8,6 @@
 
 namespace {
 
-// Display bit of the onion skin in the hub's dispFlags.
-constexpr unsigned disp_onion_skin = 0x1000000;
-
 // The tool the hub takes when a level of that kind becomes current.
 int toolForLevel(int kind, int currTool) {
   switch (kind) {

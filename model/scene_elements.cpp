@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned pencil_entry_kind = 0x10000000;
+constexpr unsigned pencil_entry_kind = disp_pencil;
 constexpr unsigned image_entry_kind = kind_image_frame;
 // Elements that count for the selection box: selected, neither locked nor invalid.
 bool isSelectedForBox(unsigned flags) {

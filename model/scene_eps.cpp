@@ -5,9 +5,12 @@
 //   offset by h = max(0.5, width / 2) to the right going forward, then to the
 //   right coming back.
 // - A region is a filled path of its boundary curves' Bezier segments (their
-//   weights ignored), each curve run in the direction that continues from the
-//   previous one's end, then the outlines of those curves.
+//   weights ignored), each curve run in the direction and cut to the part
+//   that the region's outline takes (BSRegion::pieces), then the outlines of
+//   those curves. A segment cut at t0 < t1 is written as its de Casteljau
+//   part over [t0, t1].
 // - Numbers in the C locale whatever locale the toolkit installs.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,13 +22,16 @@
 namespace {
 
 // Asks for the control polygons of the curves written.
-constexpr unsigned eps_control_polygons = 0x10;
-// A low byte above this asks for the skeleton (0x40 bones, 0x80 joints).
-constexpr unsigned eps_skeleton_above = 63;
+constexpr unsigned eps_control_polygons = kind_points;
+// A low byte above 63, that is bones or joints, asks for the skeleton.
+constexpr unsigned eps_skeleton_kinds = kind_bones | kind_joints;
 // Steps shorter than this have no direction of their own.
 constexpr double min_step_length = 1e-7;
 // Half width of the thinnest outline, scene units.
 constexpr double min_half_width = 0.5;
+// View scale of the polylines written (curve outlines) and of the region
+// outlines whose cuts the region paths take.
+constexpr double eps_sampling_scale = 2.0;
 
 TextWriter& point(TextWriter& out, double x, double y) {
   return out.fixed(x, 2).put(' ').fixed(y, 2);
@@ -36,6 +42,41 @@ TextWriter& fillWith(TextWriter& out, const Color& c) {
   return out.text(" setrgbcolor fill\n");
 }
 
+// de Casteljau split of p at t: the left part in left, the right in right
+// (either may be p itself).
+void splitAt(const BezPoint (&p)[4], double t, BezPoint (&left)[4], BezPoint (&right)[4]) {
+  auto mix = [t](const BezPoint& a, const BezPoint& b) {
+    BezPoint m;
+    m.x = a.x + t * (b.x - a.x);
+    m.y = a.y + t * (b.y - a.y);
+    return m;
+  };
+  const BezPoint a = mix(p[0], p[1]), b = mix(p[1], p[2]), c = mix(p[2], p[3]);
+  const BezPoint d = mix(a, b), e = mix(b, c), f = mix(d, e);
+  const BezPoint p0 = p[0], p3 = p[3];
+  left[0] = p0;
+  left[1] = a;
+  left[2] = d;
+  left[3] = f;
+  right[0] = f;
+  right[1] = e;
+  right[2] = c;
+  right[3] = p3;
+}
+
+// The control points of the part of p over [t0, t1] (p itself for [0, 1]).
+void keptPart(const BezPoint* p, double t0, double t1, BezPoint (&out)[4]) {
+  for (int i = 0; i < 4; i++) out[i] = p[i];
+  if (t1 < 1.0) {
+    BezPoint right[4];
+    splitAt(out, t1, out, right);
+  }
+  if (t0 > 0.0 && t1 > 0.0) {
+    BezPoint left[4];
+    splitAt(out, t0 / t1, left, out);
+  }
+}
+
 bool isWritable(const BSpline* c) { return c && !(c->flags & (flag_invalid | flag_hidden)); }
 
 }  // namespace
@@ -43,7 +84,7 @@ bool isWritable(const BSpline* c) { return c && !(c->flags & (flag_invalid | fla
 void Scene::savePostscriptCurve(FILE* file, BSpline* c) {
   if (!file || !c) return;
   int n = 0;
-  SimplePoint3D* p = c->getSegPts(2.0, &n);
+  SimplePoint3D* p = c->getSegPts(eps_sampling_scale, &n);
   // A single point gives no direction, and two lineto with no current point
   // would abort the whole file in a PostScript reader.
   if (n < 2) return;
@@ -78,34 +119,33 @@ void Scene::savePostscriptCurve(FILE* file, BSpline* c) {
 
 void Scene::savePostscriptRegion(FILE* file, BSRegion* r, ZVCharacterFrame* frame) {
   if (!file || !r || !frame) return;
+  // The fill follows the region's own outline, cut at the crossings of its
+  // curves as the canvas and the SWF movie fill it.
+  if (r->updateSegPts(eps_sampling_scale, frame, 0.0, 0.0) == 0) return;
   TextWriter out(file);
   bool started = false;
-  double penX = 0.0, penY = 0.0;  // where the previous curve's path stopped
-  for (int id : r->curveIds) {
-    BSpline* c = frame->getCurve(id);
-    if (!c || (c->flags & flag_invalid) || c->numKnots < 3) continue;
-    const BSRatPoint& first = c->points[0];
-    const BSRatPoint& last = c->points[c->numKnots - 3];
-    // Run backwards when the curve's last point is nearer the pen.
-    bool reversed = started && std::hypot(first.x - penX, first.y - penY) >
-                                   std::hypot(last.x - penX, last.y - penY);
+  for (const RegionPiece& piece : r->pieces) {
+    BSpline* c = frame->getCurve(piece.curveId);
+    if (!c) continue;
     c->updateBez(0);
     std::vector<const BezCurve*> segments;
     for (const BezCurve* seg = c->bezList; seg; seg = seg->next) segments.push_back(seg);
-    if (segments.empty()) continue;
+    const int first = std::max(piece.from.segment, 0);
+    const int last = std::min(piece.to.segment, static_cast<int>(segments.size()) - 1);
     // A reversed curve: its segments from the last, each from its end point.
-    const size_t count = segments.size();
-    for (size_t s = 0; s < count; s++) {
-      const BezPoint* q = segments[reversed ? count - 1 - s : s]->points;
-      auto at = [&](int k) -> const BezPoint& { return q[reversed ? 3 - k : k]; };
+    for (int k = 0; k <= last - first; k++) {
+      const int s = piece.reversed ? last - k : first + k;
+      const double t0 = s == piece.from.segment ? piece.from.t : 0.0;
+      const double t1 = s == piece.to.segment ? piece.to.t : 1.0;
+      BezPoint q[4];
+      keptPart(segments[s]->points, t0, t1, q);
+      auto at = [&](int i) -> const BezPoint& { return q[piece.reversed ? 3 - i : i]; };
       point(out, at(0).x, at(0).y).text(started ? " lineto\n" : " moveto\n");
       started = true;
       point(out, at(1).x, at(1).y).put(' ');
       point(out, at(2).x, at(2).y).put(' ');
       point(out, at(3).x, at(3).y).text(" curveto\n");
     }
-    penX = reversed ? first.x : last.x;
-    penY = reversed ? first.y : last.y;
   }
   if (!started) return;  // no curve to bound it: nothing to fill
   out.text("closepath\n");
@@ -189,7 +229,7 @@ int Scene::savePostscript(const char* path, int pos, unsigned word) {
       savePostscriptRegionCurves(file, r, frame);
     }
   }
-  if ((word & 0xff) > eps_skeleton_above && lastFrame)
+  if ((word & eps_skeleton_kinds) && lastFrame)
     savePostscriptSkeleton(file, lastFrame->skeleton);
   if (!out.ok() || !target.commit()) {
     std::printf("Error: Could not write file %s\n", path);

@@ -9,13 +9,18 @@
 //   (never by 0) and the next drag never scales by a huge factor.
 #pragma once
 
+#include "geometry/flags.h"
+
 class Scene;
 
-// Transform words sent to the scene: the operation, selected elements only
-// (0x4000), every element kind and the bits 0x30000000.
-constexpr unsigned selection_move_word = 0x320071ff;
-constexpr unsigned selection_scale_word = 0x340071ff;
-constexpr unsigned selection_rotate_word = 0x380071ff;
+// Transform words sent to the scene: the operation, selected elements only,
+// every element kind and the view bits of word_clear_selection.
+constexpr unsigned selection_move_word = word_move | word_clear_selection;
+constexpr unsigned selection_scale_word = word_scale | word_clear_selection;
+constexpr unsigned selection_rotate_word = word_rotate | word_clear_selection;
+static_assert(selection_move_word == 0x320071ff && selection_scale_word == 0x340071ff &&
+                  selection_rotate_word == 0x380071ff,
+              "selection transform words");
 // Factor of a uniform scale whose mouse point lies on the centre.
 constexpr double selection_min_scale_radius = 1e-7;
 

@@ -17,10 +17,15 @@
 #include "model/image_buffer.h"
 
 // Reads the picture at path into image. 1 on success: pixels set, name = path,
-// image_load_failed cleared. 0 on failure: logs "Failure to load <path>.\nImage
-// format not supported.", leaves the zero 4 x 4 placeholder and
+// image_load_failed cleared. 0 on failure: reports "Failure to load <path>.\nImage
+// format not supported." (through picture_failure_message, else the toolkit's
+// log), leaves the zero 4 x 4 placeholder and
 // image_load_failed, and keeps the name. pre: image not null.
 int wxLoadImage(GLImage* image, const char* path);
+// Where a picture that cannot be loaded is reported; installed by the
+// application. Null: the toolkit's error log.
+using PictureFailureMessage = void (*)(const char* text);
+extern PictureFailureMessage picture_failure_message;
 // Converts the program's pixmap (XPM) data; nothing when either is null. Data
 // the toolkit cannot read logs "Failure to convert XPM to GLImage." and leaves
 // the buffer as it was. The name is not changed.

@@ -27,40 +27,26 @@
 #include "geometry/curves.h"
 #include "geometry/skeleton.h"
 #include "model/levels.h"
+#include "model/setting_defaults.h"
 
 class GLImage;
 
-// Render flags. The hub's display word uses the same values.
-constexpr unsigned render_images = 0x4;
-constexpr unsigned render_curves = 0x8;
-constexpr unsigned render_control_points = 0x10;  // of selected curves
-constexpr unsigned render_regions = 0x20;
-constexpr unsigned render_skeleton = 0x40;
-constexpr unsigned render_paths = 0x100;  // motion paths of selected joints
-constexpr unsigned render_elevation = 0x1000;  // colour by depth index
-constexpr unsigned render_half_alpha = 0x2000;
-constexpr unsigned render_selection = 0x4000;
-constexpr unsigned render_highlight = 0x8000;
-constexpr unsigned render_hidden = 0x10000;  // show hidden elements
-constexpr unsigned render_onion = 0x1000000;
-constexpr unsigned render_pencil = 0x10000000;
-constexpr unsigned render_through_camera = 0x20000000;
-constexpr unsigned render_simplified = 0x40000000;
+// Render flags: the hub's display word, disp_* in geometry/flags.h.
 
 // The interaction settings the renderer reads. The hub keeps them under the
-// same names and copies them into GLRender::settings before it draws or picks;
-// the values here are the hub's defaults.
+// same names; the edit canvas builds one from the hub's and assigns it to
+// GLRender::settings before it draws. Until then the hub's defaults hold.
 struct RenderSettings {
-  double handleSize = 8.0;  // selection-box and camera handles, pixels
-  double jointSize = 5.0;   // drawn and picked joint size, pixels
-  int onionAhead = 1;
-  int onionBehind = 1;
-  Color onionColor{150, 200, 255, 60};
-  double onionFallOff = 0.3;
-  double onionLineWidth = 1.0;
-  Color promptStartColor{255, 255, 0, 100};
-  Color promptEndColor{128, 0, 250, 100};
-  unsigned optionFlags = 0x58;  // 0x20: the prompt in every onion key frame
+  double handleSize = default_handle_size;  // selection-box and camera handles, pixels
+  double jointSize = default_joint_size;    // drawn and picked joint size, pixels
+  int onionAhead = default_onion_count;
+  int onionBehind = default_onion_count;
+  Color onionColor = default_onion_color;
+  double onionFallOff = default_onion_fall_off;
+  double onionLineWidth = default_onion_line_width;
+  Color promptStartColor = default_prompt_start_color;
+  Color promptEndColor = default_prompt_end_color;
+  unsigned optionFlags = default_option_flags;  // option_prompt_in_onion read
   bool prompting = false;
   bool playing = false;            // the playback and export loop is running
   bool layerWindowShown = false;   // halos of layer-selected elements are drawn

@@ -4,7 +4,7 @@
 #include "editor/canvas/tool_canvas.h"
 
 namespace {
-constexpr unsigned delete_selection_word = 0x41e8;  // selected curves, regions, bones, joints, paths
+constexpr unsigned delete_selection_word = word_delete_selection;
 
 // The picked curve's slot in the current clean-up key frame; -1 when the curve
 // is not there.

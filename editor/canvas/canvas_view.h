@@ -6,6 +6,8 @@
 // the scene point (panX + wx / zoom, panY + wy / zoom).
 #pragma once
 
+#include "geometry/flags.h"
+
 // Width of each scroll bar of the edit window, and their thumb and page size.
 constexpr int scroll_bar_px = 16;
 
@@ -50,8 +52,12 @@ EditWindowLayout editWindowLayout(int w, int h, int sceneW, int sceneH);
 inline int centreThumbX(int sceneW) { return sceneW; }
 inline int centreThumbY(int sceneH) { return sceneH - scroll_bar_px; }
 
-// Display flags of a playback frame: no control points, bones, joints, paths,
-// transparency, selection, highlight, hidden elements or onion skin.
-constexpr unsigned playback_flag_mask = 0xfefe002f;
+// Display flags of a playback frame: the level and frame bits, images, ink,
+// painted shapes and every bit from flag_locked up but the onion skin; no
+// control points, bones, joints, paths, elevation, transparency, selection,
+// highlight or hidden elements.
+constexpr unsigned playback_flag_mask = kind_level | kind_frame | disp_images | disp_curves |
+                                        disp_regions | (~(flag_locked - 1) & ~disp_onion_skin);
+static_assert(playback_flag_mask == 0xfefe002f, "playback display mask");
 // Display flags added to an edited frame: selection and hidden elements shown.
-constexpr unsigned edit_frame_flags = 0x14000;
+constexpr unsigned edit_frame_flags = disp_selection | disp_hidden;

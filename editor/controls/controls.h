@@ -3,12 +3,13 @@
 // pressed and hover states.
 #pragma once
 
+#include "geometry/flags.h"
 #include "geometry/values.h"
 
 // Target bits of a colour pick: the display flags of what the colour paints.
-constexpr unsigned color_target_ink = 0x8;
-constexpr unsigned color_target_paint = 0x20;
-constexpr unsigned color_target_pencil = 0x10000000;
+constexpr unsigned color_target_ink = disp_curves;
+constexpr unsigned color_target_paint = disp_regions;
+constexpr unsigned color_target_pencil = disp_pencil;
 
 // The colour picker popup: a palette of 16-pixel cells and a marker on the
 // cell under the pointer; a pick sets the hub's pickedColor and the colours

@@ -36,6 +36,12 @@ public:
 
   // A message box with an OK button.
   virtual void message(const std::string& text, const std::string& title) = 0;
+  // A message box with an OK button and, when `warning`, an exclamation icon.
+  // The default shows it as a plain message.
+  virtual void notice(const std::string& text, const std::string& title, bool warning) {
+    (void)warning;
+    message(text, title);
+  }
   // A file dialog; the chosen path, or "" when cancelled. save: a save dialog
   // that asks before overwriting, else an open dialog.
   virtual std::string fileSelector(const std::string& title, const std::string& defaultName,

@@ -6,7 +6,7 @@ namespace {
 
 constexpr int first_printable = 32;
 constexpr int last_printable = 126;
-constexpr unsigned delete_selected_word = 0x41e8;  // selected curves, regions, bones, joints, paths
+constexpr unsigned delete_selected_word = word_delete_selection;
 constexpr double key_zoom_step = 1.2;
 constexpr const char* deleted_text = "Selected items have been\n deleted.";
 

@@ -28,7 +28,7 @@ constexpr int layer_row_height = 16;
 constexpr int layer_row_top = 16;        // y of the first row
 constexpr int layer_indent = 16;         // x step per level of nesting; x of a root row
 constexpr int layer_row_min_width = 100;  // width a row needs right of its x
-constexpr unsigned layer_selected = 0x4000;
+constexpr unsigned layer_selected = flag_selected;
 
 // One displayed row.
 struct LayerTreeNode {

@@ -6,10 +6,6 @@ namespace {
 
 constexpr int popup_gap = 8;  // pixels between the point and the popup
 
-void setColor(Color& color, unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
-  color.setValues(r, g, b, a);
-}
-
 void copyText(char* dst, const char* src) {
   std::strncpy(dst, src, hub_text_size - 1);
   dst[hub_text_size - 1] = '\0';
@@ -19,47 +15,48 @@ void copyText(char* dst, const char* src) {
 
 HubSettings hubDefaultSettings(int screenWidth, int screenHeight) {
   HubSettings s{};
-  s.dispFlags = disp_images | disp_curves | disp_regions | disp_onion_skin | disp_pencil;
-  s.optionFlags = option_drop_line | option_layers_all_frames | option_loop_play;
-  s.handleSize = 8.0;
-  s.promptCycleSpeed = 24.0;
-  s.taperStart = 0.15;
-  s.taperEnd = 0.85;
-  s.lineTolerance = 1.0;
-  s.selectionTolerance = 4.0;
-  s.dragTolerance = 3;
-  s.timelineScale = 8;
-  setColor(s.inkColor, 0, 0, 0, 255);
-  setColor(s.fadeColor, 255, 255, 255, 255);
-  s.maxLineFade = 0.5;
-  setColor(s.paintColor, 255, 128, 128, 255);
-  setColor(s.pencilColor, 100, 200, 255, 255);
-  setColor(s.onionColor, 150, 200, 255, 60);
-  setColor(s.promptStartColor, 255, 255, 0, 100);
-  setColor(s.promptEndColor, 128, 0, 250, 100);
-  s.widthMax = 1000.0;
-  s.widthMin = 0.0;
-  s.inkWidthSmall = 0.0;
-  s.inkWidthLarge = 4.0;
-  s.pencilWidthSmall = 1.0;
-  s.pencilWidthLarge = 3.0;
-  s.jointSize = 5.0;
-  s.onionAhead = 1;
-  s.onionBehind = 1;
-  s.onionFallOff = 0.3;
-  s.onionLineWidth = 1.0;
-  const int reserved[reserved_setting_count] = {50, 150, 10, 10, 6};
-  std::memcpy(s.reservedSettings, reserved, sizeof reserved);
-  s.deferredStart = -1;
-  s.deferredFps = 12.0;
-  s.deferredFormat = 0;
-  copyText(s.exportName, "output");
-  s.exportFormat = -1;
-  s.maxUndos = 15;
-  s.onionMarkerWidth = 6;
-  s.toolPanelWidth = -100;
-  s.timelineHeight = 99;
-  s.maxImageMemory = 50000000;
+  s.dispFlags = default_disp_flags;
+  s.optionFlags = default_option_flags;
+  s.handleSize = default_handle_size;
+  s.promptCycleSpeed = default_prompt_cycle_speed;
+  s.taperStart = default_taper_start;
+  s.taperEnd = default_taper_end;
+  s.lineTolerance = default_line_tolerance;
+  s.selectionTolerance = default_selection_tolerance;
+  s.dragTolerance = default_drag_tolerance;
+  s.timelineScale = default_timeline_scale;
+  s.inkColor = default_ink_color;
+  s.fadeColor = default_fade_color;
+  s.maxLineFade = default_max_line_fade;
+  s.paintColor = default_paint_color;
+  s.pencilColor = default_pencil_color;
+  s.onionColor = default_onion_color;
+  s.promptStartColor = default_prompt_start_color;
+  s.promptEndColor = default_prompt_end_color;
+  s.widthMax = default_width_max;
+  s.widthMin = default_width_min;
+  s.inkWidthSmall = default_ink_width_small;
+  s.inkWidthLarge = default_ink_width_large;
+  s.pencilWidthSmall = default_pencil_width_small;
+  s.pencilWidthLarge = default_pencil_width_large;
+  s.jointSize = default_joint_size;
+  s.onionAhead = default_onion_count;
+  s.onionBehind = default_onion_count;
+  s.onionFallOff = default_onion_fall_off;
+  s.onionLineWidth = default_onion_line_width;
+  static_assert(sizeof default_reserved_settings == sizeof s.reservedSettings,
+                "one default per reserved setting");
+  std::memcpy(s.reservedSettings, default_reserved_settings, sizeof default_reserved_settings);
+  s.deferredStart = default_deferred_start;
+  s.deferredFps = default_deferred_fps;
+  s.deferredFormat = default_deferred_format;
+  copyText(s.exportName, default_export_name);
+  s.exportFormat = default_export_format;
+  s.maxUndos = default_max_undos;
+  s.onionMarkerWidth = default_onion_marker_width;
+  s.toolPanelWidth = default_tool_panel_width;
+  s.timelineHeight = default_timeline_height;
+  s.maxImageMemory = static_cast<int>(default_max_image_memory);
   std::memcpy(s.hotKeys, default_hot_keys, sizeof default_hot_keys);
   for (int slot = 0; slot < window_slot_count; slot++) {
     WindowPlacement p = defaultWindowSlot(slot, screenWidth, screenHeight);

@@ -3,7 +3,9 @@
 // functions the hub places windows with.
 #pragma once
 
+#include "geometry/flags.h"
 #include "geometry/values.h"
+#include "model/setting_defaults.h"
 
 // Window placement slots: x, y, width and height of each (-1 width or height:
 // the window's own default size).
@@ -30,29 +32,7 @@ constexpr const char* default_settings_path = "Zelvanor.app/Contents/zv_settings
 constexpr const char* settings_file_name = "zv_settings.txt";
 constexpr int hub_text_size = 256;  // char arrays of export names and paths
 
-// Bits of optionFlags.
-constexpr unsigned option_force_fps = 0x1;         // skip frames to keep the rate
-constexpr unsigned option_loop_prompt = 0x2;       // wrap when advancing the prompt
-constexpr unsigned option_sound_muted = 0x4;  // apart from the loops' option_mute: both headers meet
-constexpr unsigned option_loop_play = 0x8;
-constexpr unsigned option_layers_all_frames = 0x10;
-constexpr unsigned option_prompt_in_onion = 0x20;
-constexpr unsigned option_drop_line = 0x40;        // drop line while a key is dragged
-
-// Bits of dispFlags: the renderer's flag values.
-constexpr unsigned disp_images = 0x4;
-constexpr unsigned disp_curves = 0x8;
-constexpr unsigned disp_points = 0x10;  // control points of selected curves
-constexpr unsigned disp_regions = 0x20;
-constexpr unsigned disp_skeleton = 0x40;
-constexpr unsigned disp_paths = 0x100;
-constexpr unsigned disp_transparent = 0x2000;
-constexpr unsigned disp_highlight = 0x8000;
-constexpr unsigned disp_onion_skin = 0x1000000;
-constexpr unsigned disp_pencil = 0x10000000;
-constexpr unsigned disp_through_camera = 0x20000000;
-// Bits whose change the View menu's check marks follow.
-constexpr unsigned disp_view_menu_bits = 0x300031ff;
+// The bits of dispFlags and optionFlags are in geometry/flags.h.
 
 // Every user setting that the defaults restore. Value-initialise it
 // (`HubSettings s{};`) for all zeros; hubDefaultSettings gives the defaults.

@@ -42,9 +42,11 @@ void UITracker::setWindowStats(int slot, const FrameState* frame, int x, int y, 
   if (slot != window_slot_main || !hasMainWindow() || !windows->frameState(window_slot_main, &main))
     return;
   mainMaximized = main.maximized;
+  // The pane's height is the user's choice whatever the frame's state: the
+  // main window opens maximized, so a height kept only from a restored
+  // frame would be lost on every restart.
   int timeline = 0;
-  if (!main.maximized && !main.iconized && windows->timelineCanvasHeight(&timeline))
-    timelineHeight = timeline;
+  if (!main.iconized && windows->timelineCanvasHeight(&timeline)) timelineHeight = timeline;
 }
 
 void UITracker::recordAllWindowStats() {

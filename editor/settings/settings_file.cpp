@@ -27,7 +27,7 @@ constexpr int max_onion_keys = 10000;
 constexpr int max_undo_steps = 10000;
 constexpr int min_undo_steps = 2;
 constexpr int min_timeline_scale = 2, max_timeline_scale = 64;
-constexpr unsigned known_option_bits = 0x7f;
+constexpr unsigned known_option_bits = option_all_bits;
 constexpr int export_format_none = -1, export_format_last = 8;
 constexpr int min_palette_width = 34;  // narrower palettes are widened to this
 constexpr double max_prompt_speed = 1000.0;

@@ -27,7 +27,7 @@ constexpr double rotation_step = 15.0;     // degrees, with shift
 constexpr int rotation_step_motion = 15;   // units of motion gathered per step
 constexpr double camera_zoom_margin = 15.0;  // scene units off the camera height
 constexpr double min_direction = 1e-9;     // shorter references give no direction
-constexpr unsigned camera_pick_mask = 0xe000000;  // body, zoom and rotate handles
+constexpr unsigned camera_pick_mask = word_move | word_scale | word_rotate;  // body, zoom and rotate handles
 
 constexpr const char* camera_status_format =
     "Camera update\nPan: (%.1f, %.1f)\nZoom: %.2fx\nRotation: %.1f deg";

@@ -24,12 +24,14 @@ EditToolState edit_tool_state;
 
 namespace {
 
-constexpr unsigned highlight_clear_word = 0x8028;  // highlight of curves and regions
-constexpr unsigned selection_clear_word = 0x4028;  // selection of curves and regions
-constexpr unsigned simplified_level = 0x40000000;
-constexpr unsigned pick_simplified = 0x40000008;   // lines only: shapes are not filled
-constexpr unsigned pick_full = 0x28;               // lines and shapes
-constexpr unsigned pick_hidden_too = 0x10000;
+constexpr unsigned highlight_clear_word = word_clear_highlight;  // of curves and regions
+constexpr unsigned selection_clear_word = flag_selected | kind_layer_elements;
+constexpr unsigned simplified_level = flag_simplified;
+constexpr unsigned pick_simplified = disp_simplified | disp_curves;  // shapes are not filled
+constexpr unsigned pick_full = disp_curves | disp_regions;          // lines and shapes
+constexpr unsigned pick_hidden_too = disp_hidden;
+static_assert(selection_clear_word == 0x4028 && pick_simplified == 0x40000008,
+              "edit tool words");
 
 constexpr const char* null_curve_error = "Error. retrieved a NULL curve\n";
 constexpr const char* shape_menu_title = "Select the shape you want:";

@@ -9,7 +9,7 @@ EraserToolState eraser_tool_state;
 void mouseEraser(ToolCanvas& canvas, const ToolEvent& event) {
   EraserToolState& s = eraser_tool_state;
   if (!scene) return;
-  scene->deFlag(0x8008);
+  scene->deFlag(word_clear_curve_highlight);
   ZVPencilObject* level = scene->getCurrPencilObject();
   if (!level) return;
   if (refuseHiddenOrLocked(canvas, level, event)) return;

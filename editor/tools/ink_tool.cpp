@@ -91,7 +91,7 @@ void mouseInk(ToolCanvas& canvas, const ToolEvent& event) {
   ZVCharacterFrame* frame = inkKeyFrame(level, event);
   if (!frame) return;
 
-  scene->deFlag(0x8008);  // highlight of every curve
+  scene->deFlag(word_clear_curve_highlight);  // highlight of every curve
   uitracker.addDispFlags(disp_curves);
   bool highlighting = (uitracker.dispFlags & disp_highlight) != 0;
   if (highlighting && !s.onDrag) canvas.highlightCurvesAt(event.x, event.y, frame);

@@ -17,11 +17,9 @@
 
 namespace {
 
-// The pick result bits.
-constexpr unsigned pick_in_candidate = 0x1000;
-constexpr unsigned pick_show_hidden = 0x10000;  // hidden elements are picked too
+constexpr unsigned pick_show_hidden = disp_hidden;  // hidden elements are picked too
 // Clears the selection (and the selection's companion bits) on every kind.
-constexpr unsigned abandon_clear_word = 0x300071ff;
+constexpr unsigned abandon_clear_word = word_clear_selection;
 constexpr const char* paint_menu_title = "Pick the shape you want to color:";
 
 

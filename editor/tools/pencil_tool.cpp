@@ -28,7 +28,7 @@ ZVPencilFrame* pencilKeyFrame(ZVPencilObject* level, const ToolEvent& event) {
 void mousePencil(ToolCanvas& canvas, const ToolEvent& event) {
   PencilToolState& s = pencil_tool_state;
   if (!scene) return;
-  scene->deFlag(0x8008);
+  scene->deFlag(word_clear_curve_highlight);
   ZVPencilObject* level = scene->getCurrPencilObject();
   if (!level) return;
   if (refuseHiddenOrLocked(canvas, level, event)) return;

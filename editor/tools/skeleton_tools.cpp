@@ -24,10 +24,13 @@ constexpr unsigned drag_attach_box = 7;
 constexpr unsigned drag_joint_move = 8;
 
 // Pick names are id x 16 + kind.
-constexpr unsigned hit_curve = 0x8, hit_bone = 0x40, hit_joint = 0x80, hit_path = 0x100;
+constexpr unsigned hit_curve = kind_curves, hit_bone = kind_bones, hit_joint = kind_joints,
+                   hit_path = kind_paths;
 
-constexpr unsigned attach_pick_mask = 0x100c8;  // curves, bones, joints, hidden ones too
-constexpr unsigned joint_pick_mask = 0x1c0;     // bones, joints, motion paths
+// Curves, bones, joints, hidden ones too.
+constexpr unsigned attach_pick_mask = kind_curves | kind_bones | kind_joints | disp_hidden;
+constexpr unsigned joint_pick_mask = kind_bones | kind_joints | kind_paths;
+static_assert(attach_pick_mask == 0x100c8 && joint_pick_mask == 0x1c0, "rig pick masks");
 
 constexpr const char* refused_bone_message = "This bone cannot be added to the skeleton.";
 
@@ -307,7 +310,7 @@ void mouseMotionBones(ToolCanvas& canvas, const ToolEvent& e) {
   if (overJoint) canvas.cursor = CanvasCursor::point;
 
   if (e.type == ToolEventType::doubleClick && e.button == ToolButton::left) {
-    scene->deFlag(0x300071ff);
+    scene->deFlag(word_clear_selection);
     dropPending(canvas);
     uitracker.reset();
     canvas.repaint();

@@ -38,7 +38,7 @@ void inkFeedbackColour(const Color& line, const Color& fade, double small, doubl
                        double maxFade, double width, double rgba[4]);
 
 // ---- tool_common.cpp ------------------------------------------------------------
-constexpr unsigned level_hidden_or_locked = 0x30000;
+constexpr unsigned level_hidden_or_locked = flag_hidden | flag_locked;
 // On a hidden or locked level every event is refused; a button event also
 // shows the locked message and ends the interaction. True when refused.
 bool refuseHiddenOrLocked(ToolCanvas& canvas, ZVBaseObject* level, const ToolEvent& event);

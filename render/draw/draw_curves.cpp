@@ -122,14 +122,14 @@ void drawPickedStrip(BSpline* curve, double widthFactor, int panX, int panY, dou
 
 void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flags, int panX,
                                int panY, double zoom, Color colour) {
-  if (!curve || !isFlag(flags, render_curves)) return;
-  if (isFlag(curve->flags, flag_hidden) && !isFlag(flags, render_hidden)) return;
+  if (!curve || !isFlag(flags, disp_curves)) return;
+  if (isFlag(curve->flags, flag_hidden) && !isFlag(flags, disp_hidden)) return;
   bool selected = isFlag(curve->flags & flags, flag_selected);
 
   glLineWidth(0.5f);
   curve->updateBez(0);
 
-  if (isFlag(flags, render_simplified)) {
+  if (isFlag(flags, disp_simplified)) {
     glEnable(GL_BLEND);
     RGBA c = rgbaOf(colour);
     if (selected) {
@@ -262,9 +262,9 @@ void GLRender::zvglDrawBSplineCntrl(BSpline* curve, unsigned flags, int panX, in
   glEnd();
   for (int i = 0; i < count; i++) {
     const BSRatPoint& p = curve->points[i];
-    if (isFlag(p.flags, flag_selected) && isFlag(flags, render_selection)) glColor4d(1, 1, 0.1, 1);
+    if (isFlag(p.flags, flag_selected) && isFlag(flags, disp_selection)) glColor4d(1, 1, 0.1, 1);
     else glColor4d(1, 0.2, 0.2, 1);
-    bool big = isFlag(p.flags, flag_highlighted) && isFlag(flags, render_highlight);
+    bool big = isFlag(p.flags, flag_highlighted) && isFlag(flags, disp_highlight);
     glPointSize(big ? 8.0f : 4.0f);
     glBegin(GL_POINTS);
     glVertex2d(p.x - panX, p.y - panY);

@@ -58,7 +58,7 @@ void GLRender::zvglDrawImage(ZVRasterObject* level, GLImage* image, double x, do
   double left = -x0, bottom = -y0, right = tw * scaleX - x0, top = th * scaleY - y0;
 
   glEnable(GL_BLEND);
-  if (flags & render_simplified) {
+  if (flags & disp_simplified) {
     unsigned char r = 0, g = 0, b = 0;
     getColorFromID(level ? level->id : 0, &r, &g, &b);
     glColor4d(r / 255.0, g / 255.0, b / 255.0, 64 / 255.0);

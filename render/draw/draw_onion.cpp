@@ -4,15 +4,13 @@
 // - Every key counts toward the ahead and behind limits; the alpha is
 //   multiplied by onionFallOff only after a frame was found and drawn.
 // - On a clean-up level the prompted line of a key frame at the source
-//   position (or of every onion key frame with option 0x20) is drawn in the
+//   position (or of every onion key frame with option_prompt_in_onion) is drawn in the
 //   prompt colours instead of the onion colour.
 #include "render/draw/curve_mesh.h"
 #include "render/draw/draw_common.h"
 #include "render/draw/scene_view.h"
 
 namespace {
-
-constexpr unsigned option_prompt_in_all_onion = 0x20;
 
 bool isKeyAt(const ZVBaseObject* level, int pos) {
   return pos >= 0 && pos < level->getLength() && level->timeline[pos] >= level->keyBase;
@@ -36,7 +34,7 @@ void walkKeys(const ZVBaseObject* level, int pos, int step, int limit, double a0
 // onion key with the option set; -1 otherwise.
 int promptIndexFor(Scene* s, int keyPos, int prompted) {
   if (prompted < 0) return -1;
-  bool everyKey = (GLRender::settings.optionFlags & option_prompt_in_all_onion) != 0;
+  bool everyKey = (GLRender::settings.optionFlags & option_prompt_in_onion) != 0;
   return (keyPos == s->srcPos || everyKey) ? prompted : -1;
 }
 
@@ -71,10 +69,10 @@ void GLRender::zvglDrawOnionSkin(unsigned flags, int panX, int panY, double zoom
   int pos = s->dstPos;
   unsigned f = flags & ~(flag_selected | flag_highlighted);
   double a0 = set.onionColor.alphaD;
-  bool cleanUp = current->kind == level_kind_cleanup && (f & render_curves);
+  bool cleanUp = current->kind == level_kind_cleanup && (f & disp_curves);
   int prompted = cleanUp && set.prompting ? s->promptId : -1;
 
-  if ((f & render_pencil) && current->kind == level_kind_pencil) {
+  if ((f & disp_pencil) && current->kind == level_kind_pencil) {
     auto drawPencilKey = [&](int p, double a) {
       ZVPencilFrame* frame = s->getPencilFrame(current->id, p, 1);
       if (frame) zvglDrawPencil(frame, panX, panY, a, zoom);

@@ -80,7 +80,7 @@ void GLRender::drawCameraShape(double camW, double camH, double cx, double cy,
                                double rotationDeg, double cz, int panX, int panY, double zoom,
                                unsigned flags) {
   double divisor = zoom * cz;
-  bool throughCamera = (flags & render_through_camera) != 0;
+  bool throughCamera = (flags & disp_through_camera) != 0;
   if (!throughCamera && !(std::fabs(divisor) > min_divisor)) return;
   glPushMatrix();
   glTranslated(cx - panX, cy - panY, 0);

@@ -77,10 +77,10 @@ void setColour(const Color& c, double alpha) { glColor4d(c.redD, c.greenD, c.blu
 void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterFrame* frame,
                                 unsigned flags, int panX, int panY, double zoom) {
   glLineWidth(static_cast<float>(lineWidth));
-  if (!(flags & render_regions) || !region || !frame || region->curveIds.empty() ||
+  if (!(flags & disp_regions) || !region || !frame || region->curveIds.empty() ||
       (region->flags & flag_invalid))
     return;
-  double a = (flags & render_half_alpha) ? 0.5 : 1.0;
+  double a = (flags & disp_transparent) ? 0.5 : 1.0;
   unsigned m = flags & region->flags;
   bool hatched = (m & (flag_selected | flag_highlighted)) != 0;
   RGBA fill;
@@ -88,7 +88,7 @@ void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterF
     fill = rgbaOf(withAlpha(gcolor_highlight, a));
   } else if (m & flag_selected) {
     fill = rgbaOf(withAlpha(gcolor_red, a));
-  } else if ((flags & render_elevation) && sceneview::elementCount(scene) > 1) {
+  } else if ((flags & disp_elevation) && sceneview::elementCount(scene) > 1) {
     unsigned char r, g, b;
     int n = sceneview::elementCount(scene);
     getElevationColor(static_cast<double>(region->depth) / (n - 1), &r, &g, &b);
@@ -140,22 +140,22 @@ void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterF
 void GLRender::zvglDrawBSRegionCurves(BSRegion* region, double widthFactor,
                                       ZVCharacterFrame* frame, unsigned flags, int panX,
                                       int panY, double zoom) {
-  if (!(flags & render_curves) || !region || !frame) return;
+  if (!(flags & disp_curves) || !region || !frame) return;
   for (int index : region->curveIds) {
     BSpline* curve = frame->getCurve(index);
     if (!curve || (curve->flags & flag_invalid)) continue;
     double alpha;
     if (curve->flags & flag_hidden) {
-      if (!(flags & render_hidden)) continue;
+      if (!(flags & disp_hidden)) continue;
       alpha = 0.5;
     } else {
-      alpha = (flags & render_half_alpha) ? 0.5 : 1.0;
+      alpha = (flags & disp_transparent) ? 0.5 : 1.0;
     }
     bool highlighted = (curve->flags & flag_highlighted) != 0;
     if (highlighted) alpha /= 2;
     double factor = highlighted ? std::max(2.0, 2 * widthFactor / zoom) : widthFactor;
     zvglDrawBSpline(curve, factor, flags, panX, panY, zoom, withAlpha(curve->lineColor, alpha));
-    if ((flags & render_control_points) && (curve->flags & flag_selected))
+    if ((flags & disp_points) && (curve->flags & flag_selected))
       zvglDrawBSplineCntrl(curve, flags, panX, panY);
   }
   glLineWidth(1);

@@ -27,7 +27,7 @@ constexpr float editing_clear = 0.7f;
 // the line colour; alpha replaced by alpha.
 Color curveColour(Scene* s, const BSpline* curve, unsigned flags, double alpha) {
   int n = sceneview::elementCount(s);
-  if ((flags & render_elevation) && n > 1) {
+  if ((flags & disp_elevation) && n > 1) {
     unsigned char r, g, b;
     getElevationColor(static_cast<double>(curve->depth) / (n - 1), &r, &g, &b);
     Color c(r, g, b, 255);
@@ -51,12 +51,12 @@ bool levelShown(ZVBaseObject* level) { return level && !(level->flags & flag_hid
 void drawCleanUpElement(Scene* s, ZVBaseObject* level, const SceneElement& e, BSpline* prompt,
                         int pos, unsigned flags, int panX, int panY, double zoom, int keyOnly) {
   unsigned simplified = level->flags & flag_simplified;
-  if ((e.kind & flags & render_curves) && e.element) {
+  if ((e.kind & flags & disp_curves) && e.element) {
     auto* curve = static_cast<BSpline*>(e.element);
     if (curve == prompt || (curve->flags & flag_invalid)) return;
     double alpha = 1.0;
-    if ((curve->flags & flag_hidden) && (flags & render_hidden)) alpha = 0.5;
-    else if (flags & render_half_alpha) alpha = 0.5;
+    if ((curve->flags & flag_hidden) && (flags & disp_hidden)) alpha = 0.5;
+    else if (flags & disp_transparent) alpha = 0.5;
     GLRender::zvglDrawBSpline(curve, 1, flags | simplified, panX, panY, zoom,
                               curveColour(s, curve, flags, alpha));
   } else if ((e.kind & kind_regions) && e.element) {
@@ -76,7 +76,7 @@ void drawCleanUpElement(Scene* s, ZVBaseObject* level, const SceneElement& e, BS
 void drawOtherElement(Scene* s, ZVBaseObject* level, const SceneElement& e, int pos,
                       unsigned flags, int panX, int panY, int width, int height, double zoom,
                       int keyOnly) {
-  if ((e.kind & kind_image_frame) && (flags & render_images)) {
+  if ((e.kind & kind_image_frame) && (flags & disp_images)) {
     GLImage* image = s->getImage(e.index);
     ZVRasterFrame* frame = s->getRasterFrame(level->id, pos, keyOnly);
     if (image && frame) {
@@ -86,20 +86,20 @@ void drawOtherElement(Scene* s, ZVBaseObject* level, const SceneElement& e, int 
                               static_cast<int>(width / zoom), static_cast<int>(height / zoom),
                               zoom);
     }
-  } else if ((e.kind & render_pencil) && (flags & render_pencil)) {
+  } else if ((e.kind & disp_pencil) && (flags & disp_pencil)) {
     auto* frame = dynamic_cast<ZVPencilFrame*>(level->getKeyFrameFromTimeline(pos));
     if (frame) GLRender::zvglDrawPencil(frame, panX, panY, 1, zoom);
   }
 }
 
 void drawSkeletonAndPaths(Scene* s, int pos, unsigned flags, int panX, int panY, double zoom) {
-  if (!(flags & (render_skeleton | render_paths))) return;
+  if (!(flags & (disp_skeleton | disp_paths))) return;
   ZVBaseObject* level = s->getCurrBaseObject();
   if (!levelShown(level) || level->kind != level_kind_cleanup) return;
   ZVCharacterFrame* frame = s->getCharacterFrame(level->id, pos, 1);
   if (!frame || !frame->skeleton) return;
-  if (flags & render_skeleton) GLRender::zvglDrawSkeleton(frame->skeleton, flags, panX, panY);
-  if (flags & render_paths) {
+  if (flags & disp_skeleton) GLRender::zvglDrawSkeleton(frame->skeleton, flags, panX, panY);
+  if (flags & disp_paths) {
     Skeleton* skeleton = frame->skeleton;
     if (frame->flags & flag_computed) {
       auto* key = dynamic_cast<ZVCharacterFrame*>(level->getKeyFrameFromTimeline(pos));
@@ -119,15 +119,15 @@ void drawLayerSelection(Scene* s, int pos, unsigned flags, int panX, int panY, d
     if (!levelShown(level) || !e.element) continue;
     ZVCharacterFrame* frame = s->getCharacterFrame(level->id, pos, keyOnly);
     if (!frame || (frame->flags & flag_hidden)) continue;
-    if (e.kind & flags & render_curves) {
+    if (e.kind & flags & disp_curves) {
       auto* curve = static_cast<BSpline*>(e.element);
       if (curve->flags & (flag_selected | flag_highlighted | flag_invalid)) continue;
-      if (!(e.kind & flag_selected) || !(flags & render_selection)) continue;
-      if ((curve->flags & flag_hidden) && !(flags & render_hidden)) continue;
+      if (!(e.kind & flag_selected) || !(flags & disp_selection)) continue;
+      if ((curve->flags & flag_hidden) && !(flags & disp_hidden)) continue;
       GLRender::zvglDrawBSpline(curve, std::max(2.0, 2 / zoom),
                                 flags | (level->flags & flag_simplified), panX, panY, zoom,
                                 curveColour(s, curve, flags, 0.25));
-    } else if (e.kind & flags & render_regions) {
+    } else if (e.kind & flags & disp_regions) {
       auto* region = static_cast<BSRegion*>(e.element);
       if (region->flags & flag_invalid) continue;
       if (region->flags & (flag_selected | flag_highlighted)) {
@@ -152,12 +152,12 @@ void drawCurrentSelection(Scene* s, int pos, unsigned flags, int panX, int panY,
   for (BSpline* curve : frame->curves) {
     if (!curve || (curve->flags & flag_invalid)) continue;
     if (!(flags & curve->flags & (flag_selected | flag_highlighted))) continue;
-    if ((curve->flags & flag_hidden) && !(flags & render_hidden)) continue;
+    if ((curve->flags & flag_hidden) && !(flags & disp_hidden)) continue;
     bool halo = ((flags | curve->flags) & flag_highlighted) != 0;
     double factor = halo ? std::max(2.0, 2 / zoom) : 1.0;
     GLRender::zvglDrawBSpline(curve, factor, flags, panX, panY, zoom,
                               curveColour(s, curve, flags, halo ? 0.25 : 1.0));
-    if ((flags & render_control_points) && (curve->flags & flag_selected))
+    if ((flags & disp_points) && (curve->flags & flag_selected))
       GLRender::zvglDrawBSplineCntrl(curve, flags, panX, panY);
   }
 }
@@ -174,7 +174,7 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
   bool playing = set.playing;
   BSpline* prompt = set.prompting ? s->getSourceCurve() : nullptr;
 
-  bool throughCamera = (flags & render_through_camera) != 0;
+  bool throughCamera = (flags & disp_through_camera) != 0;
   // A paper over every pixel centre of the view is the same as a white
   // clear, without a fill of the whole window.
   bool paper = !playing;
@@ -224,13 +224,13 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
 
   drawSkeletonAndPaths(s, position, flags, panX, panY, zoom);
 
-  if (flags & (render_selection | render_highlight | render_control_points)) {
+  if (flags & (disp_selection | disp_highlight | disp_points)) {
     CurveBatch curves;
     if (set.layerWindowShown) drawLayerSelection(s, position, flags, panX, panY, zoom, keyOnly);
     drawCurrentSelection(s, position, flags, panX, panY, zoom, keyOnly);
   }
 
-  if (flags & render_onion) zvglDrawOnionSkin(flags, panX, panY, zoom);
+  if (flags & disp_onion_skin) zvglDrawOnionSkin(flags, panX, panY, zoom);
 
   if (!playing) {
     if (prompt)

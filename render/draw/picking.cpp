@@ -27,7 +27,7 @@ unsigned resultBit(unsigned name) {
   switch (name % 16) {
     case name_curve: return kind_curves;
     case name_region: return kind_regions;
-    case name_candidate: return 0x1000;
+    case name_candidate: return pick_in_candidate;
     case name_path: return kind_paths;
     case name_bone: return kind_bones;
     case name_joint: return kind_joints;
@@ -177,7 +177,7 @@ unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double b
   bool wantParameter = curveParameter != nullptr;
 
   PickScope pick(x, y, boxWidth, boxHeight, px, py, zoom);
-  if (flags & render_curves) {
+  if (flags & disp_curves) {
     int pos = s->getTimelinePosFromFrame(frame);
     SceneElement e;
     for (int i = 0; sceneview::elementFromFront(s, pos, i, 1, &e); i++) {
@@ -193,7 +193,7 @@ unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double b
       }
     }
   }
-  if (flags & render_regions) {
+  if (flags & disp_regions) {
     for (BSRegion* region : frame->regions) {
       if (!region || !pickable(region->flags) || !regionNear(region, frame, box)) continue;
       glLoadName(static_cast<unsigned>(region->id) * 16 + name_region);
@@ -202,11 +202,11 @@ unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double b
   }
   if (candidate && regionNear(candidate, frame, box)) {
     glLoadName(static_cast<unsigned>(std::max(candidate->id, 0)) * 16 + name_candidate);
-    zvglDrawBSRegion(candidate, 1, frame, flags | render_regions, px, py, zoom);
+    zvglDrawBSRegion(candidate, 1, frame, flags | disp_regions, px, py, zoom);
   }
-  if ((flags & (render_skeleton | kind_joints | render_paths)) && frame->skeleton) {
+  if ((flags & (disp_skeleton | kind_joints | disp_paths)) && frame->skeleton) {
     Skeleton* skeleton = frame->skeleton;
-    if (flags & render_paths) {
+    if (flags & disp_paths) {
       for (SkRatPoint* joint : skeleton->joints) {
         if (!joint || !(joint->flags & flag_selected) || !pickable(joint->flags) || !joint->path)
           continue;
@@ -217,7 +217,7 @@ unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double b
                       flags, px, py, zoom);
       }
     }
-    if (flags & render_skeleton) {
+    if (flags & disp_skeleton) {
       glLineWidth(2);
       for (Bone* bone : skeleton->bones) {
         if (!bone || !pickable(bone->flags) || !bone->joint1 || !bone->joint2) continue;
@@ -279,7 +279,7 @@ unsigned GLRender::zvglGetSelListFromCameraFrame(double x, double y, double boxW
   PickScope pick(x, y, boxWidth, boxHeight, px, py, zoom);
   if (flags & (word_move | word_scale | word_rotate)) {
     double W = s->cameraWidth / 2, H = s->cameraHeight / 2;
-    if (flags & render_through_camera) {
+    if (flags & disp_through_camera) {
       if (s->cameraWidth > 0 && s->cameraHeight > 0) {
         double scale = std::min(canvasWidth / s->cameraWidth, canvasHeight / s->cameraHeight);
         glScaled(1 / zoom, 1 / zoom, 1);

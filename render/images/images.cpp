@@ -178,12 +178,17 @@ bool readPicture(const char* path, GLImage* image) {
 
 }  // namespace
 
+PictureFailureMessage picture_failure_message = nullptr;
+
 int wxLoadImage(GLImage* image, const char* path) {
   if (!image) return 0;
   if (!path || !readPicture(path, image)) {
     wxString text = wxString::Format("Failure to load %s.\nImage format not supported.",
                                      displayName(path));
-    wxLogError("%s", text);
+    if (picture_failure_message)
+      picture_failure_message(std::string(text.utf8_str()).c_str());
+    else
+      wxLogError("%s", text);
     image->setLoadFailed();
     return 0;
   }

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr double fallback_fps = 8.0;  // for a rate that is not positive
-constexpr unsigned eps_curves_and_regions = 0x28;
+constexpr unsigned eps_curves_and_regions = kind_layer_elements;
 
 const char* extensionOf(int kind) {
   switch (kind) {
@@ -44,7 +44,7 @@ std::string cutExtension(std::string name, const char* ext) {
   return buffer.data();
 }
 
-bool hasAudibleSound(unsigned options) { return scene && scene->sound && !(options & option_mute); }
+bool hasAudibleSound(unsigned options) { return scene && scene->sound && !(options & option_sound_muted); }
 
 bool isPictureKind(int kind) { return kind >= anim_png && kind <= anim_pnm && kind != anim_eps; }
 
@@ -110,7 +110,7 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
       host->yield();
       const std::int64_t due = started + period * count;
       const unsigned options = host->optionFlags();
-      const bool skipMode = (options & option_force_rate) || hasAudibleSound(options);
+      const bool skipMode = (options & option_force_fps) || hasAudibleSound(options);
       if (!(skipMode && host->nowMs() > due)) {
         loopWaitUntil(host, due);
         host->repaintNow();
@@ -124,7 +124,7 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
       std::snprintf(message, sizeof message, "Saving %s.", lastName.c_str());
       host->progDlgUpdate(frame, message);
     }
-    if (!exporting && (host->optionFlags() & option_loop) && scene &&
+    if (!exporting && (host->optionFlags() & option_loop_play) && scene &&
         host->playFrame() >= scene->getValidPlayLength() - 1) {
       host->setPlayFrame(-1);
       if (hasAudibleSound(host->optionFlags())) {

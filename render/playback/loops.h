@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/flags.h"
+
 // Export kinds: the last argument of AnimThread::go.
 constexpr int anim_play = 0;  // playback on the canvas
 constexpr int anim_swf = 1;   // "%s.swf"
@@ -37,10 +39,8 @@ constexpr int anim_eps = 6;
 constexpr int anim_ppm = 7;
 constexpr int anim_pnm = 8;
 
-// Bits of the hub's optionFlags that the loops read.
-constexpr unsigned option_force_rate = 0x1;  // keep the frame rate by dropping late frames
-constexpr unsigned option_mute = 0x4;        // sound muted
-constexpr unsigned option_loop = 0x8;        // playback starts again after the last frame
+// The loops read option_force_fps, option_sound_muted and option_loop_play
+// of the hub's optionFlags (geometry/flags.h).
 
 // Milliseconds between two steps of the prompt animation.
 constexpr int prompt_period_ms = 41;

@@ -1,14 +1,18 @@
-// The hub's three sources of defaults (construction, fullReset, reset), the
-// tool change and the display-flag operations, with no display.
+// The hub's construction, fullReset and reset, what its defaults are for (a
+// settings round trip, the words the files fix, window slots that follow the
+// display), the tool change and the display-flag operations, with no display.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "editor/hub.h"
 #include "geometry/curves.h"
+#include "editor/settings/settings_file.h"
 #include "geometry/region.h"
 #include "support/fake_hub_windows.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -74,74 +78,85 @@ TEST(UITrackerConstruction, StartsWithPencilNoWindowsAndDefaultHotKeys) {
             std::string("prifemzxcvbnd a=-"));
 }
 
-TEST(UITrackerFullReset, RestoresEveryDefaultAt1280x1024) {
+// Every setting as text: the settings file's lines, then the settings the
+// file does not hold. Equal texts, equal settings.
+std::string settingsOf(const HubSettings& s) {
+  SettingsFileValues values;
+  values.settings = s;
+  char rest[160];
+  std::snprintf(rest, sizeof rest, "display %u deferred %d %f %d\n", s.dispFlags,
+                s.deferredStart, s.deferredFps, s.deferredFormat);
+  return settingsText(values) + rest;
+}
+
+// Every setting and the session state fullReset restores away from its default.
+void scramble(UITracker& hub) {
+  std::memset(static_cast<void*>(static_cast<HubSettings*>(&hub)), 0x5a, sizeof(HubSettings));
+  hub.exportName[hub_text_size - 1] = '\0';
+  hub.toolOption = 1;
+  hub.playFrame = 40;
+  hub.deferredPath = "elsewhere";
+  hub.selectionBoxActive = hub.springEditing = hub.paintMenuOpen = hub.taperOn = true;
+}
+
+// Values the settings file and the menus rely on: the default display and
+// option words and the hot key letters.
+TEST(UITrackerDefaults, DisplayOptionAndHotKeyWords) {
+  UITracker hub;
+  hub.fullReset();
+  EXPECT_EQ(hub.dispFlags, 0x1100002cu);  // images, ink, shapes, onion skin, pencil
+  EXPECT_EQ(hub.optionFlags, 0x58u);      // drop line, layers on all frames, loop
+  EXPECT_EQ(std::string(hub.hotKeys, hub.hotKeys + hot_key_count),
+            std::string("prifemzxcvbnd a=-"));
+}
+
+TEST(UITrackerDefaults, SurviveASettingsFileRoundTrip) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
   UITracker hub;
   hub.screenWidth = 1280;
   hub.screenHeight = 1024;
-  // Every setting away from its default.
-  std::memset(static_cast<void*>(static_cast<HubSettings*>(&hub)), 0x5a, sizeof(HubSettings));
-  hub.toolOption = 1;
-  hub.playFrame = 40;
-  hub.selectionBoxActive = hub.springEditing = hub.paintMenuOpen = hub.taperOn = true;
+  hub.fullReset();
+  hub.settingsPath = folder.file("zv_settings.txt");
+  const std::string want = settingsOf(hub);
+  testing::internal::CaptureStdout();
+  hub.saveUserSettings();
+  scramble(hub);
+  hub.loadUserSettings();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  // Every default is within the reader's checks: each line is read back.
+  const HubSettings loaded = hub;
+  const std::string got = settingsOf(loaded);
+  EXPECT_EQ(got.substr(0, got.find("display")), want.substr(0, want.find("display")));
+}
+
+TEST(UITrackerFullReset, RestoresTheDefaultsAfterChanges) {
+  UITracker hub;
+  hub.screenWidth = 1280;
+  hub.screenHeight = 1024;
+  scramble(hub);
 
   hub.fullReset();
 
-  EXPECT_EQ(hub.dispFlags, 0x1100002cu);
-  EXPECT_EQ(hub.optionFlags, 0x58u);
-  EXPECT_EQ(hub.handleSize, 8.0);
-  EXPECT_EQ(hub.promptCycleSpeed, 24.0);
-  EXPECT_EQ(hub.taperStart, 0.15);
-  EXPECT_EQ(hub.taperEnd, 0.85);
-  EXPECT_EQ(hub.lineTolerance, 1.0);
-  EXPECT_EQ(hub.selectionTolerance, 4.0);
-  EXPECT_EQ(hub.dragTolerance, 3);
-  EXPECT_EQ(hub.timelineScale, 8);
-  expectColor(hub.inkColor, 0, 0, 0, 255, "inkColor");
-  expectColor(hub.fadeColor, 255, 255, 255, 255, "fadeColor");
-  expectColor(hub.paintColor, 255, 128, 128, 255, "paintColor");
-  expectColor(hub.pencilColor, 100, 200, 255, 255, "pencilColor");
-  expectColor(hub.onionColor, 150, 200, 255, 60, "onionColor");
-  expectColor(hub.promptStartColor, 255, 255, 0, 100, "promptStartColor");
-  expectColor(hub.promptEndColor, 128, 0, 250, 100, "promptEndColor");
-  EXPECT_EQ(hub.maxLineFade, 0.5);
-  EXPECT_EQ(hub.widthMax, 1000.0);
-  EXPECT_EQ(hub.widthMin, 0.0);
-  EXPECT_EQ(hub.inkWidthSmall, 0.0);
-  EXPECT_EQ(hub.inkWidthLarge, 4.0);
-  EXPECT_EQ(hub.pencilWidthSmall, 1.0);
-  EXPECT_EQ(hub.pencilWidthLarge, 3.0);
-  EXPECT_EQ(hub.jointSize, 5.0);
-  EXPECT_EQ(hub.onionAhead, 1);
-  EXPECT_EQ(hub.onionBehind, 1);
-  EXPECT_EQ(hub.onionFallOff, 0.3);
-  EXPECT_EQ(hub.onionLineWidth, 1.0);
-  const int reserved[] = {50, 150, 10, 10, 6};
-  for (int i = 0; i < reserved_setting_count; i++) EXPECT_EQ(hub.reservedSettings[i], reserved[i]);
-  EXPECT_EQ(hub.deferredStart, -1);
-  EXPECT_EQ(hub.deferredFps, 12.0);
+  EXPECT_EQ(settingsOf(hub), settingsOf(hubDefaultSettings(1280, 1024)));
   EXPECT_EQ(hub.deferredPath, "anim_out");
-  EXPECT_EQ(hub.deferredFormat, 0);
-  EXPECT_STREQ(hub.exportName, "output");
-  EXPECT_EQ(hub.exportFormat, -1);
-  EXPECT_EQ(hub.maxUndos, 15);
-  EXPECT_EQ(hub.onionMarkerWidth, 6);
-  EXPECT_EQ(hub.toolPanelWidth, -100);
-  EXPECT_EQ(hub.timelineHeight, 99);
-  EXPECT_EQ(hub.maxImageMemory, 50000000);
-  EXPECT_EQ(std::string(hub.hotKeys, hub.hotKeys + hot_key_count),
-            std::string("prifemzxcvbnd a=-"));
   EXPECT_EQ(hub.toolOption, 0);
   EXPECT_EQ(hub.playFrame, 0);
   EXPECT_FALSE(hub.selectionBoxActive);
   EXPECT_FALSE(hub.springEditing);
   EXPECT_FALSE(hub.paintMenuOpen);
   EXPECT_FALSE(hub.taperOn);
+}
 
+// The window slots follow the display: at 1280 x 1024 they are the placement
+// table's, and on every display each default position lies on it, so that
+// getWindowStats hands it back unchanged.
+TEST(UITrackerFullReset, WindowSlotsFollowTheDisplay) {
   struct Slot {
     int x, y, width, height;
   };
-  const Slot want[window_slot_count] = {
-      {0, 0, 960, 768},          // main window
+  const Slot at1280x1024[window_slot_count] = {
+      {0, 0, 960, 768},          // main window: three quarters of the display
       {640, 724, 200, 300},      // layers
       {1154, 760, -1, -1},       // line recorder
       {1154, 696, -1, -1},       // player
@@ -149,12 +164,41 @@ TEST(UITrackerFullReset, RestoresEveryDefaultAt1280x1024) {
       {640, 341, 400, 250},      // width pickers
       {1154, 824, 126, 200},     // tween spacing
   };
+  UITracker hub;
+  hub.screenWidth = 1280;
+  hub.screenHeight = 1024;
+  hub.fullReset();
   for (int slot = 0; slot < window_slot_count; slot++) {
     SCOPED_TRACE("slot " + std::to_string(slot));
-    EXPECT_EQ(hub.windowX[slot], want[slot].x);
-    EXPECT_EQ(hub.windowY[slot], want[slot].y);
-    EXPECT_EQ(hub.windowWidth[slot], want[slot].width);
-    EXPECT_EQ(hub.windowHeight[slot], want[slot].height);
+    EXPECT_EQ(hub.windowX[slot], at1280x1024[slot].x);
+    EXPECT_EQ(hub.windowY[slot], at1280x1024[slot].y);
+    EXPECT_EQ(hub.windowWidth[slot], at1280x1024[slot].width);
+    EXPECT_EQ(hub.windowHeight[slot], at1280x1024[slot].height);
+  }
+
+  struct Display {
+    int width, height;
+  };
+  for (Display display : {Display{640, 480}, Display{1920, 1200}, Display{3840, 2160}}) {
+    SCOPED_TRACE(std::to_string(display.width) + " x " + std::to_string(display.height));
+    hub.screenWidth = display.width;
+    hub.screenHeight = display.height;
+    hub.fullReset();
+    EXPECT_EQ(hub.windowWidth[window_slot_main], 3 * display.width / 4);
+    EXPECT_EQ(hub.windowHeight[window_slot_main], 3 * display.height / 4);
+    for (int slot = 0; slot < window_slot_count; slot++) {
+      SCOPED_TRACE("slot " + std::to_string(slot));
+      const Slot stored{hub.windowX[slot], hub.windowY[slot], hub.windowWidth[slot],
+                        hub.windowHeight[slot]};
+      Slot got{};
+      hub.getWindowStats(slot, &got.x, &got.y, &got.width, &got.height);
+      EXPECT_EQ(got.x, stored.x);
+      EXPECT_EQ(got.y, stored.y);
+      EXPECT_GE(got.x, 0);
+      EXPECT_LT(got.x, display.width);
+      EXPECT_GE(got.y, 0);
+      EXPECT_LT(got.y, display.height);
+    }
   }
 }
 

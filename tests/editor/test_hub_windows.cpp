@@ -1,5 +1,5 @@
-// The hub's road to the windows: every request harmless without them, each
-// request reaching its window through the seam, the placement slots, the
+// The hub's road to the windows: requests harmless without them, a request
+// reaching its window through the seam, the placement slots, the
 // colour popup's placement and the main window's creation.
 #include <gtest/gtest.h>
 
@@ -13,44 +13,29 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// Every request the hub forwards, with a fixed argument where it takes one.
-void forwardEverything(UITracker& hub) {
+// Requests that run most of the others: the scene windows' refresh, the
+// welcome, the progress dialog of the loops, the placements and the popup.
+void forwardRequests(UITracker& hub) {
   hub.updateEditWindow(1);
-  hub.updateEditWindow(0);
-  hub.drawPrompt(0.5);
-  hub.setStatusText("text");
-  hub.updateLayerWindow();
-  hub.updateLevelPanel();
-  hub.updateTimingWindow(1);
-  hub.updateTimingWindowMinimal(0);
-  hub.updateTimingSlider();
-  hub.updateTweenWindow();
-  hub.updateToolWindow();
-  hub.updateOptionWindow();
-  hub.showPlayerWindow();
-  hub.showPromptWindow();
-  hub.showLayerWindow();
-  hub.showBrushPicker();
-  hub.showPencilPicker();
+  hub.updateSceneWindows();
+  hub.showWelcome();
   hub.showTweenWindow();
   hub.progDlgStart("Title", "Message", 3);
   hub.progDlgUpdate(1, "Step");
   hub.progDlgStop();
   hub.resizeMainWindow();
-  hub.updateSceneWindows();
   hub.recordAllWindowStats();
   hub.popupColor(10, 10, 1);
-  hub.showWelcome();
 }
 
-TEST(UITrackerForwarding, EveryRequestIsHarmlessWithoutWindows) {
+TEST(UITrackerForwarding, RequestsAreHarmlessWithoutWindows) {
   UITracker hub;
   hub.screenWidth = 1280;
   hub.screenHeight = 1024;
   hub.fullReset();
   const HubSettings before = hub;
 
-  forwardEverything(hub);
+  forwardRequests(hub);
   hub.createMainWindow();  // no factory installed: no window can be made
 
   int w = 0, h = 0;
@@ -76,13 +61,8 @@ TEST(UITrackerForwarding, EachRequestReachesItsWindow) {
   const Case cases[] = {
       {"paint now", [](UITracker& h) { h.updateEditWindow(1); }, {"paintEditCanvas now"}},
       {"repaint", [](UITracker& h) { h.updateEditWindow(0); }, {"paintEditCanvas"}},
-      {"prompt", [](UITracker& h) { h.drawPrompt(0.25); }, {"drawPrompt 0.250000"}},
       {"timeline and spacing", [](UITracker& h) { h.updateTimingWindow(1); },
        {"updateTimeline erase", "updateTweenWindow"}},
-      {"timeline only", [](UITracker& h) { h.updateTimingWindowMinimal(0); }, {"repaintTimeline"}},
-      {"ink picker", [](UITracker& h) { h.showBrushPicker(); }, {"showWindow inkPicker"}},
-      {"pencil picker", [](UITracker& h) { h.showPencilPicker(); }, {"showWindow pencilPicker"}},
-      {"recorder", [](UITracker& h) { h.showPromptWindow(); }, {"showWindow recorder"}},
       {"progress", [](UITracker& h) {
          h.progDlgStart("Exporting a", "Saving", 4);
          h.progDlgUpdate(2, "frame 2");
@@ -205,16 +185,27 @@ TEST_F(WindowStats, MainSlotRecordsMaximizedStateAndTimelineHeight) {
   FakeHubWindows windows;
   hub.windows = &windows;
 
+  // Maximized: the slot keeps the restored placement, but the pane's height
+  // is the user's (the window opens maximized, so it would be lost otherwise).
   FrameState maximized{0, 0, 1280, 1024, true, false};
   windows.frames[window_slot_main] = maximized;
+  windows.timelineCanvasPx = 150;
   hub.mainMaximized = false;
   hub.setWindowStats(window_slot_main, &maximized, -1, -1, -1, -1);
   EXPECT_TRUE(hub.mainMaximized);
   EXPECT_EQ(hub.windowWidth[window_slot_main], 960);  // nothing recorded for the slot
-  EXPECT_EQ(hub.timelineHeight, 99);
+  EXPECT_EQ(hub.timelineHeight, 150);
+
+  // Iconized: nothing of the frame is recorded.
+  FrameState iconized{0, 0, 1280, 1024, false, true};
+  windows.frames[window_slot_main] = iconized;
+  windows.timelineCanvasPx = 0;
+  hub.setWindowStats(window_slot_main, &iconized, -1, -1, -1, -1);
+  EXPECT_EQ(hub.timelineHeight, 150);
 
   FrameState restored{20, 30, 900, 700, false, false};
   windows.frames[window_slot_main] = restored;
+  windows.timelineCanvasPx = 120;
   hub.setWindowStats(window_slot_main, &restored, -1, -1, -1, -1);
   EXPECT_FALSE(hub.mainMaximized);
   EXPECT_EQ(hub.windowX[window_slot_main], 20);

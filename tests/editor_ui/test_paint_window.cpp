@@ -6,6 +6,7 @@
 
 #include <wx/image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -108,6 +109,79 @@ TEST_F(PaintWindowTest, ClicksOnTheLinesThenInsidePaintTheTriangle) {
   uitest::savePng(recoloured, "paint_recoloured");
   EXPECT_TRUE(sameColour(recoloured, col(inside_x), row(inside_y), uitracker.paintColor));
   EXPECT_TRUE(sameColour(recoloured, col(800), row(530), paper));
+}
+
+// The triangle inked the usual way: each line runs 40 units past both its
+// corners. Only the triangle is painted; the three small triangles between
+// the tails beyond each corner stay paper, and a click there is outside the
+// candidate.
+class PaintOvershootWindowTest : public PaintWindowTest {
+protected:
+  static constexpr double overshoot = 40;
+  struct P {
+    double x, y;
+  };
+  static constexpr P corners[3] = {{900, 450}, {1100, 450}, {1000, 700}};
+
+  void SetUp() override {
+    uitest::ToolWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    guard->setCurrObject(1);  // the clean-up level
+    uitracker.currTool = tool_paint;
+    uitracker.paintColor = Color(40, 160, 60, 255);
+    for (int k = 0; k < 3; k++) {
+      const P a = corners[k], b = corners[(k + 1) % 3];
+      const double l = std::hypot(b.x - a.x, b.y - a.y);
+      const double ux = (b.x - a.x) / l * overshoot, uy = (b.y - a.y) / l * overshoot;
+      guard->addNewCurveToCurr(straightLine(a.x - ux, a.y - uy, b.x + ux, b.y + uy), false);
+    }
+    openEditWindow("paint overshoot");
+  }
+  // The centroid of the small triangle of tails beyond corner k.
+  static P tail(int k) {
+    const P c = corners[k], prev = corners[(k + 2) % 3], next = corners[(k + 1) % 3];
+    auto along = [](P from, P to, double d) {
+      const double l = std::hypot(to.x - from.x, to.y - from.y);
+      return P{from.x + (to.x - from.x) / l * d, from.y + (to.y - from.y) / l * d};
+    };
+    const P in = along(c, prev, -overshoot), out = along(c, next, -overshoot);
+    return P{(c.x + in.x + out.x) / 3, (c.y + in.y + out.y) / 3};
+  }
+  void clickTheLines() {
+    for (int k = 0; k < 3; k++)
+      click((corners[k].x + corners[(k + 1) % 3].x) / 2, (corners[k].y + corners[(k + 1) % 3].y) / 2);
+  }
+};
+
+TEST_F(PaintOvershootWindowTest, OnlyTheClosedShapeIsPainted) {
+  ASSERT_TRUE(canvasSized());
+  const wxImage before = readBack();
+  const P centre{1000, 530};
+  const Color paper(before.GetRed(col(centre.x), row(centre.y)),
+                    before.GetGreen(col(centre.x), row(centre.y)),
+                    before.GetBlue(col(centre.x), row(centre.y)), 255);
+
+  // A click in a tail is outside the candidate: it is dropped, nothing painted.
+  clickTheLines();
+  ASSERT_NE(uitracker.candidateRegion, nullptr);
+  click(tail(1).x, tail(1).y);
+  EXPECT_EQ(uitracker.candidateRegion, nullptr);
+  EXPECT_TRUE(key()->regions.empty());
+
+  clickTheLines();
+  click(centre.x, centre.y);
+  ASSERT_EQ(key()->regions.size(), 1u);
+  wxImage painted = readBack();
+  uitest::savePng(painted, "paint_overshooting_triangle");
+  const P insides[] = {centre, {930, 465}, {1070, 465}, {1000, 670}};
+  for (const P& p : insides) {
+    SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+    EXPECT_TRUE(sameColour(painted, col(p.x), row(p.y), uitracker.paintColor));
+  }
+  for (int k = 0; k < 3; k++) {
+    SCOPED_TRACE("tail " + std::to_string(k));
+    EXPECT_TRUE(sameColour(painted, col(tail(k).x), row(tail(k).y), paper));
+  }
 }
 
 }  // namespace

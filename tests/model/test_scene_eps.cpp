@@ -14,6 +14,7 @@
 #include "model/scene.h"
 #include "support/hosted_scene.h"
 #include "support/level_files.h"
+#include "support/overshoot_shapes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -250,4 +251,42 @@ TEST_F(SceneEps, FailuresAreReported) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(levelfiles::readFile(path), "<missing>");
+}
+
+// Painted shapes whose lines overshoot, meet or miss at the corners, each
+// alone in a 400 x 300 scene: Ghostscript's pixels are paint inside and
+// paper in the tails beyond the crossings.
+TEST(SceneEpsRegionCorners, TailsBeyondTheCrossingsArePaper) {
+  FakeModelHost host;
+  ModelHostGuard hostGuard{&host};
+  TempFolder folder;
+  const Color paint(0, 160, 60, 255);
+  for (const overshoot::Shape& shape : overshoot::shapes()) {
+    SCOPED_TRACE(shape.name);
+    SceneGuard guard;
+    Scene& s = *guard.get();
+    s.newScene(400, 300, 400, 300);
+    auto* frame = static_cast<ZVCharacterFrame*>(
+        static_cast<ZVCharacterObject*>(s.levels[1])->keyFrames[0]);
+    overshoot::paintShape(frame, shape, paint);
+    const std::string path = folder.file("shape.eps"), ppm = folder.file("shape.ppm");
+    ASSERT_EQ(s.savePostscript(path.c_str(), 0, 0x28), 1);
+    std::string out = run("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ppmraw -g400x300 -r72 -o " +
+                          ppm + " " + path);
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    if (shape.name.find("all corners") != std::string::npos &&
+        shape.name.find("triangle") != std::string::npos)
+      run("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=png16m -g400x300 -r72 -o "
+          "region_corners_triangle.png " + path);  // for looking at
+    Picture p = readPpm(ppm);
+    ASSERT_EQ(p.width, 400);
+    ASSERT_EQ(p.height, 300);
+    auto pixel = [&](const overshoot::XY& q) {
+      return p.at(static_cast<int>(q.x), static_cast<int>(q.y));
+    };
+    for (const overshoot::XY& q : shape.inside) EXPECT_EQ(pixel(q), "00a03c") << q.x << ", " << q.y;
+    for (const overshoot::XY& q : shape.tails) EXPECT_EQ(pixel(q), "ffffff") << q.x << ", " << q.y;
+    for (const overshoot::XY& q : shape.outside)
+      EXPECT_EQ(pixel(q), "ffffff") << q.x << ", " << q.y;
+  }
 }

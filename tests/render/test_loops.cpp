@@ -199,9 +199,9 @@ TEST_F(LoopTest, SkipModeDropsLateFramesAndKeepsTheRunLength) {
     unsigned options;
     bool sound;
     bool skips;
-  } cases[] = {{"forced rate", option_force_rate, false, true},
+  } cases[] = {{"forced rate", option_force_fps, false, true},
                {"sound track", 0, true, true},
-               {"muted sound track", option_mute, true, false},
+               {"muted sound track", option_sound_muted, true, false},
                {"neither", 0, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,7 +229,7 @@ TEST_F(LoopTest, SkipModeDropsLateFramesAndKeepsTheRunLength) {
 TEST_F(LoopTest, LoopModeWrapsWithTheSoundUntilStopped) {
   makeScene(5);
   giveSound();
-  host.options = option_loop;
+  host.options = option_loop_play;
   host.onPaint = [&] {
     if (host.painted.size() == 13) anim.stop();
   };

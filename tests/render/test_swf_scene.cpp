@@ -12,6 +12,7 @@
 #include "render/export.h"
 #include "support/character_scenes.h"
 #include "support/hosted_scene.h"
+#include "support/overshoot_shapes.h"
 #include "support/swf_decoder.h"
 #include "support/temp_folder.h"
 
@@ -110,6 +111,46 @@ TEST_F(SceneSWFTest, MovieHoldsTheVisibleCleanUpLevelFrameByFrame) {
 
 TEST_F(SceneSWFTest, UnwritablePathReportsFailure) {
   EXPECT_EQ(s.saveSWF(folder.file("missing/scene.swf").c_str()), 0);
+}
+
+// Painted shapes whose lines overshoot, meet or miss at the corners, each
+// alone in a 400 x 300 scene of one frame: the region's fill polygon, as the
+// decoder reads it, holds the inside points and none of the tails.
+TEST(SceneSWFRegionCorners, FillPolygonLeavesOutTheTails) {
+  FakeModelHost host;
+  ModelHostGuard hostGuard{&host};
+  TempFolder folder;
+  SceneWriter previousWriter = swf_scene_writer;
+  installSWFWriter();
+  const Color paint(0, 160, 60, 255);
+  for (const overshoot::Shape& shape : overshoot::shapes()) {
+    SCOPED_TRACE(shape.name);
+    SceneGuard guard;
+    Scene& s = *guard.get();
+    s.newScene(400, 300, 400, 300);
+    auto* level = dynamic_cast<ZVCharacterObject*>(s.getBaseObject(1));
+    ASSERT_NE(level, nullptr);
+    overshoot::paintShape(key(*level, 0), shape, paint);
+    s.update(1);
+    const std::string path = folder.file("shape.swf");
+    ASSERT_EQ(s.saveSWF(path.c_str()), 1);
+    swfdecode::Movie m = swfdecode::decode(folder, path);
+    ASSERT_TRUE(m.ok) << m.errors;
+    const swfdecode::Shape* fill = nullptr;
+    for (const swfdecode::Shape& sh : m.shapes)
+      if (sh.fill[0] == paint.red && sh.fill[1] == paint.green && sh.fill[2] == paint.blue)
+        fill = &sh;
+    ASSERT_NE(fill, nullptr);
+    std::vector<overshoot::XY> polygon;  // in scene units, y up
+    for (const auto& p : fill->points) polygon.push_back({p.first / 20.0, 300 - p.second / 20.0});
+    for (const overshoot::XY& q : shape.inside)
+      EXPECT_TRUE(overshoot::insidePolygon(polygon, q.x, q.y)) << q.x << ", " << q.y;
+    for (const overshoot::XY& q : shape.tails)
+      EXPECT_FALSE(overshoot::insidePolygon(polygon, q.x, q.y)) << q.x << ", " << q.y;
+    for (const overshoot::XY& q : shape.outside)
+      EXPECT_FALSE(overshoot::insidePolygon(polygon, q.x, q.y)) << q.x << ", " << q.y;
+  }
+  swf_scene_writer = previousWriter;
 }
 
 }  // namespace

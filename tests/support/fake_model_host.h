@@ -17,7 +17,7 @@ public:
   // Settings and scene the fake answers with: the hub's defaults and a scene
   // of 2048 x 1234 with no length limit until a test changes them.
   int maxUndosValue = default_max_undos;
-  Color pencilColorValue = Color(100, 200, 255, 255);
+  Color pencilColorValue = default_pencil_color;
   double pencilWidthSmallValue = default_pencil_width_small;
   double pencilWidthLargeValue = default_pencil_width_large;
   bool sceneOpen = true;

@@ -3,14 +3,13 @@
 // DC-free renderNow(); every mouse event turned into one ToolEvent.
 #include <wx/dcclient.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 
 #include <cctype>
 
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 #include "editor/hub/hub_keys.h"
 #include "editor/hub/hub_loops.h"
-#include "editor/ui/dialogs/dialog_parent.h"
 #include "editor/ui/canvas/edit_window.h"
 #include "render/renderer.h"
 #include "render/ui_resources.h"
@@ -106,24 +105,29 @@ void EditGLCanvas::OnPaint(wxPaintEvent& /*event*/) {
   renderNow();
 }
 
-// The renderer cannot see the hub (it sits below it): the interaction settings
-// it reads are copied from the hub before every draw.
+RenderSettings hubRenderSettings(UITracker& hub, bool playing) {
+  RenderSettings r;
+  r.handleSize = hub.handleSize;
+  r.jointSize = hub.jointSize;
+  r.onionAhead = hub.onionAhead;
+  r.onionBehind = hub.onionBehind;
+  r.onionColor = hub.onionColor;
+  r.onionFallOff = hub.onionFallOff;
+  r.onionLineWidth = hub.onionLineWidth;
+  r.promptStartColor = hub.promptStartColor;
+  r.promptEndColor = hub.promptEndColor;
+  r.optionFlags = hub.optionFlags;
+  r.prompting = hub.prompting;
+  r.playing = playing;
+  r.layerWindowShown = hub.layerWindowIsShown();
+  r.selectionBoxActive = hub.selectionBoxActive;
+  return r;
+}
+
+// The renderer cannot see the hub (it sits below it): it gets the hub's
+// settings in one assignment before every draw.
 void EditGLCanvas::syncRenderSettings() {
-  RenderSettings& r = GLRender::settings;
-  r.handleSize = uitracker.handleSize;
-  r.jointSize = uitracker.jointSize;
-  r.onionAhead = uitracker.onionAhead;
-  r.onionBehind = uitracker.onionBehind;
-  r.onionColor = uitracker.onionColor;
-  r.onionFallOff = uitracker.onionFallOff;
-  r.onionLineWidth = uitracker.onionLineWidth;
-  r.promptStartColor = uitracker.promptStartColor;
-  r.promptEndColor = uitracker.promptEndColor;
-  r.optionFlags = uitracker.optionFlags;
-  r.prompting = uitracker.prompting;
-  r.playing = playbackRunning();
-  r.layerWindowShown = uitracker.layerWindowIsShown();
-  r.selectionBoxActive = uitracker.selectionBoxActive;
+  GLRender::settings = hubRenderSettings(uitracker, playbackRunning());
 }
 
 bool EditGLCanvas::renderNow(bool swap) {
@@ -163,7 +167,8 @@ void EditGLCanvas::drawGuiGraphics(unsigned /*flags*/) {
   if (uitracker.currTool == tool_paint) {
     ZVCharacterFrame* key = scene->getCurrCharacterKeyFrame();
     if (key && uitracker.candidateRegion)
-      GLRender::zvglDrawBSRegion(uitracker.candidateRegion, 1.0, key, 0x2020, view.panX,
+      GLRender::zvglDrawBSRegion(uitracker.candidateRegion, 1.0, key,
+                                 disp_transparent | disp_regions, view.panX,
                                  view.panY, view.zoom);
   }
 }
@@ -322,8 +327,7 @@ void EditGLCanvas::drawRibbon(const RibbonSegment& segment, const double rgba[4]
 }
 
 void EditGLCanvas::showMessage(const char* title, const std::string& text, bool warning) {
-  wxMessageBox(wxString::FromUTF8(text.c_str()), title,
-               wxOK | (warning ? wxICON_EXCLAMATION : 0), dialogParent());
+  editor_dialogs->notice(text, title, warning);
 }
 
 void EditGLCanvas::applyCursor() {
@@ -429,7 +433,7 @@ void EditGLCanvas::highlightCurvesAt(double x, double y, ZVCharacterFrame* frame
   unsigned count = max_highlight_names;
   double tol = uitracker.selectionTolerance;
   GLRender::zvglGetSelListFromCharacterFrame(x, y, tol, tol, frame,
-                                             (uitracker.dispFlags & disp_curves) | 0x10000,
+                                             (uitracker.dispFlags & disp_curves) | disp_hidden,
                                              view.panX, view.panY, view.zoom, names, &count,
                                              nullptr, nullptr);
   for (unsigned i = 0; i < count; i++) {

@@ -16,6 +16,13 @@
 
 class EditGLCanvas;
 class wxMenu;
+struct RenderSettings;
+class UITracker;
+
+// The settings the renderer draws with: the hub's onion, prompt, handle and
+// option values and the interaction state it reads; playing: the playback
+// and export loop runs.
+RenderSettings hubRenderSettings(UITracker& hub, bool playing);
 
 // Attribute list of the canvas's context: RGBA, minimum red, green and blue 1,
 // depth 1, double buffer.
@@ -72,7 +79,7 @@ public:
   // live stroke ribbon, then swaps (unless `swap` is false: a test reads the
   // back buffer first). False when GL is not ready (the canvas not shown).
   bool renderNow(bool swap = true);
-  // GLRender::settings = the hub's onion, prompt, handle and option values.
+  // GLRender::settings = hubRenderSettings of the hub.
   void syncRenderSettings();
   void drawScene(unsigned flags);
   void drawGuiGraphics(unsigned flags);

@@ -23,6 +23,11 @@ void WxEditorDialogs::message(const std::string& body, const std::string& title)
   wxMessageBox(text(body), text(title), wxOK, dialogParent());
 }
 
+void WxEditorDialogs::notice(const std::string& body, const std::string& title, bool warning) {
+  wxMessageBox(text(body), text(title), wxOK | (warning ? wxICON_EXCLAMATION : 0),
+               dialogParent());
+}
+
 std::string WxEditorDialogs::fileSelector(const std::string& title, const std::string& defaultName,
                                        const std::string& extension, const std::string& wildcard,
                                        bool save) {

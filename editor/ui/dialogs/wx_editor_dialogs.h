@@ -7,6 +7,7 @@
 class WxEditorDialogs : public EditorDialogs {
 public:
   void message(const std::string& text, const std::string& title) override;
+  void notice(const std::string& text, const std::string& title, bool warning) override;
   std::string fileSelector(const std::string& title, const std::string& defaultName,
                            const std::string& extension, const std::string& wildcard,
                            bool save) override;

@@ -126,9 +126,9 @@ ToolOptionPanel::ToolOptionPanel(wxWindow* parent, const wxPoint& pos)
   new ZVBmpButton(this, option_width, resourceBitmap(WXIcon::bmp_brush_size), ButtonKind::push,
                   wxPoint(0, 25), wxSize(unit, unit));
   sizeCaption = new wxStaticText(this, wxID_ANY, "ink size", wxPoint(unit + 2, 30));
-  inkSwatch = swatch(this, unit, uitracker.inkColor, 0x8);
-  paintSwatch = swatch(this, unit, uitracker.paintColor, 0x20);
-  pencilSwatch = swatch(this, unit, uitracker.pencilColor, 0x10000000);
+  inkSwatch = swatch(this, unit, uitracker.inkColor, color_target_ink);
+  paintSwatch = swatch(this, unit, uitracker.paintColor, color_target_paint);
+  pencilSwatch = swatch(this, unit, uitracker.pencilColor, color_target_pencil);
   colorCaption = new wxStaticText(this, wxID_ANY, "paint color", wxPoint(unit + 2, 50));
   new ZVBmpButton(this, option_zoom, resourceBitmap(WXIcon::bmp_mag), ButtonKind::push,
                   wxPoint(0, 65), wxSize(unit, unit));

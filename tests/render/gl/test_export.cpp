@@ -18,46 +18,16 @@
 #include "gl_fixture.h"
 #include "model/scene.h"
 #include "render/export.h"
+#include "support/canvas_loop_host.h"
 #include "support/temp_folder.h"
 
 namespace gltest {
 namespace {
 
-constexpr unsigned editor_flags = 0x1100002c;  // the hub's default display word
-
-// The hub's half of the host: the loop's frame, and a canvas that is the test
-// window, painted through the camera.
-class CanvasLoopHost : public ToolkitLoopHost {
+// The loop's host with the test window as its canvas.
+class WindowLoopHost : public CanvasLoopHost {
 public:
-  int frame = 0;
-  std::vector<std::string> messages;
-
-  int playFrame() override { return frame; }
-  void setPlayFrame(int f) override { frame = f; }
-  unsigned optionFlags() override { return 0; }
-  double promptCycleSpeed() override { return 24.0; }
-  void getCanvasSize(int* w, int* h) override {
-    *w = canvas_width;
-    *h = canvas_height;
-  }
-  void repaintNow() override {
-    window().makeCurrent();
-    GLRender::settings.playing = true;
-    GLRender::zvglDrawScene(frame, editor_flags | render_through_camera, 0, 0, canvas_width,
-                            canvas_height, 1.0, 0);
-    GLRender::settings.playing = false;
-  }
-  void updateTimingSlider() override {}
-  void updateTimingWindow(int) override {}
-  void progDlgStart(const char*, const char*, int) override {}
-  void progDlgUpdate(int, const char*) override {}
-  void progDlgStop() override {}
-  void drawPrompt(double) override {}
-  void doAnimateIfWaiting() override {}
-  void updatePlayButton(bool) override {}
-  void showMessage(const char* title, const char* text) override {
-    messages.push_back(std::string(title) + ": " + text);
-  }
+  WindowLoopHost() : CanvasLoopHost(window(), canvas_width, canvas_height) {}
 };
 
 // A 400 x 300 scene seen whole by its camera: a red square of side 80 whose
@@ -161,7 +131,7 @@ TEST_F(ExportTest, EveryFormatHoldsEachFrameAtTheCameraSize) {
                {anim_eps, "eps", "EPS", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ext);
-    CanvasLoopHost host;
+    WindowLoopHost host;
     AnimThread anim(&host);
     const std::string base = folder.file(std::string("walk_") + c.ext);
     anim.go(0, 1000.0, base.c_str(), c.kind);
@@ -213,7 +183,7 @@ TEST_F(ExportTest, WriterThreadsWriteTheSameBytesAsTheLoopAlone) {
     // by as many as this machine gives.
     std::vector<std::string> bases;
     for (int threads : {0, 3, -1}) {
-      CanvasLoopHost host;
+      WindowLoopHost host;
       AnimThread anim(&host);
       anim.writerThreads = threads;
       bases.push_back(folder.file(std::string(k.ext) + "_" + std::to_string(threads + 1) + "_"));
@@ -275,7 +245,7 @@ TEST_F(ExportTest, AFullDiskLeavesWholeFramesOnlyAndReportsTheRestOnce) {
     SCOPED_TRACE(k.ext);
     const std::string roomy = folder.file(std::string("roomy_") + k.ext);
     {
-      CanvasLoopHost host;
+      WindowLoopHost host;
       AnimThread anim(&host);
       testing::internal::CaptureStdout();
       anim.go(0, 1000.0, roomy.c_str(), k.kind);
@@ -288,7 +258,7 @@ TEST_F(ExportTest, AFullDiskLeavesWholeFramesOnlyAndReportsTheRestOnce) {
     const std::uintmax_t frameBytes = std::filesystem::file_size(animFrameName(roomy, k.kind, 0));
     ASSERT_TRUE(disk.leaveRoom(frameBytes * 5 / 2));
 
-    CanvasLoopHost host;
+    WindowLoopHost host;
     AnimThread anim(&host);
     const std::string base = folder.file(std::string("disk_") + k.ext + "/walk");
     testing::internal::CaptureStdout();
@@ -315,7 +285,7 @@ TEST_F(ExportTest, AFullDiskLeavesWholeFramesOnlyAndReportsTheRestOnce) {
 
 TEST_F(ExportTest, UnwritableFolderIsReportedOnceForTheWholeRun) {
   TempFolder folder;
-  CanvasLoopHost host;
+  WindowLoopHost host;
   AnimThread anim(&host);
   anim.go(0, 1000.0, folder.file("missing/walk").c_str(), anim_png);
   EXPECT_EQ(host.messages, std::vector<std::string>{"Error: 5 of 5 frames could not be written."});

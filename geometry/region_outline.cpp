@@ -1,0 +1,291 @@
+// Outline of a painted region, rebuilt from its bounding curves.
+// - Each curve's polyline at the view scale is one strand: the first runs
+//   forwards, each later one backwards when its last control point is nearer
+//   the previous strand's end.
+// - Corners: for each strand A and the next one B (the last and the first
+//   close the ring), the crossing X of A's polyline with B's that lies in the
+//   half of A at its end and the half of B at its start, and that minimises
+//   cut = (arc length of A after X) + (arc length of B before X), cuts A
+//   after X and B before X. Strands that meet end to end (cut 0) or do not
+//   cross are joined as drawn, the joint points appearing twice.
+// - The search runs over blocks of steps with their boxes, from the joined
+//   ends outwards, and stops once no farther step can give a shorter cut.
+// - Cuts are polyline positions (step index + fraction); each strand's share
+//   is also kept as Bezier segment places, so that writers of the exact
+//   curves trim them the same way.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "flags.h"
+#include "region.h"
+
+namespace {
+
+// A cut no longer than this (scene units) leaves the joint as drawn: the two
+// polylines only touch at their joined ends.
+constexpr double joint_cut_tolerance = 1e-7;
+// Slack of the step parameters, so that a crossing on a shared step point is
+// found from either step.
+constexpr double step_parameter_slack = 1e-9;
+// Steps whose cross product is below this fraction of their lengths' product
+// are taken as parallel: they have no single crossing.
+constexpr double parallel_sine = 1e-12;
+
+struct XY {
+  double x, y;
+};
+
+double squaredDistance(double ax, double ay, double bx, double by) {
+  return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
+}
+
+double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// One curve's polyline in outline order with its running arc length, and the
+// part kept, as positions between 0 and size - 1.
+struct Strand {
+  int curveId = -1;
+  BSpline* curve = nullptr;
+  bool reversed = false;
+  std::vector<XY> pts;
+  std::vector<double> arc;  // arc[i]: length from pts[0] to pts[i]
+  double head = 0.0, tail = 0.0;
+
+  double length() const { return arc.back(); }
+  XY pointAt(double pos) const {
+    const int i = static_cast<int>(pos);
+    if (i >= static_cast<int>(pts.size()) - 1) return pts.back();
+    const double f = pos - i;
+    return XY{pts[i].x + f * (pts[i + 1].x - pts[i].x), pts[i].y + f * (pts[i + 1].y - pts[i].y)};
+  }
+};
+
+Strand makeStrand(int curveId, BSpline* curve, bool reversed, const SimplePoint3D* pts,
+                  int count) {
+  Strand s;
+  s.curveId = curveId;
+  s.curve = curve;
+  s.reversed = reversed;
+  s.pts.reserve(count);
+  s.arc.reserve(count);
+  for (int k = 0; k < count; ++k) {
+    const SimplePoint3D& p = pts[reversed ? count - 1 - k : k];
+    const double dx = k == 0 ? 0.0 : p.x - s.pts.back().x, dy = k == 0 ? 0.0 : p.y - s.pts.back().y;
+    s.arc.push_back(k == 0 ? 0.0 : s.arc.back() + std::sqrt(dx * dx + dy * dy));
+    s.pts.push_back(XY{p.x, p.y});
+  }
+  s.tail = count - 1;
+  return s;
+}
+
+// Step parameters (s on p0-p1, u on q0-q1) of the crossing of two steps,
+// each in [0, 1]; false for parallel or zero-length steps and for no crossing.
+bool stepCrossing(const XY& p0, const XY& p1, const XY& q0, const XY& q1, double* s, double* u) {
+  const double rx = p1.x - p0.x, ry = p1.y - p0.y, dx = q1.x - q0.x, dy = q1.y - q0.y;
+  const double denom = cross(rx, ry, dx, dy);
+  // Also false for NaN coordinates: every comparison with NaN fails.
+  if (!(std::fabs(denom) > parallel_sine * std::hypot(rx, ry) * std::hypot(dx, dy))) return false;
+  const double wx = q0.x - p0.x, wy = q0.y - p0.y;
+  const double a = cross(wx, wy, dx, dy) / denom, b = cross(wx, wy, rx, ry) / denom;
+  const double lo = -step_parameter_slack, hi = 1.0 + step_parameter_slack;
+  if (!(a >= lo && a <= hi && b >= lo && b <= hi)) return false;
+  *s = std::clamp(a, 0.0, 1.0);
+  *u = std::clamp(b, 0.0, 1.0);
+  return true;
+}
+
+bool boxesApart(const XY& p0, const XY& p1, const XY& q0, const XY& q1) {
+  return std::max(p0.x, p1.x) < std::min(q0.x, q1.x) ||
+         std::max(q0.x, q1.x) < std::min(p0.x, p1.x) ||
+         std::max(p0.y, p1.y) < std::min(q0.y, q1.y) ||
+         std::max(q0.y, q1.y) < std::min(p0.y, p1.y);
+}
+
+// Steps are searched in blocks of this many, each with its bounding box,
+// so that far apart stretches of two polylines are passed over whole.
+constexpr int block_steps = 16;
+
+// Steps first .. end - 1 of a strand and the box of their points.
+struct Block {
+  int first, end;
+  double x0, y0, x1, y1;
+};
+
+std::vector<Block> blocksOf(const Strand& s, int first, int end) {
+  std::vector<Block> blocks;
+  for (int b = first; b < end; b += block_steps) {
+    Block k{b, std::min(b + block_steps, end), DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (int i = k.first; i <= k.end; ++i) {
+      k.x0 = std::min(k.x0, s.pts[i].x);
+      k.y0 = std::min(k.y0, s.pts[i].y);
+      k.x1 = std::max(k.x1, s.pts[i].x);
+      k.y1 = std::max(k.y1, s.pts[i].y);
+    }
+    blocks.push_back(k);
+  }
+  return blocks;
+}
+
+bool blocksApart(const Block& a, const Block& b) {
+  return a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0;
+}
+
+struct Corner {
+  double posA = 0.0, posB = 0.0;
+  double cut = std::numeric_limits<double>::infinity();
+};
+
+// Tries the crossing of step i of a with step j of b.
+void tryCrossing(const Strand& a, int i, const Strand& b, int j, Corner* best) {
+  if (boxesApart(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1])) return;
+  double s = 0.0, u = 0.0;
+  if (!stepCrossing(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1], &s, &u)) return;
+  const double arcA = a.arc[i] + s * (a.arc[i + 1] - a.arc[i]);
+  const double arcB = b.arc[j] + u * (b.arc[j + 1] - b.arc[j]);
+  const double la = a.length(), lb = b.length();
+  if (arcA * 2.0 < la || arcB * 2.0 > lb) return;  // not in the halves at the joint
+  const double cut = (la - arcA) + arcB;
+  if (cut < best->cut) *best = Corner{i + s, j + u, cut};
+}
+
+// The crossing of a's end half with b's start half of least cut. Blocks and
+// steps are visited from the joined ends outwards, so the search stops as
+// soon as no farther step can give a shorter cut.
+Corner findCorner(const Strand& a, const Strand& b) {
+  Corner best;
+  const int na = static_cast<int>(a.pts.size()), nb = static_cast<int>(b.pts.size());
+  if (na < 2 || nb < 2) return best;  // a single point has no step to cross
+  const double la = a.length(), lb = b.length();
+  // a's steps that reach into its end half; b's that start in its start half.
+  const int aFirst = std::max<int>(
+      0, static_cast<int>(std::lower_bound(a.arc.begin(), a.arc.end(), la / 2) - a.arc.begin()) - 1);
+  const int bEnd = std::min<int>(
+      nb - 1, static_cast<int>(std::upper_bound(b.arc.begin(), b.arc.end(), lb / 2) - b.arc.begin()));
+  const std::vector<Block> aBlocks = blocksOf(a, aFirst, na - 1);
+  const std::vector<Block> bBlocks = blocksOf(b, 0, bEnd);
+  for (auto ka = aBlocks.rbegin(); ka != aBlocks.rend(); ++ka) {
+    if (la - a.arc[ka->end] >= best.cut) break;
+    for (const Block& kb : bBlocks) {
+      if (la - a.arc[ka->end] + b.arc[kb.first] >= best.cut) break;
+      if (blocksApart(*ka, kb)) continue;
+      for (int i = ka->end - 1; i >= ka->first; --i) {
+        const double tailAtLeast = la - a.arc[i + 1];
+        for (int j = kb.first; j < kb.end && tailAtLeast + b.arc[j] < best.cut; ++j)
+          tryCrossing(a, i, b, j, &best);
+      }
+    }
+  }
+  return best;
+}
+
+// Cuts every pair of neighbouring strands at their corner crossing. The
+// halves keep a strand's start cut before its end cut.
+void cutCorners(std::vector<Strand>& strands) {
+  const size_t m = strands.size();
+  if (m < 2) return;  // a single curve has no neighbour to cross
+  for (size_t k = 0; k < m; ++k) {
+    Strand& a = strands[k];
+    Strand& b = strands[(k + 1) % m];
+    const Corner c = findCorner(a, b);
+    if (!(c.cut > joint_cut_tolerance) || !std::isfinite(c.cut)) continue;
+    a.tail = c.posA;
+    b.head = c.posB;
+  }
+}
+
+// The Bezier place of a position on the curve's own polyline at the scale:
+// each segment's polyline is uniform in its parameter, and neighbouring
+// segments share their joint point.
+CurvePlace placeOf(BSpline* curve, double pos, double scale) {
+  CurvePlace place;
+  double base = 0.0;
+  int index = 0;
+  for (BezCurve* seg = curve->bezList; seg; seg = seg->next, ++index) {
+    int n = 0;
+    seg->getSegPts(scale, &n);
+    const double last = base + (n - 1);
+    place.segment = index;
+    if (n < 2) {  // no steps of its own: the place is its only point
+      place.t = 0.0;
+    } else {
+      place.t = std::clamp((pos - base) / (n - 1), 0.0, 1.0);
+    }
+    if (pos <= last || !seg->next) return place;
+    base = last;
+  }
+  return place;
+}
+
+RegionPiece pieceOf(const Strand& s, double scale) {
+  RegionPiece piece;
+  piece.curveId = s.curveId;
+  piece.reversed = s.reversed;
+  const double last = static_cast<double>(s.pts.size() - 1);
+  const double from = s.reversed ? last - s.tail : s.head;
+  const double to = s.reversed ? last - s.head : s.tail;
+  piece.from = placeOf(s.curve, from, scale);
+  piece.to = placeOf(s.curve, to, scale);
+  return piece;
+}
+
+}  // namespace
+
+int BSRegion::updateSegPts(double scale, CurveSource* frame, double dx, double dy) {
+  const size_t oldCount = relOutline.size();
+  relOutline.clear();
+  pieces.clear();
+  std::vector<Strand> strands;
+  double endX = 0.0, endY = 0.0;
+  for (int curveId : curveIds) {
+    BSpline* curve = frame ? frame->getCurve(curveId) : nullptr;
+    if (!curve || (curve->flags & flag_invalid)) continue;
+    const int last = curve->numKnots - 3;  // index of the last control point
+    if (last < 0) continue;                 // no control point: nothing to join
+    const BSRatPoint& head = curve->points[0];
+    const BSRatPoint& tail = curve->points[last];
+    const bool backwards = !strands.empty() && squaredDistance(head.x, head.y, endX, endY) >
+                                                   squaredDistance(tail.x, tail.y, endX, endY);
+    int count = 0;
+    const SimplePoint3D* pts = curve->getSegPts(scale, &count);
+    if (count == 0) continue;
+    strands.push_back(makeStrand(curveId, curve, backwards, pts, count));
+    endX = backwards ? head.x : tail.x;
+    endY = backwards ? head.y : tail.y;
+  }
+  cutCorners(strands);
+  for (const Strand& s : strands) {
+    const XY first = s.pointAt(s.head);
+    relOutline.push_back(_Real3{first.x - dx, first.y - dy, 0.0});
+    for (int i = static_cast<int>(std::floor(s.head)) + 1; i < s.tail; ++i)
+      relOutline.push_back(_Real3{s.pts[i].x - dx, s.pts[i].y - dy, 0.0});
+    if (s.pts.size() > 1) {
+      const XY end = s.pointAt(s.tail);
+      relOutline.push_back(_Real3{end.x - dx, end.y - dy, 0.0});
+    }
+    pieces.push_back(pieceOf(s, scale));
+  }
+  if (relOutline.empty()) {
+    minX = maxX = minY = maxY = 0.0;
+    return 0;
+  }
+  if (relOutline.size() > oldCount || !outline) {
+    delete[] outline;
+    outline = new SimplePoint3D[relOutline.size()];
+  }
+  minX = minY = DBL_MAX;
+  maxX = maxY = -DBL_MAX;
+  for (size_t k = 0; k < relOutline.size(); ++k) {
+    SimplePoint3D& p = outline[k];
+    p.x = dx + relOutline[k].x;
+    p.y = dy + relOutline[k].y;
+    p.value = 0.0;
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return static_cast<int>(relOutline.size());
+}

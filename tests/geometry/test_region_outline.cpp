@@ -1,0 +1,374 @@
+// The outline of a painted region where its lines overshoot, meet or miss
+// at the corners: cut at the crossings, joined as drawn otherwise.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "geometry/curves.h"
+#include "support/overshoot_shapes.h"
+
+namespace {
+
+using overshoot::Shape;
+
+struct LineFrame : CurveSource {
+  std::vector<BSpline*> curves;
+  ~LineFrame() override {
+    for (BSpline* c : curves) delete c;
+  }
+  BSpline* getCurve(int slot) override {
+    return slot >= 0 && slot < static_cast<int>(curves.size()) ? curves[slot] : nullptr;
+  }
+  int add(BSpline* c) {
+    c->id = static_cast<int>(curves.size());
+    curves.push_back(c);
+    return c->id;
+  }
+};
+
+// The shape's curves in the frame and its region over them, in click order.
+std::unique_ptr<BSRegion> regionOf(const Shape& shape, LineFrame* frame) {
+  auto region = std::make_unique<BSRegion>(0, 0, 0, 0, 0, 255, 255);
+  if (shape.closedCurve) region->addCurve(frame->add(overshoot::closedLoop()));
+  for (const overshoot::Line& l : shape.lines)
+    region->addCurve(frame->add(overshoot::lineCurve(l, 2)));
+  return region;
+}
+
+std::vector<SimplePoint3D> outlineOf(const BSRegion& r) {
+  return std::vector<SimplePoint3D>(r.outline, r.outline + r.relOutline.size());
+}
+
+// The curves' polylines joined as drawn: each reversed when its far end is
+// nearer the previous end.
+std::vector<SimplePoint3D> plainJoin(const BSRegion& r, LineFrame* frame, double scale) {
+  std::vector<SimplePoint3D> out;
+  double ex = 0, ey = 0;
+  for (int id : r.curveIds) {
+    BSpline* c = frame->getCurve(id);
+    const BSRatPoint& a = c->points[0];
+    const BSRatPoint& b = c->points[c->numKnots - 3];
+    bool back = !out.empty() && std::hypot(a.x - ex, a.y - ey) > std::hypot(b.x - ex, b.y - ey);
+    int n = 0;
+    SimplePoint3D* p = c->getSegPts(scale, &n);
+    for (int k = 0; k < n; ++k) out.push_back(p[back ? n - 1 - k : k]);
+    ex = back ? a.x : b.x;
+    ey = back ? a.y : b.y;
+  }
+  return out;
+}
+
+TEST(BSRegionOutlineCorners, TailsBeyondTheCrossingsAreLeftOut) {
+  for (const Shape& shape : overshoot::shapes()) {
+    SCOPED_TRACE(shape.name);
+    for (double scale : {1.0, 3.0}) {
+      SCOPED_TRACE(scale);
+      LineFrame frame;
+      auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+      ASSERT_GT(region.updateSegPts(scale, &frame, 0, 0), 0);
+      const std::vector<SimplePoint3D> outline = outlineOf(region);
+      const std::vector<SimplePoint3D> plain = plainJoin(region, &frame, scale);
+      for (const overshoot::XY& p : shape.inside)
+        EXPECT_TRUE(overshoot::insidePolygon(outline, p.x, p.y)) << "inside " << p.x << ", " << p.y;
+      for (const overshoot::XY& p : shape.tails) {
+        EXPECT_FALSE(overshoot::insidePolygon(outline, p.x, p.y)) << "tail " << p.x << ", " << p.y;
+        EXPECT_TRUE(overshoot::insidePolygon(plain, p.x, p.y)) << "the plain join fills it";
+      }
+      for (const overshoot::XY& p : shape.outside)
+        EXPECT_FALSE(overshoot::insidePolygon(outline, p.x, p.y)) << p.x << ", " << p.y;
+      ASSERT_EQ(region.pieces.size(), region.curveIds.size());
+    }
+  }
+}
+
+TEST(BSRegionOutlineCorners, OvershootingTriangleIsCutExactlyAtItsCorners) {
+  const Shape shape = overshoot::shapes()[2];  // overshooting at all corners
+  LineFrame frame;
+  auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+  region.updateSegPts(1.0, &frame, 5.0, -3.0);
+  const overshoot::XY corners[3] = {{100, 60}, {300, 60}, {200, 240}};
+  for (const overshoot::XY& c : corners) {
+    bool found = false;
+    for (const SimplePoint3D& p : outlineOf(region))
+      found = found || (std::fabs(p.x - c.x) < 1e-9 && std::fabs(p.y - c.y) < 1e-9);
+    EXPECT_TRUE(found) << "corner " << c.x << ", " << c.y;
+  }
+  // Nothing of the tails is left: the outline's box is the triangle's.
+  EXPECT_NEAR(region.minX, 100, 1e-9);
+  EXPECT_NEAR(region.maxX, 300, 1e-9);
+  EXPECT_NEAR(region.minY, 60, 1e-9);
+  EXPECT_NEAR(region.maxY, 240, 1e-9);
+  for (size_t k = 0; k < region.relOutline.size(); ++k) {
+    EXPECT_DOUBLE_EQ(region.relOutline[k].x, region.outline[k].x - 5.0);
+    EXPECT_DOUBLE_EQ(region.relOutline[k].y, region.outline[k].y + 3.0);
+  }
+  // Each line keeps the part between its two corners, 30 units from each
+  // end of its 283- or 260-unit span: its piece in Bezier places says so.
+  for (const RegionPiece& piece : region.pieces) {
+    SCOPED_TRACE(piece.curveId);
+    BSpline* c = frame.getCurve(piece.curveId);
+    c->updateBez(0);
+    EXPECT_FALSE(piece.reversed);
+    EXPECT_EQ(piece.from.segment, 0);
+    EXPECT_EQ(piece.to.segment, 0);
+    double x0, y0, x1, y1;
+    c->bezList->getXYFromT(&x0, &y0, piece.from.t);
+    c->bezList->getXYFromT(&x1, &y1, piece.to.t);
+    const overshoot::XY& a = corners[piece.curveId];
+    const overshoot::XY& b = corners[(piece.curveId + 1) % 3];
+    EXPECT_NEAR(x0, a.x, 1e-6);
+    EXPECT_NEAR(y0, a.y, 1e-6);
+    EXPECT_NEAR(x1, b.x, 1e-6);
+    EXPECT_NEAR(y1, b.y, 1e-6);
+  }
+}
+
+TEST(BSRegionOutlineCorners, LinesThatMeetOrMissAreJoinedAsDrawn) {
+  for (int which : {3, 7}) {  // lines meeting end to end; the closed single curve
+    const Shape shape = overshoot::shapes()[which];
+    SCOPED_TRACE(shape.name);
+    LineFrame frame;
+    auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+    region.updateSegPts(1.0, &frame, 0, 0);
+    const std::vector<SimplePoint3D> outline = outlineOf(region);
+    const std::vector<SimplePoint3D> plain = plainJoin(region, &frame, 1.0);
+    ASSERT_EQ(outline.size(), plain.size());
+    for (size_t k = 0; k < plain.size(); ++k) {
+      EXPECT_EQ(outline[k].x, plain[k].x) << k;
+      EXPECT_EQ(outline[k].y, plain[k].y) << k;
+    }
+    for (const RegionPiece& piece : region.pieces) {
+      EXPECT_EQ(piece.from.segment, 0);
+      EXPECT_EQ(piece.from.t, 0.0);
+      EXPECT_EQ(piece.to.t, 1.0);
+    }
+  }
+  // The line that stops short keeps its end, and the line it misses its start.
+  const Shape shape = overshoot::shapes()[6];
+  LineFrame frame;
+  auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+  region.updateSegPts(1.0, &frame, 0, 0);
+  ASSERT_EQ(region.pieces.size(), 4u);
+  EXPECT_EQ(region.pieces[2].to.t, 1.0);
+  EXPECT_EQ(region.pieces[3].from.t, 0.0);
+  EXPECT_GT(region.pieces[3].to.t, 0.0) << "its other end is cut at the next corner";
+  EXPECT_LT(region.pieces[3].to.t, 1.0);
+}
+
+TEST(BSRegionOutlineCorners, BackwardsLinesAreCutOnTheirOwnParameter) {
+  const Shape shape = overshoot::shapes()[4];  // lines 1 and 3 drawn backwards
+  LineFrame frame;
+  auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+  region.updateSegPts(1.0, &frame, 0, 0);
+  ASSERT_EQ(region.pieces.size(), 4u);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const RegionPiece& piece = region.pieces[k];
+    EXPECT_EQ(piece.reversed, k % 2 == 1);
+    EXPECT_LT(piece.from.t, piece.to.t);
+    // Each line overshoots both its corners: cut at both ends.
+    EXPECT_GT(piece.from.t, 0.0);
+    EXPECT_LT(piece.to.t, 1.0);
+  }
+}
+
+TEST(BSRegionOutlineCorners, CutsFollowALineThatIsMovedOrBent) {
+  const Shape shape = overshoot::shapes()[2];
+  LineFrame frame;
+  auto owned = regionOf(shape, &frame);
+  BSRegion& region = *owned;
+  region.updateSegPts(1.0, &frame, 0, 0);
+  ASSERT_NEAR(region.minY, 60, 1e-9);
+  // The bottom line moves down by 10: the triangle now reaches y = 50.
+  frame.curves[0]->transform(0, 0, 0, -10, 0x2000000);
+  region.updateSegPts(1.0, &frame, 0, 0);
+  EXPECT_NEAR(region.minY, 50, 1e-9);
+  EXPECT_FALSE(overshoot::insidePolygon(outlineOf(region), 200, 45));
+  EXPECT_TRUE(overshoot::insidePolygon(outlineOf(region), 200, 55));
+  // Its middle control points pulled down bend it: the outline follows the
+  // bend and still ends at the (unchanged) crossing lines' corners.
+  frame.curves[0]->points[1].y -= 30;
+  frame.curves[0]->points[2].y -= 30;
+  frame.curves[0]->dirty = 1;
+  region.updateSegPts(1.0, &frame, 0, 0);
+  EXPECT_LT(region.minY, 40);
+  EXPECT_TRUE(overshoot::insidePolygon(outlineOf(region), 200, 45));
+}
+
+// A cubic B-spline along the line from (x0, y0) to (x1, y1) through n
+// control points, waving across it by amplitude: knots 0, 0, 0, 1, ..., n - 3
+// three times, so n - 3 spans.
+BSpline* wavyLine(double x0, double y0, double x1, double y1, double amplitude, int n) {
+  BSpline* c = new BSpline(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = std::clamp(i - 2, 0, n - 3);
+  const double l = std::hypot(x1 - x0, y1 - y0), nx = -(y1 - y0) / l, ny = (x1 - x0) / l;
+  for (int i = 0; i < n; ++i) {
+    const double s = static_cast<double>(i) / (n - 1), w = amplitude * std::sin(2 * M_PI * s);
+    c->setPoint(i, x0 + s * (x1 - x0) + w * nx, y0 + s * (y1 - y0) + w * ny, 0, 1, 2);
+  }
+  c->dirty = 1;
+  return c;
+}
+
+// Curved lines of several spans: each is cut in the segment where it
+// crosses its neighbour, and its piece's places, evaluated on the curve,
+// meet the neighbour's piece at the crossing.
+TEST(BSRegionOutlineCorners, CurvedLinesAreCutInTheSegmentWhereTheyCross) {
+  for (double scale : {0.5, 1.0, 4.0}) {
+    SCOPED_TRACE(scale);
+    LineFrame frame;
+    BSRegion region(0, 0, 0, 0, 0, 255, 255);
+    // The triangle (100, 60), (300, 60), (200, 240); 30 past each corner;
+    // the middle line drawn backwards.
+    region.addCurve(frame.add(wavyLine(70, 60, 330, 60, 3, 30)));
+    region.addCurve(frame.add(wavyLine(185.4, 266.2, 314.6, 33.8, 3, 29)));
+    region.addCurve(frame.add(wavyLine(214.6, 266.2, 85.4, 33.8, 3, 28)));
+    ASSERT_GT(region.updateSegPts(scale, &frame, 0, 0), 0);
+    ASSERT_EQ(region.pieces.size(), 3u);
+    EXPECT_TRUE(region.pieces[1].reversed);
+    // The ends of each piece in outline order, evaluated on its curve.
+    std::vector<overshoot::XY> starts, ends;
+    for (const RegionPiece& piece : region.pieces) {
+      BSpline* c = frame.getCurve(piece.curveId);
+      std::vector<BezCurve*> segments;
+      for (BezCurve* seg = c->bezList; seg; seg = seg->next) segments.push_back(seg);
+      ASSERT_GT(piece.from.segment, 0) << "cut past the first span";
+      ASSERT_LT(piece.to.segment, static_cast<int>(segments.size()) - 1) << "and before the last";
+      overshoot::XY a, b;
+      segments[piece.from.segment]->getXYFromT(&a.x, &a.y, piece.from.t);
+      segments[piece.to.segment]->getXYFromT(&b.x, &b.y, piece.to.t);
+      starts.push_back(piece.reversed ? b : a);
+      ends.push_back(piece.reversed ? a : b);
+    }
+    // Within the polyline's chord error of each other, at every corner.
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      const overshoot::XY& end = ends[k];
+      const overshoot::XY& start = starts[(k + 1) % 3];
+      EXPECT_LT(std::hypot(end.x - start.x, end.y - start.y), 0.5);
+    }
+    const overshoot::XY corners[3] = {{300, 60}, {200, 240}, {100, 60}};
+    for (int k = 0; k < 3; ++k)
+      EXPECT_LT(std::hypot(ends[k].x - corners[k].x, ends[k].y - corners[k].y), 4.0);
+    EXPECT_GT(region.minX, 95);
+    EXPECT_LT(region.maxX, 305);
+    EXPECT_LT(region.maxY, 245);
+  }
+}
+
+// Brute force over every pair of steps: the corner cut of least length
+// between the end half of a and the start half of b, as polyline positions;
+// false when they do not cross there or only touch at their joined ends.
+bool leastCut(const std::vector<SimplePoint3D>& a, const std::vector<SimplePoint3D>& b,
+              double* posA, double* posB) {
+  auto arcs = [](const std::vector<SimplePoint3D>& p) {
+    std::vector<double> arc{0.0};
+    for (size_t k = 1; k < p.size(); ++k)
+      arc.push_back(arc.back() + std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y));
+    return arc;
+  };
+  const std::vector<double> arcA = arcs(a), arcB = arcs(b);
+  const double la = arcA.back(), lb = arcB.back();
+  double best = INFINITY;
+  for (size_t i = 0; i + 1 < a.size(); ++i) {
+    for (size_t j = 0; j + 1 < b.size(); ++j) {
+      const double rx = a[i + 1].x - a[i].x, ry = a[i + 1].y - a[i].y;
+      const double dx = b[j + 1].x - b[j].x, dy = b[j + 1].y - b[j].y;
+      const double den = rx * dy - ry * dx;
+      if (std::fabs(den) < 1e-12 * std::hypot(rx, ry) * std::hypot(dx, dy) || den == 0) continue;
+      const double wx = b[j].x - a[i].x, wy = b[j].y - a[i].y;
+      const double s = (wx * dy - wy * dx) / den, u = (wx * ry - wy * rx) / den;
+      if (s < 0 || s > 1 || u < 0 || u > 1) continue;
+      const double sa = arcA[i] + s * (arcA[i + 1] - arcA[i]);
+      const double sb = arcB[j] + u * (arcB[j + 1] - arcB[j]);
+      if (sa < la / 2 || sb > lb / 2 || (la - sa) + sb >= best) continue;
+      best = (la - sa) + sb;
+      *posA = i + s;
+      *posB = j + u;
+    }
+  }
+  return best > 1e-7 && std::isfinite(best);
+}
+
+// Random waving quadrilaterals, their lines overshooting or stopping short
+// of each corner by up to 40 units, at scales that give from a few to
+// hundreds of steps per line: every corner is cut where the brute-force
+// search over all step pairs cuts it.
+TEST(BSRegionOutlineCorners, CutsAreTheLeastOfAllStepPairs) {
+  const unsigned seed = 20261213;
+  std::printf("seed %u\n", seed);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> jitter(-30, 30), reach(-40, 40), wave(0, 6);
+  int cut = 0;
+  for (int sample = 0; sample < 200; ++sample) {
+    SCOPED_TRACE(sample);
+    const double scale = sample % 2 ? 4.0 : 0.5;
+    const overshoot::XY corners[4] = {{80 + jitter(rng), 60 + jitter(rng)},
+                                      {320 + jitter(rng), 70 + jitter(rng)},
+                                      {300 + jitter(rng), 240 + jitter(rng)},
+                                      {90 + jitter(rng), 230 + jitter(rng)}};
+    double ends[4][2];  // how far each line runs past its start and its end corner
+    for (auto& e : ends) e[0] = reach(rng), e[1] = reach(rng);
+    LineFrame frame;
+    BSRegion region(0, 0, 0, 0, 0, 255, 255);
+    for (int k = 0; k < 4; ++k) {
+      const overshoot::XY a = corners[k], b = corners[(k + 1) % 4];
+      const double l = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / l, uy = (b.y - a.y) / l;
+      region.addCurve(frame.add(wavyLine(a.x - ends[k][0] * ux, a.y - ends[k][0] * uy,
+                                         b.x + ends[k][1] * ux, b.y + ends[k][1] * uy, wave(rng),
+                                         8 + sample % 23)));
+    }
+    region.updateSegPts(scale, &frame, 0, 0);
+    // The lines' polylines in outline order (all drawn forwards).
+    std::vector<std::vector<SimplePoint3D>> lines;
+    for (int k = 0; k < 4; ++k) {
+      int n = 0;
+      SimplePoint3D* p = frame.curves[k]->getSegPts(scale, &n);
+      lines.emplace_back(p, p + n);
+    }
+    std::vector<double> head(4, 0.0), tail(4);
+    for (int k = 0; k < 4; ++k) tail[k] = lines[k].size() - 1.0;
+    for (int k = 0; k < 4; ++k) {
+      double pa = 0, pb = 0;
+      if (!leastCut(lines[k], lines[(k + 1) % 4], &pa, &pb)) continue;
+      tail[k] = pa;
+      head[(k + 1) % 4] = pb;
+      ++cut;
+    }
+    // The outline is each line from head to tail: its ends at the cuts.
+    auto at = [&](int k, double pos) {
+      const auto& p = lines[k];
+      const size_t i = std::min(static_cast<size_t>(pos), p.size() - 2);
+      const double f = pos - i;
+      return overshoot::XY{p[i].x + f * (p[i + 1].x - p[i].x), p[i].y + f * (p[i + 1].y - p[i].y)};
+    };
+    size_t index = 0;
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      const overshoot::XY first = at(k, head[k]);
+      ASSERT_LT(index, region.relOutline.size());
+      EXPECT_NEAR(region.outline[index].x, first.x, 1e-6);
+      EXPECT_NEAR(region.outline[index].y, first.y, 1e-6);
+      const size_t count = 2 + static_cast<size_t>(std::ceil(tail[k]) - std::floor(head[k]) - 1);
+      index += count;
+      ASSERT_LE(index, region.relOutline.size());
+      const overshoot::XY last = at(k, tail[k]);
+      EXPECT_NEAR(region.outline[index - 1].x, last.x, 1e-6);
+      EXPECT_NEAR(region.outline[index - 1].y, last.y, 1e-6);
+    }
+    EXPECT_EQ(index, region.relOutline.size());
+  }
+  EXPECT_GT(cut, 200) << "most corners of the samples are cut";
+}
+
+}  // namespace
