@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -112,3 +113,6 @@ inline void settle(int ms = 150) {
 
 // The last status text, whole (the status line shows it wrapped).
 std::string statusText(MainWindow* main);
+// The canvas drawn as its next paint draws it, read back from OpenGL (RGB,
+// top row first).
+wxImage readCanvas(MainWindow* main);

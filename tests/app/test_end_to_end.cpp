@@ -189,17 +189,7 @@ protected:
   }
 
   // The canvas freshly drawn and read back (RGB, top row first).
-  wxImage readBack() {
-    EditGLCanvas* c = canvas();
-    EXPECT_TRUE(c->renderNow(false));
-    int w = c->view.clientWidth, h = c->view.clientHeight;
-    unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
-    wxImage image(w, h);
-    if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
-    delete[] rgb;
-    c->SwapBuffers();
-    return image;
-  }
+  wxImage readBack() { return readCanvas(main); }
   bool paintedAt(const wxImage& image, double sx, double sy) {
     EditGLCanvas* c = canvas();
     int x = static_cast<int>(std::lround(c->view.windowX(sx)));

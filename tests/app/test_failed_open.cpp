@@ -45,20 +45,6 @@ double differing(const wxImage& a, const wxImage& b) {
   return double(bad) / double(n);
 }
 
-// The canvas drawn as its next paint draws it, read back from OpenGL (RGB,
-// top row first).
-wxImage readCanvas(MainWindow* main) {
-  EditGLCanvas* c = main->editWindow->glCanvas;
-  EXPECT_TRUE(c->renderNow(false));
-  int w = c->view.clientWidth, h = c->view.clientHeight;
-  unsigned char* rgb = GLRender::zvglGetNewImage(0, 0, &w, &h);
-  wxImage image(w, h);
-  if (rgb) std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, image.GetData());
-  delete[] rgb;
-  c->SwapBuffers();
-  return image;
-}
-
 struct Views {
   wxImage canvas, timeline;
   wxSize levelColumn;  // one row per level of the scene it was laid out for
