@@ -35,7 +35,6 @@ protected:
   }
   void TearDown() override {
     editor_dialogs = saved_;
-    setUiServices(nullptr);
   }
   MainWindow* main_ = nullptr;
   EditorDialogs* saved_ = nullptr;
@@ -73,13 +72,13 @@ TEST_F(ConsoleServices, EveryMessageRoadWritesToStderrAndShowsNoDialog) {
 }
 
 TEST_F(ConsoleServices, PickersAndQuestionsAreCancelled) {
-  EXPECT_EQ(editor_dialogs->fileSelector("t", "a", "zvl", "*.zvl", true), "");
+  EXPECT_EQ(editor_dialogs->fileSelector("t", "a", "zvl", "*.zvl", FileMode::save), "");
   std::string answer;
   EXPECT_FALSE(editor_dialogs->textEntry("m", "t", "x", &answer));
   EXPECT_EQ(editor_dialogs->numberEntry("m", "p", "t", 3, 1, 9), -1);
   EXPECT_FALSE(editor_dialogs->askImageSequence());
   EXPECT_EQ(editor_dialogs->popupMenu(MenuLayout()), -1);
-  EXPECT_EQ(uiServices()->messageBox("Save changes?", "Question", box_yes_no), BoxAnswer::no);
+  EXPECT_EQ(editor_dialogs->messageBox("Save changes?", "Question", box_yes_no), BoxAnswer::no);
 }
 
 }  // namespace
