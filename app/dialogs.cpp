@@ -215,7 +215,7 @@ bool ExportWindow::apply() {
   int p = formatCombo->GetSelection();
   if (p < 0 || p >= export_format_count) {
     editor_dialogs->messageBox("You must first choose an export format.", "Error",
-                             box_ok | box_error);
+                               box_ok | box_error);
     return false;
   }
   uitracker.exportFormat = p + 1;

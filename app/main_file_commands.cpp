@@ -38,7 +38,7 @@ bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 
 bool MainWindow::promptToSave() {
   if (uitracker.sceneSaved || !scene) return true;
   BoxAnswer answer = editor_dialogs->messageBox("Would you like to save the current scene?",
-                                              "Message", box_yes_no | box_cancel);
+                                                "Message", box_yes_no | box_cancel);
   // Cancel, and a box closed without an answer, keep the unsaved work.
   if (answer == BoxAnswer::no) return true;
   if (answer != BoxAnswer::yes) return false;
@@ -165,7 +165,7 @@ bool MainWindow::saveScene() {
   }
   if (!writeSceneFile(scene, scene->fileName)) {
     editor_dialogs->messageBox("Could not save the scene file \"" + scene->fileName + "\".",
-                             "Save Error", box_ok | box_error);
+                               "Save Error", box_ok | box_error);
     return false;
   }
   uitracker.sceneSaved = true;
@@ -200,7 +200,7 @@ bool MainWindow::saveScenePath(const std::string& path) {
   if (!writeSceneFile(scene, path)) {
     scene->fileName = oldName;
     editor_dialogs->messageBox("Could not save the scene file \"" + path + "\".", "Save Error",
-                             box_ok | box_error);
+                               box_ok | box_error);
     return false;
   }
   sceneHasFile = true;
@@ -223,7 +223,7 @@ bool MainWindow::importLevel() {
   scene->addObject(path.c_str());
   if (scene->levels.size() == before) {
     editor_dialogs->messageBox("Could not load the level file \"" + path + "\".", "Load Error",
-                             box_ok | box_error);
+                               box_ok | box_error);
     return false;
   }
   uitracker.sceneSaved = false;

@@ -96,8 +96,8 @@ void PlayerPanel::loadSound(wxCommandEvent&) {
   if (!audioOut().open()) {
     std::string why = audioOut().whyNoDevice();
     editor_dialogs->messageBox("No sound device could be opened, so no sound can be loaded or "
-                             "played" + (why.empty() ? std::string() : " (" + why + ")") + ".",
-                             "Cannot Perform Operation", box_ok | box_warning);
+                               "played" + (why.empty() ? std::string() : " (" + why + ")") + ".",
+                               "Cannot Perform Operation", box_ok | box_warning);
     return;
   }
   std::string path = editor_dialogs->fileSelector("Load Sound File", "", "",
@@ -108,7 +108,7 @@ void PlayerPanel::loadSound(wxCommandEvent&) {
   if (!scene->loadSound(path.c_str(), &why))
     editor_dialogs->messageBox("Could not load the sound file \"" + path + "\": " + why +
                                  ".\nThe sound track stays as it was.",
-                             "Load Error", box_ok | box_error);
+                               "Load Error", box_ok | box_error);
 }
 
 void PlayerPanel::muteSound(wxCommandEvent&) {

@@ -316,7 +316,7 @@ bool PropertiesWindow::apply() {
   }
   if (invalid)
     editor_dialogs->messageBox("One or more of the values you entered was invalid and will not be used.",
-                             "Warning", box_ok | box_warning);
+                               "Warning", box_ok | box_warning);
   saveSettings();
   if (resized) {
     h.resizeMainWindow();
@@ -360,7 +360,7 @@ bool PropertiesWindow::setKey() {
   int row = hotKeys->GetSelection();
   if (!uitracker.setHotKey(row, key)) {
     editor_dialogs->messageBox("This hot key is already in use.", "Cannot set key",
-                             box_ok | box_warning);
+                               box_ok | box_warning);
     return false;
   }
   updateHotKeyRadioString(row, uitracker.getHotKey(row));

@@ -20,15 +20,6 @@
 #include "render/ui_resources.h"
 #include "support/fake_editor_dialogs.h"
 
-// Installs a fresh scripted fake for the guard's lifetime.
-class UiGuard {
-public:
-  FakeEditorDialogs ui;
-
-private:
-  EditorDialogsGuard installed_{&ui};
-};
-
 // Starts the toolkit once (log to stderr, failed assertions fail the test)
 // and the services of start-up; a new 2048 x 1234 scene is current.
 inline void startToolkit() {
@@ -53,6 +44,25 @@ inline void startToolkit() {
   if (!wxicon) wxicon = new WXIcon();
   startUp({"zv_app_test"});
 }
+
+// Installs a fresh scripted fake for the guard's lifetime. The toolkit starts
+// first: its start-up installs the toolkit's dialogs, which must not replace
+// the fake of a guard made before it.
+class UiGuard {
+public:
+  UiGuard() {
+    startToolkit();
+    previous_ = editor_dialogs;
+    editor_dialogs = &ui;
+  }
+  ~UiGuard() { editor_dialogs = previous_; }
+  UiGuard(const UiGuard&) = delete;
+  UiGuard& operator=(const UiGuard&) = delete;
+  FakeEditorDialogs ui;
+
+private:
+  EditorDialogs* previous_ = nullptr;
+};
 
 // The one main window of the test run, made by the hub's factory.
 inline MainWindow* testMainWindow() {

@@ -1,6 +1,7 @@
 // The console services of runs that nobody watches: every road that tells the
 // user something (the level column's messages, the edit canvas's boxes, the
-// SWF writer and the picture loader) ends on stderr, and no dialog is shown.
+// SWF writer, the picture loader and the main window's file commands) ends on
+// stderr, and no dialog is shown.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/commands.h"
 #include "app_fixture.h"
 #include "editor/editor_dialogs.h"
 #include "editor/timeline.h"
@@ -67,6 +69,29 @@ TEST_F(ConsoleServices, EveryMessageRoadWritesToStderrAndShowsNoDialog) {
   EXPECT_NE(err.find("Error: Too many frames for an SWF movie."), std::string::npos) << err;
   EXPECT_NE(err.find("Error: Failure to load console_bad_picture.png.\nImage format not "
                      "supported."),
+            std::string::npos)
+      << err;
+}
+
+// The file commands' question and error boxes: Close asks about the unsaved
+// scene (answered No, so it closes), a save to a folder that does not exist
+// reports its failure, and Open's selector is cancelled without a box.
+TEST_F(ConsoleServices, FileCommandBoxesWriteToStderrAndShowNoDialog) {
+  main_->closeScene();
+  uitracker.sceneSaved = false;
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(main_->runCommand(cmd_close_scene));
+  EXPECT_TRUE(uitracker.sceneSaved);  // closed without saving
+  EXPECT_FALSE(main_->saveScenePath("/no/such/folder/walk.zvs"));
+  EXPECT_FALSE(main_->runCommand(cmd_open_scene));
+  settle();
+  EXPECT_EQ(shownDialogs(), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(err.find("Message: Would you like to save the current scene?"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("Save Error: Could not save the scene file \"/no/such/folder/walk.zvs\"."),
             std::string::npos)
       << err;
 }
