@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/ui_services.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 #include "editor/ui/dialogs/dialog_parent.h"
 
@@ -108,7 +108,7 @@ bool NewSceneDialog::apply() {
       w = static_cast<int>(tw);
       h = static_cast<int>(th);
     } else {
-      uiServices()->messageBox(
+      editor_dialogs->messageBox(
           "One or more of the values you entered was invalid. The scene size will be 640 X 480.",
           "Warning", box_ok | box_warning);
       w = fallback_width;
@@ -161,7 +161,7 @@ bool ImageSequenceDialog::apply() {
   if (parseWhole(spacingText->GetValue(), &spacing) && spacing >= INT_MIN && spacing <= INT_MAX)
     scene->holdFrames = static_cast<int>(spacing);
   else
-    uiServices()->messageBox(
+    editor_dialogs->messageBox(
         "The spacing value you entered is invalid. It must be a positive whole number.",
         "Warning", box_ok | box_warning);
   return true;
@@ -214,13 +214,13 @@ bool ExportWindow::apply() {
   std::snprintf(uitracker.exportName, sizeof uitracker.exportName, "%s", name.c_str());
   int p = formatCombo->GetSelection();
   if (p < 0 || p >= export_format_count) {
-    uiServices()->messageBox("You must first choose an export format.", "Error",
-                             box_ok | box_error);
+    editor_dialogs->messageBox("You must first choose an export format.", "Error",
+                               box_ok | box_error);
     return false;
   }
   uitracker.exportFormat = p + 1;
-  std::string path = uiServices()->fileSelector("Export Animation", uitracker.exportName,
-                                                "All Files (*.*)|*.*", FileMode::save);
+  std::string path = editor_dialogs->fileSelector("Export Animation", uitracker.exportName, "",
+                                                    "All Files (*.*)|*.*", FileMode::save);
   if (path.empty()) return false;
   chosenPath = path;
   chosenFormat = p + 1;

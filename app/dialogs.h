@@ -1,6 +1,6 @@
 // The application's own modal dialogs. Each OK handler is `bool apply()`
 // (what the dialog does, callable without a modal loop) plus EndModal when the
-// dialog is modal. Boxes go through UiServices.
+// dialog is modal. Boxes go through `editor_dialogs`.
 #pragma once
 
 #include <wx/dialog.h>

@@ -1,8 +1,8 @@
 // The playback, export and prompt loops installed in the hub: the toolkit's
-// clock and pump, the hub's state and windows, messages through UiServices.
+// clock and pump, the hub's state and windows, messages through the installed dialogs.
 #include "app/loops_host.h"
 
-#include "app/ui_services.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 #include "editor/hub/hub_loops.h"
 #include "render/playback/toolkit_loop_host.h"
@@ -34,7 +34,7 @@ public:
     if (uitracker.windows) uitracker.windows->setPlayButton(playing);
   }
   void showMessage(const char* title, const char* text) override {
-    uiServices()->messageBox(text, title, box_ok | box_error);
+    editor_dialogs->messageBox(text, title, box_ok | box_error);
   }
 };
 

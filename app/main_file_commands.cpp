@@ -29,7 +29,7 @@ void statusf(const char* format, const char* name, int w, int h) {
   uitracker.setStatusText(text);
 }
 
-void noticeBox(const char* text) { uiServices()->messageBox(text, "Message", box_ok); }
+void noticeBox(const char* text) { editor_dialogs->messageBox(text, "Message", box_ok); }
 
 bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
@@ -37,8 +37,8 @@ bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 
 
 bool MainWindow::promptToSave() {
   if (uitracker.sceneSaved || !scene) return true;
-  BoxAnswer answer = uiServices()->messageBox("Would you like to save the current scene?",
-                                              "Message", box_yes_no | box_cancel);
+  BoxAnswer answer = editor_dialogs->messageBox("Would you like to save the current scene?",
+                                                "Message", box_yes_no | box_cancel);
   // Cancel, and a box closed without an answer, keep the unsaved work.
   if (answer == BoxAnswer::no) return true;
   if (answer != BoxAnswer::yes) return false;
@@ -98,8 +98,8 @@ bool MainWindow::closeScene() {
 
 bool MainWindow::openScene() {
   if (!promptToSave()) return false;
-  std::string path = uiServices()->fileSelector("Open Zelvanor Scene", last_open_path,
-                                                scene_wildcard, FileMode::open);
+  std::string path = editor_dialogs->fileSelector("Open Zelvanor Scene", last_open_path, "",
+                                                    scene_wildcard, FileMode::open_existing);
   if (path.empty()) return false;
   last_open_path = path;
   return openScenePath(path);
@@ -152,7 +152,7 @@ bool MainWindow::openScenePath(const std::string& path) {
   uitracker.updateSceneWindows();
   if (!loaded) {
     repaintNow(this);
-    uiServices()->messageBox(error, "Error", box_ok | box_error);
+    editor_dialogs->messageBox(error, "Error", box_ok | box_error);
   }
   return loaded;
 }
@@ -164,8 +164,8 @@ bool MainWindow::saveScene() {
     return false;
   }
   if (!writeSceneFile(scene, scene->fileName)) {
-    uiServices()->messageBox("Could not save the scene file \"" + scene->fileName + "\".",
-                             "Save Error", box_ok | box_error);
+    editor_dialogs->messageBox("Could not save the scene file \"" + scene->fileName + "\".",
+                               "Save Error", box_ok | box_error);
     return false;
   }
   uitracker.sceneSaved = true;
@@ -179,14 +179,14 @@ bool MainWindow::saveSceneAs() {
     noticeBox("A scene must first be loaded.");
     return false;
   }
-  std::string path = uiServices()->fileSelector("Save Zelvanor Scene", scene->fileName,
-                                                scene_wildcard, FileMode::save);
+  std::string path = editor_dialogs->fileSelector("Save Zelvanor Scene", scene->fileName, "",
+                                                    scene_wildcard, FileMode::save);
   if (path.empty()) return false;
   std::string name = sceneFileName(path);
   // The selector asked about the name as typed; the extension may make it the
   // name of another file that exists.
   if (name != path && fileExists(name)) {
-    BoxAnswer answer = uiServices()->messageBox(
+    BoxAnswer answer = editor_dialogs->messageBox(
         "The file \"" + name + "\" already exists.\nDo you want to replace it?", "Warning",
         box_yes_no | box_warning);
     if (answer != BoxAnswer::yes) return false;
@@ -199,8 +199,8 @@ bool MainWindow::saveScenePath(const std::string& path) {
   std::string oldName = scene->fileName;
   if (!writeSceneFile(scene, path)) {
     scene->fileName = oldName;
-    uiServices()->messageBox("Could not save the scene file \"" + path + "\".", "Save Error",
-                             box_ok | box_error);
+    editor_dialogs->messageBox("Could not save the scene file \"" + path + "\".", "Save Error",
+                               box_ok | box_error);
     return false;
   }
   sceneHasFile = true;
@@ -215,15 +215,15 @@ bool MainWindow::importLevel() {
     noticeBox("A scene must first be opened.");
     return false;
   }
-  std::string path = uiServices()->fileSelector("Import a Zelvanor Level", last_import_path,
-                                                level_wildcard, FileMode::open);
+  std::string path = editor_dialogs->fileSelector("Import a Zelvanor Level", last_import_path, "",
+                                                    level_wildcard, FileMode::open_existing);
   if (path.empty()) return false;
   last_import_path = path;
   size_t before = scene->levels.size();
   scene->addObject(path.c_str());
   if (scene->levels.size() == before) {
-    uiServices()->messageBox("Could not load the level file \"" + path + "\".", "Load Error",
-                             box_ok | box_error);
+    editor_dialogs->messageBox("Could not load the level file \"" + path + "\".", "Load Error",
+                               box_ok | box_error);
     return false;
   }
   uitracker.sceneSaved = false;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/ui_services.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub/hub_windows.h"
 
 class wxMenu;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/floating_tools.h"
-#include "app/ui_services.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 
 wxBEGIN_EVENT_TABLE(PlayerPanel, wxPanel)
@@ -76,7 +76,7 @@ double PlayerPanel::getFps() {
     if (scene) scene->fps = fps;
     return fps;
   }
-  uiServices()->messageBox(
+  editor_dialogs->messageBox(
       "You must supply a rational number greater than zero for the \"Frames per second\" field.",
       "Message", box_ok);
   return -1.0;
@@ -88,26 +88,27 @@ void PlayerPanel::stopLoopIfRunning() {
 
 void PlayerPanel::loadSound(wxCommandEvent&) {
   if (!scene) {
-    uiServices()->messageBox("A scene must first be opened.", "Message", box_ok);
+    editor_dialogs->messageBox("A scene must first be opened.", "Message", box_ok);
     return;
   }
   uitracker.reset();
   // Without a device no file can help: say so before a file is chosen.
   if (!audioOut().open()) {
     std::string why = audioOut().whyNoDevice();
-    uiServices()->messageBox("No sound device could be opened, so no sound can be loaded or "
-                             "played" + (why.empty() ? std::string() : " (" + why + ")") + ".",
-                             "Cannot Perform Operation", box_ok | box_warning);
+    editor_dialogs->messageBox("No sound device could be opened, so no sound can be loaded or "
+                               "played" + (why.empty() ? std::string() : " (" + why + ")") + ".",
+                               "Cannot Perform Operation", box_ok | box_warning);
     return;
   }
-  std::string path = uiServices()->fileSelector("Load Sound File", "", "WAV files (*.wav)|*.wav",
-                                                FileMode::open);
+  std::string path = editor_dialogs->fileSelector("Load Sound File", "", "",
+                                                    "WAV files (*.wav)|*.wav",
+                                                    FileMode::open_existing);
   if (path.empty()) return;
   std::string why;
   if (!scene->loadSound(path.c_str(), &why))
-    uiServices()->messageBox("Could not load the sound file \"" + path + "\": " + why +
+    editor_dialogs->messageBox("Could not load the sound file \"" + path + "\": " + why +
                                  ".\nThe sound track stays as it was.",
-                             "Load Error", box_ok | box_error);
+                               "Load Error", box_ok | box_error);
 }
 
 void PlayerPanel::muteSound(wxCommandEvent&) {

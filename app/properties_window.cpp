@@ -17,7 +17,7 @@
 
 #include "app/dialogs.h"
 #include "app/settings_hooks.h"
-#include "app/ui_services.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 #include "editor/ui/dialogs/dialog_parent.h"
 
@@ -315,8 +315,8 @@ bool PropertiesWindow::apply() {
     else h.optionFlags &= ~b.bit;
   }
   if (invalid)
-    uiServices()->messageBox("One or more of the values you entered was invalid and will not be used.",
-                             "Warning", box_ok | box_warning);
+    editor_dialogs->messageBox("One or more of the values you entered was invalid and will not be used.",
+                               "Warning", box_ok | box_warning);
   saveSettings();
   if (resized) {
     h.resizeMainWindow();
@@ -334,7 +334,7 @@ void PropertiesWindow::OnOK(wxCommandEvent&) {
 }
 
 bool PropertiesWindow::resetToDefaults() {
-  BoxAnswer answer = uiServices()->messageBox(
+  BoxAnswer answer = editor_dialogs->messageBox(
       "This will reset all the user defined settings to their default values.\nIt will NOT "
       "change the scene and camera dimensions and the frame rate.\nAre you sure you want to "
       "continue?",
@@ -359,8 +359,8 @@ bool PropertiesWindow::setKey() {
   int key = text.empty() ? 0 : std::tolower(static_cast<int>(text[0].GetValue()));
   int row = hotKeys->GetSelection();
   if (!uitracker.setHotKey(row, key)) {
-    uiServices()->messageBox("This hot key is already in use.", "Cannot set key",
-                             box_ok | box_warning);
+    editor_dialogs->messageBox("This hot key is already in use.", "Cannot set key",
+                               box_ok | box_warning);
     return false;
   }
   updateHotKeyRadioString(row, uitracker.getHotKey(row));

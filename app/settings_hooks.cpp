@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/ui_services.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 
 std::string bundlePath() {
@@ -46,7 +46,7 @@ void saveSettings() {
                      "\": " + why + ".";
   if (text == last_told) return;
   last_told = text;
-  uiServices()->messageBox(text, "Warning", box_ok | box_warning);
+  editor_dialogs->messageBox(text, "Warning", box_ok | box_warning);
 }
 
 void loadSettings() {

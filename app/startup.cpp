@@ -7,9 +7,8 @@
 #include "app/main_window.h"
 #include "app/scene_files.h"
 #include "app/settings_hooks.h"
-#include "app/ui_services.h"
-#include "editor/hub.h"
 #include "editor/dialogs/editor_dialogs.h"
+#include "editor/hub.h"
 #include "editor/ui/dialogs/wx_editor_dialogs.h"
 #include "render/images.h"
 #include "render/sound/sound_sdl.h"
@@ -37,18 +36,6 @@ public:
   bool askImageSequence() override {
     ImageSequenceDialog dialog;
     return dialog.ShowModal() == wxID_OK && scene && scene->holdFrames >= 0;
-  }
-};
-
-// For runs that nobody watches: every box goes to the console services
-// (stderr), every picker and question is cancelled.
-class ConsoleEditorDialogs : public NullEditorDialogs {
-public:
-  void message(const std::string& text, const std::string& title) override {
-    uiServices()->messageBox(text, title, box_ok);
-  }
-  void notice(const std::string& text, const std::string& title, bool warning) override {
-    uiServices()->messageBox(text, title, box_ok | (warning ? box_warning : 0));
   }
 };
 
@@ -82,7 +69,6 @@ void installServices() {
 
 void installConsoleServices() {
   static ConsoleEditorDialogs console_dialogs;
-  setUiServices(consoleUiServices());
   editor_dialogs = &console_dialogs;
 }
 
@@ -93,7 +79,7 @@ bool startUp(const std::vector<std::string>& args) {
   if (args.size() > 1) {
     opened = readSceneFile(scene, args[1]);
     if (!opened)
-      uiServices()->messageBox(openErrorText(*scene, args[1]), "Error", box_ok | box_error);
+      editor_dialogs->messageBox(openErrorText(*scene, args[1]), "Error", box_ok | box_error);
   }
   if (!opened) {
     scene->newScene(new_scene_width, new_scene_height, new_scene_width, new_scene_height);

@@ -17,8 +17,8 @@ PreparedArgs prepareArgs(const std::vector<std::string>& args);
 // Image loader, sound device, the hub as the model's host, the main window
 // factory, the playback and prompt loops and the SWF writer. Called once, before the first scene is made.
 void installServices();
-// Replaces every message box, question and picker (the editor's and the
-// application's) with answers that show nothing: boxes are written to stderr
+// Installs the console dialogs (ConsoleEditorDialogs) in place of the
+// toolkit's, so that nothing shows: boxes are written to stderr
 // as "<title>: <text>" and answered OK or No, pickers and entries cancelled.
 // For runs that nobody watches; call after installServices.
 void installConsoleServices();

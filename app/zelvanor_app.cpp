@@ -19,7 +19,6 @@
 #include "app/main_window.h"
 #include "app/settings_hooks.h"
 #include "app/startup.h"
-#include "app/ui_services.h"
 #include "editor/hub.h"
 #include "render/ui_resources.h"
 

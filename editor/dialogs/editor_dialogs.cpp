@@ -2,12 +2,26 @@
 
 #include <cstdio>
 
-void NullEditorDialogs::message(const std::string& text, const std::string& title) {
-  std::printf("%s: %s\n", title.c_str(), text.c_str());
+namespace {
+
+BoxAnswer writeBox(std::FILE* out, const std::string& text, const std::string& title,
+                   unsigned style) {
+  std::fprintf(out, "%s: %s\n", title.c_str(), text.c_str());
+  return (style & box_yes_no) ? BoxAnswer::no : BoxAnswer::ok;
 }
 
-namespace {
 NullEditorDialogs null_editor_dialogs;
+
+}  // namespace
+
+BoxAnswer NullEditorDialogs::messageBox(const std::string& text, const std::string& title,
+                                        unsigned style) {
+  return writeBox(stdout, text, title, style);
+}
+
+BoxAnswer ConsoleEditorDialogs::messageBox(const std::string& text, const std::string& title,
+                                           unsigned style) {
+  return writeBox(stderr, text, title, style);
 }
 
 EditorDialogs* editor_dialogs = &null_editor_dialogs;

@@ -1,7 +1,8 @@
-// What the editor asks of the user outside its own windows: message boxes,
-// file and entry dialogs and pop-up menus. Commands call the installed
-// services (`editor_dialogs`); the toolkit's implementation lives with the
-// windows (editor/ui), and tests install a fake that scripts the answers.
+// What the program tells and asks the user outside its own windows: message
+// boxes, file, entry and colour dialogs and pop-up menus. Every command calls
+// the installed services (`editor_dialogs`); the toolkit's implementation
+// lives with the windows (editor/ui), runs that nobody watches install a
+// console version, and tests install a fake that scripts the answers.
 // No toolkit type appears here.
 #pragma once
 
@@ -30,23 +31,39 @@ struct MenuLayout {
   }
 };
 
+// Buttons and icons of a message box, combined with |.
+constexpr unsigned box_ok = 0x1;
+constexpr unsigned box_yes_no = 0x2;
+constexpr unsigned box_cancel = 0x4;
+constexpr unsigned box_warning = 0x10;
+constexpr unsigned box_error = 0x20;
+
+// Answers of a message box.
+enum class BoxAnswer { ok, yes, no, cancel };
+
+// File dialog kinds: open (any name may be typed), open an existing file
+// only, save (asks before overwriting).
+enum class FileMode { open, open_existing, save };
+
 class EditorDialogs {
 public:
   virtual ~EditorDialogs() = default;
 
+  // A message box with the buttons and icon of `style`; the button pressed.
+  virtual BoxAnswer messageBox(const std::string& text, const std::string& title,
+                               unsigned style) = 0;
   // A message box with an OK button.
-  virtual void message(const std::string& text, const std::string& title) = 0;
-  // A message box with an OK button and, when `warning`, an exclamation icon.
-  // The default shows it as a plain message.
-  virtual void notice(const std::string& text, const std::string& title, bool warning) {
-    (void)warning;
-    message(text, title);
+  void message(const std::string& text, const std::string& title) {
+    messageBox(text, title, box_ok);
   }
-  // A file dialog; the chosen path, or "" when cancelled. save: a save dialog
-  // that asks before overwriting, else an open dialog.
+  // A message box with an OK button and, when `warning`, a warning icon.
+  void notice(const std::string& text, const std::string& title, bool warning) {
+    messageBox(text, title, box_ok | (warning ? box_warning : 0));
+  }
+  // A file dialog; the chosen path, or "" when cancelled.
   virtual std::string fileSelector(const std::string& title, const std::string& defaultName,
                                    const std::string& extension, const std::string& wildcard,
-                                   bool save) = 0;
+                                   FileMode mode) = 0;
   // A text entry dialog prefilled with `initial`; false when cancelled.
   virtual bool textEntry(const std::string& message, const std::string& title,
                          const std::string& initial, std::string* answer) = 0;
@@ -68,13 +85,15 @@ public:
   }
 };
 
-// Without a display: messages go to standard output and every question is
+// Without a display: boxes go to standard output as "<title>: <text>" and
+// are answered OK (No where the box asks Yes or No); every other question is
 // answered by cancelling.
 class NullEditorDialogs : public EditorDialogs {
 public:
-  void message(const std::string& text, const std::string& title) override;
+  BoxAnswer messageBox(const std::string& text, const std::string& title,
+                       unsigned style) override;
   std::string fileSelector(const std::string&, const std::string&, const std::string&,
-                           const std::string&, bool) override {
+                           const std::string&, FileMode) override {
     return "";
   }
   bool textEntry(const std::string&, const std::string&, const std::string&,
@@ -87,6 +106,14 @@ public:
   }
   bool askImageSequence() override { return false; }
   int popupMenu(const MenuLayout&) override { return -1; }
+};
+
+// For runs that nobody watches (ZV_CONSOLE_UI=1): the same answers, with the
+// boxes written to standard error.
+class ConsoleEditorDialogs : public NullEditorDialogs {
+public:
+  BoxAnswer messageBox(const std::string& text, const std::string& title,
+                       unsigned style) override;
 };
 
 // The installed services, never null (a NullEditorDialogs until the application

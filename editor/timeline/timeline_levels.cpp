@@ -189,7 +189,8 @@ void LevelColumn::saveObjectAs() {
     return;
   }
   std::string chosen = editor_dialogs->fileSelector("Save Zelvanor Level", level->fileName, "zvl",
-                                                 "Zelvanor Level files (*.zvl)|*.zvl", true);
+                                                    "Zelvanor Level files (*.zvl)|*.zvl",
+                                                    FileMode::save);
   if (chosen.empty()) return;
   std::string path = levelFileName(chosen);
   // A failed write must not pass for a saved level.
@@ -250,7 +251,7 @@ void LevelColumn::loadImage() {
     return;
   }
   std::string path = editor_dialogs->fileSelector("Load Image(s) to Level", "", "",
-                                               "Image file (*.*)|*.*", false);
+                                                  "Image file (*.*)|*.*", FileMode::open);
   if (path.empty()) return;
   std::printf("Files to load: %s\n", path.c_str());
   // Only a number in the file's own name makes a sequence, not one in a folder.

@@ -1,5 +1,5 @@
 // One toolkit start and one main window for the in-process tests, and a
-// scripted UiServices that records every box and selector.
+// scripted fake of the dialogs that records every box and selector.
 #pragma once
 
 #include <wx/app.h>
@@ -17,51 +17,9 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "app/ui_services.h"
 #include "editor/hub.h"
 #include "render/ui_resources.h"
-
-class ScriptedUi : public UiServices {
-public:
-  struct Box {
-    std::string title, text;
-  };
-  std::vector<Box> boxes;
-  std::vector<std::string> selectorTitles;
-  std::deque<BoxAnswer> answers;     // next box answers; OK or No when empty
-  std::deque<std::string> paths;     // next selector answers; cancelled when empty
-
-  BoxAnswer messageBox(const std::string& text, const std::string& title,
-                       unsigned style) override {
-    boxes.push_back({title, text});
-    if (!answers.empty()) {
-      BoxAnswer a = answers.front();
-      answers.pop_front();
-      return a;
-    }
-    return (style & box_yes_no) ? BoxAnswer::no : BoxAnswer::ok;
-  }
-  std::string fileSelector(const std::string& title, const std::string&, const std::string&,
-                           FileMode) override {
-    selectorTitles.push_back(title);
-    if (paths.empty()) return std::string();
-    std::string p = paths.front();
-    paths.pop_front();
-    return p;
-  }
-  bool textEntry(const std::string&, const std::string&, const std::string&,
-                 std::string*) override {
-    return false;
-  }
-};
-
-// Installs a fresh ScriptedUi for the guard's lifetime.
-class UiGuard {
-public:
-  UiGuard() { setUiServices(&ui); }
-  ~UiGuard() { setUiServices(nullptr); }
-  ScriptedUi ui;
-};
+#include "support/fake_editor_dialogs.h"
 
 // Starts the toolkit once (log to stderr, failed assertions fail the test)
 // and the services of start-up; a new 2048 x 1234 scene is current.
@@ -87,6 +45,25 @@ inline void startToolkit() {
   if (!wxicon) wxicon = new WXIcon();
   startUp({"zv_app_test"});
 }
+
+// Installs a fresh scripted fake for the guard's lifetime. The toolkit starts
+// first: its start-up installs the toolkit's dialogs, which must not replace
+// the fake of a guard made before it.
+class UiGuard {
+public:
+  UiGuard() {
+    startToolkit();
+    previous_ = editor_dialogs;
+    editor_dialogs = &ui;
+  }
+  ~UiGuard() { editor_dialogs = previous_; }
+  UiGuard(const UiGuard&) = delete;
+  UiGuard& operator=(const UiGuard&) = delete;
+  FakeEditorDialogs ui;
+
+private:
+  EditorDialogs* previous_ = nullptr;
+};
 
 // The one main window of the test run, made by the hub's factory.
 inline MainWindow* testMainWindow() {

@@ -1,6 +1,7 @@
 // The console services of runs that nobody watches: every road that tells the
 // user something (the level column's messages, the edit canvas's boxes, the
-// SWF writer and the picture loader) ends on stderr, and no dialog is shown.
+// SWF writer, the picture loader and the main window's file commands) ends on
+// stderr, and no dialog is shown.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/commands.h"
 #include "app_fixture.h"
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/timeline/timeline.h"
@@ -35,7 +37,6 @@ protected:
   }
   void TearDown() override {
     editor_dialogs = saved_;
-    setUiServices(nullptr);
   }
   MainWindow* main_ = nullptr;
   EditorDialogs* saved_ = nullptr;
@@ -72,14 +73,37 @@ TEST_F(ConsoleServices, EveryMessageRoadWritesToStderrAndShowsNoDialog) {
       << err;
 }
 
+// The file commands' question and error boxes: Close asks about the unsaved
+// scene (answered No, so it closes), a save to a folder that does not exist
+// reports its failure, and Open's selector is cancelled without a box.
+TEST_F(ConsoleServices, FileCommandBoxesWriteToStderrAndShowNoDialog) {
+  main_->closeScene();
+  uitracker.sceneSaved = false;
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(main_->runCommand(cmd_close_scene));
+  EXPECT_TRUE(uitracker.sceneSaved);  // closed without saving
+  EXPECT_FALSE(main_->saveScenePath("/no/such/folder/walk.zvs"));
+  EXPECT_FALSE(main_->runCommand(cmd_open_scene));
+  settle();
+  EXPECT_EQ(shownDialogs(), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(err.find("Message: Would you like to save the current scene?"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("Save Error: Could not save the scene file \"/no/such/folder/walk.zvs\"."),
+            std::string::npos)
+      << err;
+}
+
 TEST_F(ConsoleServices, PickersAndQuestionsAreCancelled) {
-  EXPECT_EQ(editor_dialogs->fileSelector("t", "a", "zvl", "*.zvl", true), "");
+  EXPECT_EQ(editor_dialogs->fileSelector("t", "a", "zvl", "*.zvl", FileMode::save), "");
   std::string answer;
   EXPECT_FALSE(editor_dialogs->textEntry("m", "t", "x", &answer));
   EXPECT_EQ(editor_dialogs->numberEntry("m", "p", "t", 3, 1, 9), -1);
   EXPECT_FALSE(editor_dialogs->askImageSequence());
   EXPECT_EQ(editor_dialogs->popupMenu(MenuLayout()), -1);
-  EXPECT_EQ(uiServices()->messageBox("Save changes?", "Question", box_yes_no), BoxAnswer::no);
+  EXPECT_EQ(editor_dialogs->messageBox("Save changes?", "Question", box_yes_no), BoxAnswer::no);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void exposeTimeline(MainWindow* main) {
 // Scripted answers. While the error box is up, the timeline is asked to
 // follow the scene (as any request of another window may ask it) and the
 // windows are repainted as the box's appearance repaints them, then read back.
-class BoxWatcher : public ScriptedUi {
+class BoxWatcher : public FakeEditorDialogs {
 public:
   MainWindow* main = nullptr;
   Views whileUp;
@@ -79,7 +79,7 @@ public:
       exposeTimeline(main);
       whileUp = grabViews(main);
     }
-    return ScriptedUi::messageBox(text, title, style);
+    return FakeEditorDialogs::messageBox(text, title, style);
   }
 };
 
@@ -123,11 +123,12 @@ TEST(FailedOpen, TheKeptSceneShowsWhileTheBoxIsUpAndRightAfterOk) {
 
   BoxWatcher watcher;
   watcher.main = main;
-  setUiServices(&watcher);
   watcher.answers.push_back(BoxAnswer::no);  // the save question
   watcher.paths.push_back(damaged);
-  EXPECT_FALSE(main->runCommand(cmd_open_scene));
-  setUiServices(nullptr);
+  {
+    EditorDialogsGuard installed(&watcher);
+    EXPECT_FALSE(main->runCommand(cmd_open_scene));
+  }
   exposeTimeline(main);  // where the box was
   Views afterOk = grabViews(main);
   save(before, "before");

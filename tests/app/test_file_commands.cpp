@@ -86,7 +86,7 @@ TEST(MainWindowImports, ImagesGoIntoANewCurrentImageLevel) {
     size_t before = scene->levels.size();
     FakeEditorDialogs dialogs;
     EditorDialogsGuard installed(&dialogs);
-    if (!c.file.empty()) dialogs.files.push_back(folder.file(c.file));
+    if (!c.file.empty()) dialogs.paths.push_back(folder.file(c.file));
     dialogs.sequences.push_back(c.wholeSequence);
     EXPECT_TRUE(main->runCommand(cmd_import_images));
     ASSERT_EQ(scene->levels.size(), before + 1);
@@ -95,9 +95,9 @@ TEST(MainWindowImports, ImagesGoIntoANewCurrentImageLevel) {
     EXPECT_EQ(scene->currObject, level);
     EXPECT_EQ(keyCount(level), c.keys);
     EXPECT_FALSE(uitracker.sceneSaved);
-    ASSERT_EQ(dialogs.fileTitles.size(), 1u);
-    EXPECT_EQ(dialogs.fileTitles[0], "Load Image(s) to Level");
-    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(dialogs.selectorTitles.size(), 1u);
+    EXPECT_EQ(dialogs.selectorTitles[0], "Load Image(s) to Level");
+    EXPECT_TRUE(dialogs.boxes.empty());
   }
   main->closeScene();
 }

@@ -258,13 +258,13 @@ TEST_F(LayersWindow, DraggingRowsMovesNodesAsMoveNodeDoes) {
     std::string before = tree();
     std::string want = c.op ? expectedTree(c.op) : c.literal ? c.literal : before;
     int taken = snapshots(first);
-    dialogs.messages.clear();
+    dialogs.boxes.clear();
     drag(c.from, c.to);
     EXPECT_EQ(tree(), want);
     bool moves = want != before;
     EXPECT_EQ(snapshots(first) - taken, moves ? 1 : 0);
-    EXPECT_EQ(dialogs.messages.size(), moves ? 0u : 1u);
-    for (const std::string& m : dialogs.messages)
+    EXPECT_EQ(dialogs.boxes.size(), moves ? 0u : 1u);
+    for (const std::string& m : dialogs.messages())
       EXPECT_EQ(m,
                 "Cannot Perform Operation: Currently you cannot sort layers between different "
                 "objects.\nStay tooned for this exciting feature in future versions of "

@@ -265,23 +265,22 @@ TEST(SaveQuestion, ClosingTheRealBoxIsCancel) {
   MainWindow* main = testMainWindow();
   GtkCalls gtk;
   ASSERT_TRUE(gtk.ok());
-  setUiServices(nullptr);
-  UiServices* toolkit = uiServices();
+  EditorDialogs* toolkit = editor_dialogs;
   for (const Command& command : commands) {
     SCOPED_TRACE(command.name);
     Unsaved work = makeUnsavedWork(main);
     // The toolkit's boxes, scripted selectors (none may show).
-    class RealBoxes : public ScriptedUi {
+    class RealBoxes : public FakeEditorDialogs {
     public:
-      UiServices* toolkit = nullptr;
+      EditorDialogs* toolkit = nullptr;
       BoxAnswer messageBox(const std::string& text, const std::string& title,
                            unsigned style) override {
-        ScriptedUi::messageBox(text, title, style);
+        FakeEditorDialogs::messageBox(text, title, style);
         return toolkit->messageBox(text, title, style);
       }
     } boxes;
     boxes.toolkit = toolkit;
-    setUiServices(&boxes);
+    editor_dialogs = &boxes;
     // Closes the box once it shows; New's dialog, were it to follow, is
     // cancelled and counted.
     int tries = 0;
@@ -306,7 +305,7 @@ TEST(SaveQuestion, ClosingTheRealBoxIsCancel) {
       EXPECT_FALSE(name == "New" ? main->runCommand(cmd_new_scene) : command.run(main));
     }
     closer.Stop();
-    setUiServices(nullptr);
+    editor_dialogs = toolkit;
     EXPECT_TRUE(closed) << "no message box was found";
     EXPECT_FALSE(dialogShown);
     ASSERT_EQ(boxes.boxes.size(), 1u);

@@ -100,7 +100,7 @@ TEST(TimelinePane, LevelsBeyondThePaneAreReachedThroughItsScrollBar) {
   {
     FakeEditorDialogs dialogs;
     EditorDialogsGuard installed(&dialogs);
-    dialogs.files.push_back(folder.file("walk01.png"));
+    dialogs.paths.push_back(folder.file("walk01.png"));
     dialogs.sequences.push_back(true);
     int length = scene->timeLength;
     ASSERT_TRUE(main->runCommand(cmd_import_images));

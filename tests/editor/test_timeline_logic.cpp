@@ -343,7 +343,7 @@ TEST_F(Timeline, LevelCommandsChangeTheScene) {
   for (int id : {cmd_rename_level, cmd_duplicate_level, cmd_delete_level, cmd_save_level,
                  cmd_load_image})
     column.command(id);
-  EXPECT_EQ(ui.messages,
+  EXPECT_EQ(ui.messages(),
             (std::vector<std::string>{
                 "Rename Error: An object must be selected to have it's name changed.",
                 "Duplication Error: An object must first be selected to be duplicated.",
@@ -357,23 +357,23 @@ TEST_F(Timeline, SavedLevelGetsOneZvlEndingAndLoadsBack) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   ZVBaseObject* l = pencil("K0 5000 K1", 0);
-  ui.files = {(folder / "lvl.ZVL").string()};
+  ui.paths = {(folder / "lvl.ZVL").string()};
   column.command(cmd_save_level);
-  EXPECT_EQ(ui.fileTitles, std::vector<std::string>{"Save Zelvanor Level"});
+  EXPECT_EQ(ui.selectorTitles, std::vector<std::string>{"Save Zelvanor Level"});
   std::string written = (folder / "lvl.zvl").string();
   ASSERT_TRUE(std::filesystem::exists(written));
   // Once the level's own block is written, the file loads back as the same level.
-  if (ui.messages.empty()) {
+  if (ui.boxes.empty()) {
     ZVBaseObject* loaded = guard->addObject(written.c_str());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(entries(loaded), entries(l));
   }
-  ui.messages.clear();
+  ui.boxes.clear();
   // A folder that does not exist: the failure is reported.
-  ui.files = {(folder / "none" / "x").string()};
+  ui.paths = {(folder / "none" / "x").string()};
   column.command(cmd_save_level);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].rfind("Save Error: ", 0), 0u);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.messages()[0].rfind("Save Error: ", 0), 0u);
   std::filesystem::remove_all(folder);
 }
 
@@ -458,12 +458,12 @@ TEST_F(Timeline, LoadImageTakesANumberedSequenceWhenAsked) {
   guard->setCurrObject(images->id);
   guard->holdFrames = 0;
   int keys = static_cast<int>(images->keyFrames.size());
-  ui.files = {(folder / "img0001.ppm").string()};
+  ui.paths = {(folder / "img0001.ppm").string()};
   ui.sequences = {true};
   column.command(cmd_load_image);
   EXPECT_EQ(static_cast<int>(images->keyFrames.size()), keys + 3);
   // Declined: only the chosen picture.
-  ui.files = {(folder / "img0002.ppm").string()};
+  ui.paths = {(folder / "img0002.ppm").string()};
   ui.sequences = {false};
   column.command(cmd_load_image);
   EXPECT_EQ(static_cast<int>(images->keyFrames.size()), keys + 4);
@@ -474,7 +474,7 @@ TEST_F(Timeline, LoadImageTakesANumberedSequenceWhenAsked) {
   ASSERT_TRUE(writeFlatPPM((numbered / "bg.ppm").string(), 4, 4, 1, 2, 3));
   std::filesystem::create_directories(folder / "take3");
   ASSERT_TRUE(writeFlatPPM((folder / "take3" / "bg.ppm").string(), 4, 4, 1, 2, 3));
-  ui.files = {(numbered / "bg.ppm").string()};
+  ui.paths = {(numbered / "bg.ppm").string()};
   ui.sequences = {true};
   column.command(cmd_load_image);
   EXPECT_EQ(static_cast<int>(images->keyFrames.size()), keys + 5);

@@ -1,6 +1,7 @@
-// A scripted EditorDialogs: messages and menus are recorded, and each question
-// takes the next scripted answer (an empty script answers by cancelling).
-// EditorDialogsGuard installs one for a test's lifetime.
+// A scripted EditorDialogs: boxes, dialog titles and menus are recorded, and
+// each question takes the next scripted answer (an empty script answers by
+// cancelling; a box with an empty script is answered OK, or No where it asks
+// Yes or No). EditorDialogsGuard installs one for a test's lifetime.
 #pragma once
 
 #include <deque>
@@ -11,24 +12,37 @@
 
 class FakeEditorDialogs : public EditorDialogs {
 public:
-  std::vector<std::string> messages;  // "title: text"
+  struct Box {
+    std::string title, text;
+  };
+  std::vector<Box> boxes;               // every box shown
+  std::deque<BoxAnswer> answers;        // answers of boxes
   std::vector<MenuLayout> menus;        // every menu shown
-  std::deque<std::string> files;      // answers of file dialogs ("" cancels)
+  std::deque<std::string> paths;      // answers of file dialogs ("" cancels)
   std::deque<std::string> texts;      // answers of text entries
   std::deque<long> numbers;           // answers of number entries (-1 cancels)
   std::deque<bool> sequences;         // answers of the sequence question
   std::deque<int> menuChoices;        // ids chosen from menus (-1 none)
   std::deque<Color> colours;          // colours chosen (an empty script cancels)
   std::vector<std::vector<Color>> colourCustoms;  // custom colours each chooser was given
-  std::vector<std::string> fileTitles;  // titles of the file dialogs shown
+  std::vector<std::string> selectorTitles;  // titles of the file dialogs shown
 
-  void message(const std::string& text, const std::string& title) override {
-    messages.push_back(title + ": " + text);
+  // Every box shown, as "title: text".
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const Box& box : boxes) out.push_back(box.title + ": " + box.text);
+    return out;
+  }
+
+  BoxAnswer messageBox(const std::string& text, const std::string& title,
+                       unsigned style) override {
+    boxes.push_back({title, text});
+    return take(answers, (style & box_yes_no) ? BoxAnswer::no : BoxAnswer::ok);
   }
   std::string fileSelector(const std::string& title, const std::string&, const std::string&,
-                           const std::string&, bool) override {
-    fileTitles.push_back(title);
-    return take(files, std::string());
+                           const std::string&, FileMode) override {
+    selectorTitles.push_back(title);
+    return take(paths, std::string());
   }
   bool textEntry(const std::string&, const std::string&, const std::string&,
                  std::string* answer) override {

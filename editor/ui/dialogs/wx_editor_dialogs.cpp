@@ -19,21 +19,31 @@ std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 }  // namespace
 
-void WxEditorDialogs::message(const std::string& body, const std::string& title) {
-  wxMessageBox(text(body), text(title), wxOK, dialogParent());
-}
-
-void WxEditorDialogs::notice(const std::string& body, const std::string& title, bool warning) {
-  wxMessageBox(text(body), text(title), wxOK | (warning ? wxICON_EXCLAMATION : 0),
-               dialogParent());
+BoxAnswer WxEditorDialogs::messageBox(const std::string& body, const std::string& title,
+                                      unsigned style) {
+  long flags = (style & box_yes_no) ? wxYES_NO : wxOK;
+  if (style & box_cancel) flags |= wxCANCEL;
+  if (style & box_warning) flags |= wxICON_WARNING;
+  if (style & box_error) flags |= wxICON_ERROR;
+  switch (wxMessageBox(text(body), text(title), flags, dialogParent())) {
+    case wxYES: return BoxAnswer::yes;
+    case wxNO: return BoxAnswer::no;
+    case wxCANCEL: return BoxAnswer::cancel;
+    default: return BoxAnswer::ok;
+  }
 }
 
 std::string WxEditorDialogs::fileSelector(const std::string& title, const std::string& defaultName,
-                                       const std::string& extension, const std::string& wildcard,
-                                       bool save) {
-  int flags = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : wxFD_OPEN;
-  return utf8(wxFileSelector(text(title), wxEmptyString, text(defaultName), text(extension),
-                             text(wildcard), flags, dialogParent()));
+                                          const std::string& extension,
+                                          const std::string& wildcard, FileMode mode) {
+  // wxFD_FILE_MUST_EXIST would bind save dialogs too on this toolkit.
+  long flags = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+  if (mode == FileMode::open) flags = wxFD_OPEN;
+  if (mode == FileMode::open_existing) flags = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+  // The path in the file system's encoding: every caller opens it.
+  return std::string(wxFileSelector(text(title), wxEmptyString, text(defaultName),
+                                    text(extension), text(wildcard), flags, dialogParent())
+                         .fn_str());
 }
 
 bool WxEditorDialogs::textEntry(const std::string& message, const std::string& title,

@@ -1,4 +1,4 @@
-// The toolkit's message boxes, file and entry dialogs and pop-up menus behind
+// The toolkit's message boxes, file, entry and colour dialogs and pop-up menus behind
 // EditorDialogs; the application installs one at start-up.
 #pragma once
 
@@ -6,11 +6,11 @@
 
 class WxEditorDialogs : public EditorDialogs {
 public:
-  void message(const std::string& text, const std::string& title) override;
-  void notice(const std::string& text, const std::string& title, bool warning) override;
+  BoxAnswer messageBox(const std::string& text, const std::string& title,
+                       unsigned style) override;
   std::string fileSelector(const std::string& title, const std::string& defaultName,
                            const std::string& extension, const std::string& wildcard,
-                           bool save) override;
+                           FileMode mode) override;
   bool textEntry(const std::string& message, const std::string& title, const std::string& initial,
                  std::string* answer) override;
   long numberEntry(const std::string& message, const std::string& prompt, const std::string& title,
