@@ -9,7 +9,9 @@
 
 // The regular file at path opened for reading (binary and text are the same
 // here), without waiting on a FIFO or device; null for anything else or when
-// it cannot be opened. outSize: its length in bytes when it was opened.
-FILE* openRegularFile(const char* path, long long* outSize = nullptr);
+// it cannot be opened. outSize: its length in bytes when it was opened;
+// whyNot: the reason when it was not.
+FILE* openRegularFile(const char* path, long long* outSize = nullptr,
+                      std::string* whyNot = nullptr);
 // path names a regular file that can be opened for reading.
 bool isReadableRegularFile(const std::string& path);

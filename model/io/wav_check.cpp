@@ -1,12 +1,10 @@
 #include "model/io/wav_check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "model/io/regular_file.h"
 
 namespace {
 
@@ -249,30 +247,20 @@ bool checkWav(const unsigned char* bytes, std::size_t size, long deviceRateHz,
 
 bool readWavFile(const char* path, std::vector<unsigned char>* bytes, std::string* whyNot) {
   bytes->clear();
-  if (!path) return refuse(whyNot, "no file was named");
-  // Non-blocking, so that a FIFO or a device is refused at once, not waited on.
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return refuse(whyNot, std::strerror(errno));
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) {
-    refuse(whyNot, std::strerror(errno));
-  } else if (!S_ISREG(st.st_mode)) {
-    ok = refuse(whyNot, "it is not a regular file");
-  } else if (std::uint64_t(st.st_size) > wav_max_file_bytes) {
+  long long size = 0;
+  FILE* file = openRegularFile(path, &size, whyNot);
+  if (!file) return false;
+  bool ok = true;
+  if (std::uint64_t(size) > wav_max_file_bytes) {
     ok = refuse(whyNot, format("it is larger than %llu MB",
                                (unsigned long long)(wav_max_file_bytes >> 20)));
+  } else {
+    bytes->resize(std::size_t(size));
+    if (std::fread(bytes->data(), 1, bytes->size(), file) != bytes->size())
+      ok = refuse(whyNot, std::ferror(file) ? std::strerror(errno)
+                                            : "it became shorter while it was read");
   }
-  std::size_t done = 0;
-  if (ok) bytes->resize(std::size_t(st.st_size));
-  while (ok && done < bytes->size()) {
-    ssize_t n = read(fd, bytes->data() + done, bytes->size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = refuse(whyNot, std::strerror(errno));
-    else if (n == 0) ok = refuse(whyNot, "it became shorter while it was read");
-    else done += std::size_t(n);
-  }
-  close(fd);
+  std::fclose(file);
   if (!ok) bytes->clear();
   return ok;
 }
