@@ -18,8 +18,6 @@
 //
 // The gtk and gdk functions are looked up in the running process, which has
 // loaded them with the toolkit.
-#include <dlfcn.h>
-
 #include <wx/app.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -27,6 +25,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "editor/ui/gtk_function.h"
 
 namespace {
 
@@ -45,8 +44,8 @@ constexpr long longest_map_wait_ms = 2000;
 
 void MainWindow::prepareFirstShow() {
   auto set_allocation =
-      reinterpret_cast<SetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_set_allocation"));
-  auto get_realized = reinterpret_cast<GetRealized>(dlsym(RTLD_DEFAULT, "gtk_widget_get_realized"));
+      gtkFunction<SetAllocation>("gtk_widget_set_allocation");
+  auto get_realized = gtkFunction<GetRealized>("gtk_widget_get_realized");
   void* widget = GetHandle();
   if (!set_allocation || !get_realized || !widget || get_realized(widget)) return;
   wxSize size = GetSize();
@@ -55,8 +54,8 @@ void MainWindow::prepareFirstShow() {
 }
 
 void MainWindow::waitUntilOnScreen() {
-  auto get_window = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-  auto is_viewable = reinterpret_cast<IsViewable>(dlsym(RTLD_DEFAULT, "gdk_window_is_viewable"));
+  auto get_window = gtkFunction<GetWindow>("gtk_widget_get_window");
+  auto is_viewable = gtkFunction<IsViewable>("gdk_window_is_viewable");
   void* widget = GetHandle();
   if (!get_window || !is_viewable || !widget || !wxTheApp) return;
   wxStopWatch waited;

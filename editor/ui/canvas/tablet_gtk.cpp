@@ -3,10 +3,9 @@
 // is seen here first and its pressure axis recorded (tablet.h). The gdk, gtk
 // and gobject functions are looked up in the running process (the toolkit has
 // loaded them), so no GTK development headers are needed.
-#include <dlfcn.h>
-
 #include "editor/canvas/tablet.h"
 #include "editor/ui/canvas/edit_window.h"
+#include "editor/ui/gtk_function.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ SignalConnectData signal_connect_data = nullptr;
 
 template <typename F>
 bool lookUp(F* out, const char* name) {
-  *out = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+  *out = gtkFunction<F>(name);
   return *out != nullptr;
 }
 

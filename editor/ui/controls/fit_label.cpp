@@ -1,8 +1,8 @@
 #include "editor/ui/controls/control_windows.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
+
+#include "editor/ui/gtk_function.h"
 
 namespace {
 
@@ -20,12 +20,12 @@ void applyStyleNow(wxWindow* window) {
   using IsA = int (*)(void* instance, unsigned long type);
   using GetType = unsigned long (*)();
   static auto get_context =
-      reinterpret_cast<GetContext>(dlsym(RTLD_DEFAULT, "gtk_widget_get_style_context"));
+      gtkFunction<GetContext>("gtk_widget_get_style_context");
   static auto invalidate =
-      reinterpret_cast<Invalidate>(dlsym(RTLD_DEFAULT, "gtk_style_context_invalidate"));
-  static auto bin_child = reinterpret_cast<GetChild>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
-  static auto is_a = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-  static auto bin_type = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_bin_get_type"));
+      gtkFunction<Invalidate>("gtk_style_context_invalidate");
+  static auto bin_child = gtkFunction<GetChild>("gtk_bin_get_child");
+  static auto is_a = gtkFunction<IsA>("g_type_check_instance_is_a");
+  static auto bin_type = gtkFunction<GetType>("gtk_bin_get_type");
   void* widget = window->GetHandle();
   if (!widget || !get_context || !invalidate) return;
   invalidate(get_context(widget));

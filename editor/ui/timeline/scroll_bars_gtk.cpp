@@ -3,8 +3,7 @@
 // pointer moves over them, so a pane whose rows run past its bottom edge
 // looks as if it could not scroll. The gtk functions are looked up in the
 // running process (the toolkit has loaded them), as for the tablet.
-#include <dlfcn.h>
-
+#include "editor/ui/gtk_function.h"
 #include "editor/ui/timeline/timeline_draw.h"
 
 namespace {
@@ -13,18 +12,13 @@ using GetType = unsigned long (*)();
 using InstanceIsA = int (*)(void* instance, unsigned long type);
 using SetOverlayScrolling = void (*)(void* scrolledWindow, int overlay);
 
-template <typename F>
-F lookUp(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 }  // namespace
 
 bool useClassicScrollBars(wxWindow* window) {
-  static const auto scrolled_type = lookUp<GetType>("gtk_scrolled_window_get_type");
-  static const auto is_a = lookUp<InstanceIsA>("g_type_check_instance_is_a");
+  static const auto scrolled_type = gtkFunction<GetType>("gtk_scrolled_window_get_type");
+  static const auto is_a = gtkFunction<InstanceIsA>("g_type_check_instance_is_a");
   static const auto set_overlay =
-      lookUp<SetOverlayScrolling>("gtk_scrolled_window_set_overlay_scrolling");
+      gtkFunction<SetOverlayScrolling>("gtk_scrolled_window_set_overlay_scrolling");
   if (!window || !scrolled_type || !is_a || !set_overlay) return false;
   void* widget = window->GetHandle();
   // Only a window made with scroll bars is a GtkScrolledWindow.
