@@ -1,5 +1,7 @@
-// The interaction hub: one global object, `uitracker`, that every window, the
-// scene, the renderer and the playback and prompt loops reach directly. It
+// The interaction hub: one global object, `uitracker`, that the windows reach
+// directly. The scene reaches it only through the ModelHost seam, the
+// playback and prompt loops only through the LoopHost the application gives
+// them, and the renderer is handed its settings as plain values. It
 // holds the user settings (HubSettings), the interaction state shared by the
 // edit canvas's tool handlers, and the road by which one window makes another
 // refresh: every request goes through the window seam (HubWindows), which is

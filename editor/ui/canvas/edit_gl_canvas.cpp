@@ -14,8 +14,6 @@
 #include "render/renderer.h"
 #include "render/ui_resources.h"
 
-int edit_gl_attrib[11] = {1, 7, 1, 8, 1, 9, 1, 11, 1, 4, 0};
-
 namespace {
 constexpr int spring_pan_key = 13;   // hot key slots
 constexpr int spring_edit_key = 14;

@@ -24,10 +24,6 @@ class UITracker;
 // and export loop runs.
 RenderSettings hubRenderSettings(UITracker& hub, bool playing);
 
-// Attribute list of the canvas's context: RGBA, minimum red, green and blue 1,
-// depth 1, double buffer.
-extern int edit_gl_attrib[11];
-
 class EditWindow : public wxWindow {
 public:
   wxScrollBar* hBar = nullptr;
