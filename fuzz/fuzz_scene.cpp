@@ -2,6 +2,7 @@
 // save to the same text once loading has fixed its motion paths.
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -28,12 +29,22 @@ std::string scratch(const char* name) {
   return std::string(folder) + "/zv_fuzz_" + std::to_string(getpid()) + "_" + name;
 }
 
+// Removes the scratch files when an input is done, so that a run leaves
+// nothing behind (only an input that crashes keeps them, beside its report).
+struct ScratchFiles {
+  const std::string* paths[3];
+  ~ScratchFiles() {
+    for (const std::string* path : paths) std::remove(path->c_str());
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   installFuzzHost();
   static const std::string input = scratch("in.zvs"), first = scratch("first.zvs"),
                            second = scratch("second.zvs");
+  ScratchFiles done{{&input, &first, &second}};
   FILE* f = std::fopen(input.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);

@@ -3,7 +3,8 @@
 # named fuzz_<target>; with no arguments every target runs, else the named ones:
 #   scripts/fuzz.sh                      # all targets
 #   scripts/fuzz.sh pictures             # one target
-#   scripts/fuzz.sh files                # the libFuzzer targets of the file loaders
+#   scripts/fuzz.sh files                # the eight libFuzzer targets: scene, level
+#                                        # blocks, layer tree, settings file, WAV check
 #   scripts/fuzz.sh settings             # only the settings file reader's
 # Environment:
 #   FUZZ_MUTATIONS  damaged files per picture format (default 50000; memcheck 5000)
@@ -13,7 +14,9 @@
 #   FUZZ_JOBS       libFuzzer targets run at once (default 4)
 #   FUZZ_PATTERN    only the libFuzzer targets whose name holds it
 # Crashing and hanging inputs are kept in <build>/tests/render/mutation_findings/;
-# those of the file loaders in build-fuzz/fuzz/artifacts/<target>/.
+# those of the libFuzzer targets in build-fuzz/fuzz/artifacts/<target>/. Their
+# corpus grows from run to run in build-fuzz/fuzz/corpus/<target>/ (the test
+# runs of `make test` use build-fuzz/fuzz/test-corpus/ and leave it alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -51,9 +54,10 @@ fuzz_pictures_memcheck() {
     --exit-on-first-error=yes --error-exitcode=99
 }
 
-# The libFuzzer targets of the scene and level file loaders (clang), each
-# from its growing corpus in build-fuzz/fuzz/corpus/<target> and the seeds
-# that make_fuzz_seeds writes from the test fixtures.
+# Every libFuzzer target (clang): the scene file, the level block of each
+# kind, the layer tree, the settings file and the WAV check, each from its
+# growing corpus in build-fuzz/fuzz/corpus/<target> and the seeds that
+# make_fuzz_seeds writes from the test fixtures.
 fuzz_files() {
   local seconds=${FUZZ_SECONDS:-300} jobs=${FUZZ_JOBS:-4} dir=build-fuzz/fuzz
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
