@@ -220,10 +220,12 @@ bool MainWindow::importLevel() {
   if (path.empty()) return false;
   last_import_path = path;
   size_t before = scene->levels.size();
-  scene->addObject(path.c_str());
+  std::string whyNot;
+  scene->addObject(path.c_str(), &whyNot);
   if (scene->levels.size() == before) {
-    editor_dialogs->messageBox("Could not load the level file \"" + path + "\".", "Load Error",
-                               box_ok | box_error);
+    std::string reason = whyNot.empty() ? "" : ": " + whyNot;
+    editor_dialogs->messageBox("Could not load the level file \"" + path + "\"" + reason + ".",
+                               "Load Error", box_ok | box_error);
     return false;
   }
   uitracker.sceneSaved = false;

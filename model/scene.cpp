@@ -153,12 +153,12 @@ ZVBaseObject* Scene::addObject(TextReader& in) {
   return level;
 }
 
-ZVBaseObject* Scene::addObject(const char* path) {
-  if (!path) return nullptr;
-  FILE* file = openRegularFile(path);
+ZVBaseObject* Scene::addObject(const char* path, std::string* whyNot) {
+  FILE* file = openRegularFile(path, nullptr, whyNot);
   if (!file) return nullptr;
   ZVBaseObject* level = addObject(file);
   std::fclose(file);
+  if (!level && whyNot) *whyNot = "it holds no level that can be read";
   return level;
 }
 

@@ -142,8 +142,9 @@ public:
   // fails (the reader then holds the line it stopped at).
   ZVBaseObject* addObject(TextReader& in);
   // Opens the level file at path and adds its level; null when it cannot be
-  // opened.
-  ZVBaseObject* addObject(const char* path);
+  // opened (a folder, FIFO or device is refused unopened) or holds no level
+  // that reads whole, with the reason in *whyNot when given.
+  ZVBaseObject* addObject(const char* path, std::string* whyNot = nullptr);
   // Removes the level from the list and deletes it; when it was current the
   // first remaining level (or none) becomes current. Nothing for null or a
   // level the scene does not hold.

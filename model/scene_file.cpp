@@ -7,10 +7,8 @@
 //   read whole replaces the scene's content (and the hub's tolerances). A
 //   failed load leaves the scene exactly as it was.
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "model/image_buffer.h"
@@ -120,9 +118,11 @@ int Scene::load(const char* path) {
   loadError.clear();
   loadErrorLine = 0;
   if (!path) return 0;
-  FILE* file = openRegularFile(path);  // a FIFO or device is no scene
+  // A FIFO, device or folder is no scene; the opener says which it was.
+  std::string whyNot;
+  FILE* file = openRegularFile(path, nullptr, &whyNot);
   if (!file) {
-    loadError = std::strerror(errno);
+    loadError = whyNot;
     std::printf("ERROR: Could not open file %s\n", path);
     return 0;
   }

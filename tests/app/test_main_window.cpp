@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "app/commands.h"
 #include "app_fixture.h"
 #include "model/base_object.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -250,6 +253,34 @@ TEST(MainWindowFiles, AFailedOpenKeepsTheSameSceneAndFlags) {
   main->runCommand(cmd_close_scene);
   EXPECT_TRUE(uitracker.sceneSaved);
   EXPECT_EQ(scene->levels.size(), 4u);
+}
+
+// Open Scene and Import Level on a folder, a FIFO or a device: refused, with
+// the reason the opener gave in the box the user reads.
+TEST(MainWindowFiles, PathsThatAreNoPlainFilesAreRefusedWithTheirReason) {
+  MainWindow* main = testMainWindow();
+  main->closeScene();
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  std::string fifo = folder.file("pipe.zvs");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {folder.path(), fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    Scene* before = scene;
+    UiGuard guard;
+    guard.ui.paths = {path, path};
+    EXPECT_FALSE(main->runCommand(cmd_open_scene));
+    EXPECT_FALSE(main->runCommand(cmd_import_level));
+    EXPECT_EQ(scene, before);
+    EXPECT_EQ(scene->levels.size(), 4u);
+    ASSERT_EQ(guard.ui.boxes.size(), 2u);
+    EXPECT_EQ(guard.ui.boxes[0].title, "Error");
+    EXPECT_EQ(guard.ui.boxes[0].text,
+              "Error in opening scene file.\n\"" + path + "\": it is not a regular file.");
+    EXPECT_EQ(guard.ui.boxes[1].title, "Load Error");
+    EXPECT_EQ(guard.ui.boxes[1].text,
+              "Could not load the level file \"" + path + "\": it is not a regular file.");
+  }
 }
 
 TEST(MainWindowFiles, SaveAsThenOpenGivesTheSameScene) {

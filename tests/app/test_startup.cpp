@@ -1,6 +1,8 @@
 // Start-up in process: the argument list, the first scene and its errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "app/startup.h"
 #include "app_fixture.h"
 #include "model/base_object.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -87,6 +90,25 @@ TEST(StartUp, AFileThatCannotBeOpenedGivesOneErrorBoxThenTheDefaultScene) {
     ASSERT_EQ(guard.ui.boxes.size(), 1u);
     EXPECT_EQ(guard.ui.boxes[0].title, "Error");
     EXPECT_EQ(guard.ui.boxes[0].text, "Error in opening scene file.\n" + std::string(c.detail));
+    expectDefaultScene();
+  }
+}
+
+// A folder, FIFO or device on the command line: the box gives the opener's
+// reason (it used to say "No such file or directory").
+TEST(StartUp, APathThatIsNoPlainFileIsRefusedWithItsReason) {
+  startToolkit();
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  std::string fifo = folder.file("pipe.zvs");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {folder.path(), fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    UiGuard guard;
+    EXPECT_FALSE(startUp({"zv", path}));
+    ASSERT_EQ(guard.ui.boxes.size(), 1u);
+    EXPECT_EQ(guard.ui.boxes[0].text,
+              "Error in opening scene file.\n\"" + path + "\": it is not a regular file.");
     expectDefaultScene();
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -498,6 +500,48 @@ TEST_F(SceneTest, AddObjectRefusesBlocksThatNameNoLevelKind) {
   }
   EXPECT_EQ(s.addObject(static_cast<FILE*>(nullptr)), nullptr);
   EXPECT_EQ(s.addObject(folder.file("missing.zvl").c_str()), nullptr);
+  EXPECT_EQ(s.levels.size(), 4u);
+}
+
+// A folder, FIFO or device named as a scene or level file is refused with the
+// opener's reason, not with whatever errno was left behind.
+TEST_F(SceneTest, PathsThatAreNoPlainFilesAreRefusedWithTheirReason) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  std::string fifo = folder.file("pipe.zvs");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {{folder.path(), "it is not a regular file"},
+                        {fifo, "it is not a regular file"},
+                        {"/dev/null", "it is not a regular file"},
+                        {folder.file("missing.zvs"), "No such file or directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(s.load(c.path.c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR: Could not open file " + c.path + "\n");
+    EXPECT_EQ(s.loadError, c.reason);
+    EXPECT_EQ(s.loadErrorLine, 0);
+    std::string why;
+    EXPECT_EQ(s.addObject(c.path.c_str(), &why), nullptr);
+    EXPECT_EQ(why, c.reason);
+    EXPECT_EQ(s.levels.size(), 4u);
+  }
+  // A plain file that holds no level block says so.
+  std::string junk = folder.file("junk.zvl");
+  std::FILE* out = std::fopen(junk.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs("TYPE 2 0\nNAME\n", out);
+  std::fclose(out);
+  std::string why;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(s.addObject(junk.c_str(), &why), nullptr);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(why, "it holds no level that can be read");
   EXPECT_EQ(s.levels.size(), 4u);
 }
 
