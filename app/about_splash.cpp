@@ -80,6 +80,10 @@ void buildPageDialog(wxDialog* dialog, const std::string& path) {
 
 SplashAtStart splash_at_start;
 
+namespace {
+SplashScreen* showing_splash = nullptr;  // while runSplashScreen waits on it
+}  // namespace
+
 std::string aboutPagePath() { return getInstallPath() + "/docs/about.html"; }
 std::string splashPagePath() { return getInstallPath() + "/docs/splash.html"; }
 
@@ -104,5 +108,13 @@ void runSplashScreen(int closeAfterMs) {
     });
     timer.StartOnce(closeAfterMs);
   }
+  showing_splash = &splash;
   splash.ShowModal();
+  showing_splash = nullptr;
+}
+
+bool closeSplashScreen() {
+  if (!showing_splash || !showing_splash->IsModal()) return false;
+  showing_splash->EndModal(wxID_OK);
+  return true;
 }

@@ -32,3 +32,6 @@ extern SplashAtStart splash_at_start;
 // Shows the splash screen modally; with `closeAfterMs` > 0 a timer presses
 // "Close" after that many milliseconds (for runs nobody watches).
 void runSplashScreen(int closeAfterMs);
+// Presses "Close" on the splash screen while runSplashScreen shows it; false
+// when none is showing.
+bool closeSplashScreen();

@@ -3,7 +3,10 @@
 // Hooks for runs that nobody watches, off unless set in the environment:
 //   ZV_CONSOLE_UI=1     message boxes go to stderr and are answered OK or No,
 //                       and the first scene is described on stdout;
-//   ZV_EXIT_AFTER_MS=N  the Exit command is posted N ms after start-up.
+//   ZV_EXIT_AFTER_MS=N  the Exit command is posted N ms after start-up began;
+//                       a splash screen still up then is closed first, and
+//                       an exit due before the main window is complete is
+//                       posted as soon as it is.
 #include <wx/app.h>
 #include <wx/timer.h>
 
@@ -30,6 +33,8 @@ public:
 
   // Not wxApp::OnInit: its command-line parser would refuse the scene file.
   bool OnInit() override {
+    // The time counts from here: the splash screen's wait is part of it.
+    armExitHook();
     installServices();
     if (const char* console = std::getenv("ZV_CONSOLE_UI"); console && *console == '1')
       installConsoleServices();
@@ -48,23 +53,37 @@ public:
     }
     uitracker.createMainWindow();
     if (uitracker.mainWindow) SetTopWindow(uitracker.mainWindow);
-    armExitHook();
+    mainWindowReady_ = uitracker.mainWindow != nullptr;
+    if (exitDue_) postExit();
     return true;
   }
 
 private:
   wxTimer* exitTimer_ = nullptr;
+  bool mainWindowReady_ = false;  // the main window is built, its splash closed
+  bool exitDue_ = false;          // the exit time has come
 
   void armExitHook() {
     const char* after = std::getenv("ZV_EXIT_AFTER_MS");
-    if (!after || !uitracker.mainWindow) return;
+    if (!after) return;
     int ms = std::atoi(after);
     exitTimer_ = new wxTimer();
-    exitTimer_->Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-      wxCommandEvent exit(wxEVT_MENU, cmd_exit);
-      wxPostEvent(uitracker.mainWindow, exit);
+    exitTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      exitDue_ = true;
+      // The splash's modal loop runs inside the main window's construction:
+      // end it (or keep it from showing), and the exit follows once start-up
+      // has finished.
+      splash_at_start.show = false;
+      closeSplashScreen();
+      if (mainWindowReady_) postExit();
     });
     exitTimer_->StartOnce(ms > 0 ? ms : 1);
+  }
+
+  static void postExit() {
+    if (!uitracker.mainWindow) return;
+    wxCommandEvent exit(wxEVT_MENU, cmd_exit);
+    wxPostEvent(uitracker.mainWindow, exit);
   }
 };
 

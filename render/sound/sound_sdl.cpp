@@ -1,5 +1,8 @@
 #include "render/sound/sound_sdl.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -16,6 +19,39 @@ constexpr int mixer_channels = 2;
 constexpr int mixer_chunk_samples = 1024;
 
 Mix_Chunk* chunkOf(AudioClip* clip) { return reinterpret_cast<Mix_Chunk*>(clip); }
+
+// ALSA's error callback: source file, line, function, error number, then a
+// printf format and its arguments.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// While SDL probes its drivers, ALSA prints its own errors to stderr: eight
+// "ALSA lib ... cannot find card" lines on a machine without a sound card.
+// For the time of the open only, they go nowhere; the library is reached
+// through the dynamic loader (the one SDL loads too), so there is no link
+// dependency, and without it there is nothing to silence.
+class QuietAlsa {
+public:
+  QuietAlsa() {
+    library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!library_) return;
+    setHandler_ =
+        reinterpret_cast<AlsaSetErrorHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(ignoreAlsaError);
+  }
+  ~QuietAlsa() {
+    if (setHandler_) setHandler_(nullptr);  // the library's own printing again
+    if (library_) dlclose(library_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+  void* library_ = nullptr;
+  AlsaSetErrorHandler setHandler_ = nullptr;
+};
 
 void registerQuitAtExit() {
   static bool registered = false;
@@ -36,19 +72,26 @@ SdlMixerAudio::~SdlMixerAudio() {
 bool SdlMixerAudio::open() {
   if (tried_) return opened_;
   tried_ = true;
-  if (SDL_Init(SDL_INIT_AUDIO) < 0) {
-    deviceError_ = SDL_GetError();
-    return false;
+  {
+    QuietAlsa quiet;
+    if (SDL_Init(SDL_INIT_AUDIO) < 0) {
+      deviceError_ = SDL_GetError();
+    } else {
+      registerQuitAtExit();
+      if (Mix_OpenAudio(mixer_rate_hz, mixer_format, mixer_channels, mixer_chunk_samples) < 0) {
+        // SDL_Init succeeds where there is no device; only the mixer finds out.
+        deviceError_ = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      } else {
+        opened_ = true;
+      }
+    }
   }
-  registerQuitAtExit();
-  if (Mix_OpenAudio(mixer_rate_hz, mixer_format, mixer_channels, mixer_chunk_samples) < 0) {
-    // SDL_Init succeeds where there is no device; only the mixer finds out.
-    deviceError_ = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  opened_ = true;
-  return true;
+  // One line in place of the sound library's own: the run goes on silently.
+  if (!opened_)
+    std::fprintf(stderr, "Zelvanor: no sound device (%s); the sound track will not play.\n",
+                 deviceError_.c_str());
+  return opened_;
 }
 
 AudioClip* SdlMixerAudio::loadWav(const char* path, std::string* whyNot) {

@@ -5,7 +5,10 @@
 //   is registered once to run at exit.
 // - Where no device can be opened (SDL_Init or Mix_OpenAudio fails; on a
 //   machine without sound only the latter does) the program carries on
-//   silently: nothing loads and nothing plays, and whyNoDevice says why.
+//   silently: nothing loads and nothing plays, and whyNoDevice says why. The
+//   open prints one line on stderr then, "Zelvanor: no sound device
+//   (<reason>); the sound track will not play.", in place of the errors ALSA
+//   would print while SDL probes it (silenced for the open only).
 // - A WAV file is read whole and checked (checkWav) before SDL sees it; SDL
 //   then loads the checked bytes from memory, never the file again.
 // - Clips are Mix_Chunk; they must be freed before the device closes.

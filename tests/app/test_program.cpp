@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,13 +28,22 @@ std::string readAll(const std::string& path) {
   return s.str();
 }
 
-// Runs the program with the hooks on, ending it after exitMs; `before`
-// runs in the shell while the program is up (a screenshot).
-ProgramRun runProgram(const std::string& args, int exitMs, const std::string& during = "") {
-  std::string command = "rm -rf bundle && mkdir -p bundle/Contents && "
-                        "SDL_AUDIODRIVER=dummy ZV_CONSOLE_UI=1 ZV_BUNDLE=bundle "
-                        "ZV_EXIT_AFTER_MS=" + std::to_string(exitMs) + " " ZV_PROGRAM " " +
-                        args + " >run.out 2>run.err";
+// The hooks of a console run: message boxes on stderr, no splash screen.
+constexpr const char* console_run = "SDL_AUDIODRIVER=dummy ZV_CONSOLE_UI=1";
+
+// Runs the program with the hooks on, ending it after exitMs; `during` runs
+// in the shell while the program is up (a screenshot). `environment` holds
+// the `env` arguments of the run. A run still going after a minute is
+// stopped, and its status is then 124.
+ProgramRun runProgram(const std::string& args, int exitMs, const std::string& during = "",
+                      const std::string& environment = console_run) {
+  // A bundle of the run's own, with the program's pages (the splash shows one).
+  std::string program = ZV_PROGRAM;
+  std::string pages = program.substr(0, program.rfind('/')) + "/Zelvanor.app/Contents/Resources";
+  std::string command = "rm -rf bundle && mkdir -p bundle/Contents && cp -r '" + pages +
+                        "' bundle/Contents/ && env " + environment + " ZV_BUNDLE=bundle "
+                        "ZV_EXIT_AFTER_MS=" + std::to_string(exitMs) + " timeout 60 " ZV_PROGRAM
+                        " " + args + " >run.out 2>run.err";
   if (!during.empty()) command = "(" + command + "; echo $? >run.status) & " + during + "; wait";
   else command += "; echo $? >run.status";
   ProgramRun run;
@@ -88,4 +98,54 @@ TEST(Program, ADamagedSceneFileIsReportedAndANewSceneOpens) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("Error: Error in opening scene file."), std::string::npos) << run.err;
   EXPECT_NE(run.out.find(default_scene_line), std::string::npos) << run.out;
+}
+
+// The exit time alone ends a run that shows the splash screen: the time counts
+// from start-up, and the splash still up then is closed. (The splash used to
+// wait for a click before the time even started.)
+TEST(Program, TheExitTimeAloneEndsARunThroughItsSplashScreen) {
+  ProgramRun run = runProgram("", 3000,
+                              "sleep 1.5; import -window root splash_screen.png 2>/dev/null",
+                              "SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(run.status, 0) << run.err;
+  // It went the whole exit road: the settings file is written.
+  std::ifstream settings("bundle/Contents/zv_settings.txt");
+  EXPECT_TRUE(settings.good());
+}
+
+// Without a sound device the sound library's own error lines (eight "ALSA lib
+// ... cannot find card" on a machine without a card) are silenced, and one
+// line says that the sound track will not play.
+TEST(Program, WithoutASoundDeviceOneLineSaysSo) {
+  struct Case {
+    const char* name;
+    const char* environment;
+    bool surelyNoDevice;
+  };
+  const Case cases[] = {
+      // The machine's own drivers, in SDL's order; none finds a device here.
+      {"default drivers", "-u SDL_AUDIODRIVER ZV_CONSOLE_UI=1",
+       !std::filesystem::exists("/dev/snd")},
+      // ALSA asked for a card that no machine has.
+      {"ALSA without its card", "SDL_AUDIODRIVER=alsa ALSA_CARD=zv_no_such_card ZV_CONSOLE_UI=1",
+       true},
+  };
+  const std::string line = "Zelvanor: no sound device (";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = runProgram("", 1200, "", c.environment);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    int count = 0;
+    for (size_t at = run.err.find(line); at != std::string::npos; at = run.err.find(line, at + 1))
+      count++;
+    if (c.surelyNoDevice) {
+      EXPECT_EQ(count, 1) << run.err;
+    } else {
+      EXPECT_LE(count, 1) << run.err;
+    }
+    if (count == 1) {
+      EXPECT_NE(run.err.find("); the sound track will not play.\n"), std::string::npos) << run.err;
+    }
+  }
 }
