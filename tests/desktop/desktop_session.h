@@ -84,12 +84,23 @@ private:
   std::vector<XWindowId> list(XWindowId window, const char* property, bool atoms);
 };
 
+// The test's bundle folder, removed when the test program ends.
+inline const std::filesystem::path& desktopBundle() {
+  static const std::filesystem::path bundle =
+      std::filesystem::temp_directory_path() / ("zv_desktop_" + std::to_string(getpid()));
+  return bundle;
+}
+
 // A bundle folder of the test's own holding the program's pages, and no
 // settings file anywhere: a first start.
 inline void prepareFirstStart() {
   namespace fs = std::filesystem;
-  fs::path bundle = fs::temp_directory_path() / ("zv_desktop_" + std::to_string(getpid()));
+  const fs::path& bundle = desktopBundle();
   fs::remove_all(bundle);
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(desktopBundle(), ignored);
+  });
   fs::create_directories(bundle / "Contents");
   std::error_code ignored;
   fs::copy(ZV_BUNDLE_RESOURCES, bundle / "Contents" / "Resources", fs::copy_options::recursive,

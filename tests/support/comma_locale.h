@@ -1,7 +1,8 @@
 // A locale whose decimal point is a comma, for tests that files keep '.'
 // whatever the locale in force: German, made with localedef when the system
-// has none. The made locale is kept in a folder of the temporary directory,
-// so localedef (about 3 s) runs once per machine, not on every test run.
+// has none. The made locale is kept beside the test program in its build
+// folder, so localedef (about 3 s) runs once per build, not on every test run,
+// and nothing is left in the system's temporary folder.
 #pragma once
 
 #include <unistd.h>
@@ -12,10 +13,11 @@
 #include <string>
 #include <system_error>
 
-// The folder of made locales, one per user; it holds de_DE.UTF-8 once made.
+// The folder of made locales beside the running test program; it holds
+// de_DE.UTF-8 once made.
 inline std::filesystem::path madeLocalesFolder() {
-  return std::filesystem::temp_directory_path() /
-         ("zelvanor-test-locales-" + std::to_string(getuid()));
+  std::error_code ignored;
+  return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / "made_locales";
 }
 
 // Makes de_DE.UTF-8 under `folder` unless it is there. localedef writes into a
