@@ -18,6 +18,8 @@ packages=(
   xvfb xauth mesa-utils
   # desktop session tests: a window manager, real X input, window properties
   openbox xdotool x11-utils
+  # the check of the scene file type: the MIME database, its reader, an XML checker
+  shared-mime-info libglib2.0-bin libxml2-utils
   # memory checking of long fuzzing runs (scripts/fuzz.sh)
   valgrind
   # independent checkers of exported files
