@@ -7,8 +7,10 @@
 # Everything the session and the command keep on disk goes into one folder,
 # wm_session.XXXXXX in the working directory (the test's build folder), which
 # is also their temporary folder (TMPDIR). It is removed when the command ends
-# or the session is interrupted or terminated; one left by a killed session is
-# removed by the next session started in the same folder.
+# or the session is interrupted or terminated. When the session itself is
+# killed (CTest's timeout sends SIGKILL to this script alone), a watcher ends
+# the command, the window manager and the display and removes the folder; a
+# folder left all the same is removed by the next session started there.
 set -u
 size=1920x1200
 if [[ "${1:-}" == "-s" ]]; then size=$2; shift 2; fi
@@ -26,7 +28,9 @@ mkdir -p "$TMPDIR"
 xvfb=
 wm=
 command=
+watcher=
 endSession() {
+  [[ -n "$watcher" ]] && kill "$watcher" 2>/dev/null
   [[ -n "$command" ]] && kill "$command" 2>/dev/null && wait "$command" 2>/dev/null
   [[ -n "$wm" ]] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
   [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
@@ -65,6 +69,13 @@ done
 # In the background, so that a signal to the session is handled at once.
 "$@" &
 command=$!
+# Off the session's output, so that nobody waits for it to close.
+(
+  while kill -0 $$ 2>/dev/null; do sleep 1; done
+  kill "$command" "$wm" "$xvfb" 2>/dev/null
+  rm -rf "$session"
+) </dev/null >/dev/null 2>&1 &
+watcher=$!
 wait "$command"
 status=$?
 command=
