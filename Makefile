@@ -1,5 +1,5 @@
 # The two set-up commands: `make run` and `make test`. `make bench` prints benchmark figures,
-# `make fuzz` runs the fuzz targets of the file loaders for longer.
+# `make fuzz` runs every fuzz target for longer (scripts/fuzz.sh).
 # On a machine without make, ./scripts/install-deps.sh (as root) installs it with the rest.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)

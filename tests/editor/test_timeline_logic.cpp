@@ -16,6 +16,7 @@
 #include "support/ppm_image_loader.h"
 #include "support/hub_guard.h"
 #include "support/scene_guard.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -353,9 +354,10 @@ TEST_F(Timeline, LevelCommandsChangeTheScene) {
 }
 
 TEST_F(Timeline, SavedLevelGetsOneZvlEndingAndLoadsBack) {
-  auto folder = std::filesystem::temp_directory_path() / "zv_timeline_save";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  // Removed with its content however the test ends.
+  TempFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  std::filesystem::path folder = scratch.path();
   ZVBaseObject* l = pencil("K0 5000 K1", 0);
   ui.paths = {(folder / "lvl.ZVL").string()};
   column.command(cmd_save_level);
@@ -374,7 +376,6 @@ TEST_F(Timeline, SavedLevelGetsOneZvlEndingAndLoadsBack) {
   column.command(cmd_save_level);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.messages()[0].rfind("Save Error: ", 0), 0u);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Timeline, CentreCameraResetsTheCurrentCameraKey) {
@@ -448,9 +449,9 @@ TEST(TimelineLevelFileName, EndsInOneZvl) {
 
 TEST_F(Timeline, LoadImageTakesANumberedSequenceWhenAsked) {
   ImageLoaderGuard loaderGuard{loadPPMImage};
-  auto folder = std::filesystem::temp_directory_path() / "zv_timeline_images2";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  TempFolder scratch;
+  ASSERT_TRUE(scratch.ok());
+  std::filesystem::path folder = scratch.path();
   for (int i = 1; i <= 3; ++i)
     ASSERT_TRUE(writeFlatPPM((folder / ("img000" + std::to_string(i) + ".ppm")).string(), 4, 4,
                              10, 20, 30));
@@ -479,5 +480,4 @@ TEST_F(Timeline, LoadImageTakesANumberedSequenceWhenAsked) {
   column.command(cmd_load_image);
   EXPECT_EQ(static_cast<int>(images->keyFrames.size()), keys + 5);
   EXPECT_EQ(ui.sequences.size(), 1u);
-  std::filesystem::remove_all(folder);
 }
