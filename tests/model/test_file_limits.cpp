@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/image_buffer.h"
 #include "model/scene.h"
 #include "model/selection_box.h"
 #include "support/character_scenes.h"
@@ -335,6 +336,19 @@ TEST(FileLimitsKeys, KeyIdsStopWhereTheirEntryWouldOverflow) {
   EXPECT_NE(largest, nullptr);
   delete largest;
   EXPECT_EQ(readBlock(block(INT_MAX - 99999), 2), nullptr);
+}
+
+// Pictures: the scene takes no more than a file may list; the one more is
+// refused with a message (the list is filled with one placeholder standing
+// for a full scene's pictures).
+TEST(FileLimitsImages, OneMorePictureThanAFileListsIsRefused) {
+  HostedScene h;
+  GLImage* placeholder = new GLImage("");
+  h.s.images.assign(file_max_images, placeholder);
+  EXPECT_EQ(h.s.addImage("one_more.png", false), -1);
+  EXPECT_EQ(h.s.images.size(), static_cast<size_t>(file_max_images));
+  h.s.images.assign(1, placeholder);  // the scene deletes it once
+  EXPECT_EQ(h.host.refusals, std::vector<std::string>{too_many_images_message});
 }
 
 }  // namespace
