@@ -31,10 +31,11 @@ void forOtherKeyFrames(ZVCharacterObject* level, ZVCharacterFrame* reference,
 int Scene::addNewCurveToCurr(BSpline* curve, bool numbered) {
   ZVCharacterFrame* frame = getCurrCharacterFrame();
   if (!frame || !curve) return 0;
-  if (!frame->addCurve(curve, numbered)) {
+  if (frame->getNumCurveSlots() >= frame_max_slots) {
     modelHost().cannotPerform(too_many_lines_message);
     return 0;  // the curve stays the caller's
   }
+  if (!frame->addCurve(curve, numbered)) return 0;  // held already
   elementsDirty = true;
   currObject->resetInterp();
   return 1;

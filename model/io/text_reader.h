@@ -20,8 +20,10 @@
 #include "model/file_limits.h"
 
 // A count is read before the items it counts and must fit in the rest of the
-// file (holds); items are stored as they arrive, so a truncated file with a
-// huge count fails at its end without reserving memory for the count.
+// file (holds), which is its only bound (model/file_limits.h); items are
+// stored as they arrive, so a truncated file with a huge count fails at its
+// end without reserving memory for the count.
+
 // Items a count may announce in a stream whose size cannot be taken (a pipe:
 // the program itself reads regular files only).
 constexpr long long unsized_file_max_items = 1 << 20;
