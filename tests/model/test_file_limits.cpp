@@ -171,6 +171,25 @@ TEST(FileLimitsCounts, CountsBeyondTheFormerCapsLoad) {
   }
 }
 
+// Levels above the cap the loader once had, in a scene file: 100,001 empty
+// camera levels. (Key frames above theirs would cost gigabytes here: each
+// holds its timing curve's points in place.)
+TEST(FileLimitsCounts, LevelsBeyondTheFormerCapOpen) {
+  HostedScene h;
+  BuildFolder folder;
+  const int levels = 100001;
+  std::string text = "ZV_SCENE_TYPE 8\nBBOX 640 480\nCAMERA 640 480\nDRAW_TOL 1\n"
+                     "SELECTION_TOL 1\nNUM_OBJECTS " + std::to_string(levels) +
+                     "\nNUM_IMAGES 0\n24\n";
+  for (int i = 0; i < levels; i++)
+    text += "TYPE 1 0\nNAME c\nATTS 0\n10000 100000 0 \nNUM_KEY_FRAMES 0\n";
+  const std::string path = folder.file("many.zvs");
+  writeFile(path, text);
+  Scene opened;
+  ASSERT_EQ(opened.load(path.c_str()), 1) << opened.loadError << " line " << opened.loadErrorLine;
+  EXPECT_EQ(opened.levels.size(), static_cast<size_t>(levels));
+}
+
 // A key frame full of lines (as pasting a selection onto itself a score of
 // times makes): the last slot is taken, saves and opens; one more line, drawn
 // or pasted, is refused with a message.
