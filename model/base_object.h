@@ -143,7 +143,8 @@ public:
   // in-betweens are respaced evenly; nothing when no key precedes.
   void resetTiming(int pos);
   // Takes a frame of the level's kind into the key list: keyId = largest + 1,
-  // flag_computed cleared. 1; 0 for null or another kind (the caller keeps it).
+  // flag_computed cleared. 1; 0 for null or another kind, or when the next id
+  // would put the key's entry (key base + id) beyond INT_MAX (the caller keeps it).
   int addKeyFrame(ZVBaseFrame* frame);
   // Deletes a frame of the key list, removes it from the list and drops the
   // cached in-between set-up, which may point at it.

@@ -232,8 +232,10 @@ void ZVCharacterFrame::replaceCurve(BSpline* c, int i) {
   layers.cleanUpNodes();
 }
 
-void ZVCharacterFrame::addCurve(BSpline* c, bool numbered) {
-  if (!c || curveSlotOf(c) >= 0) return;  // nothing to add, or held already
+int ZVCharacterFrame::addCurve(BSpline* c, bool numbered) {
+  if (!c || curveSlotOf(c) >= 0) return 0;  // nothing to add, or held already
+  // A file holds at most frame_max_slots curve slots per key frame.
+  if (curves.size() >= static_cast<size_t>(frame_max_slots)) return 0;
   c->id = static_cast<int>(curves.size());
   curves.push_back(c);
   drawOrder.push_back(numbered ? takeNextNumber() : draw_order_unordered);
@@ -241,6 +243,7 @@ void ZVCharacterFrame::addCurve(BSpline* c, bool numbered) {
   std::snprintf(name, sizeof name, "l%d", c->id + 1);
   offerNode(kind_curves, c->id, name);
   layers.cleanUpNodes();
+  return 1;
 }
 
 void ZVCharacterFrame::addBSplineNoLayers(BSpline* c) {
@@ -260,6 +263,7 @@ void ZVCharacterFrame::resizeBSplines(unsigned n) {
 
 int ZVCharacterFrame::addRegion(BSRegion* r) {
   if (!r || regionSlotOf(r) >= 0) return 0;  // nothing to add, or held already
+  if (regions.size() >= static_cast<size_t>(frame_max_slots)) return 0;  // as a file holds
   r->id = static_cast<int>(regions.size());
   regions.push_back(r);
   char name[layer_name_size];

@@ -117,7 +117,9 @@ public:
   void replaceCurve(BSpline* c, int i);
   // Appends c (id = slot) numbered drawOrderMax + 1 (numbered) or -2, offers it
   // a node "l<id + 1>", then cleanUpNodes. Nothing for null.
-  void addCurve(BSpline* c, bool numbered);
+  // Returns 1 when c was taken; 0, c staying the caller's, for null, a curve
+  // held already, or a frame whose curve slots number frame_max_slots.
+  int addCurve(BSpline* c, bool numbered);
   // Appends c (id = slot) numbered -1, with no layer node. Nothing for null or
   // a curve held already.
   void addBSplineNoLayers(BSpline* c);
@@ -125,7 +127,8 @@ public:
   // at frame_max_slots.
   void resizeBSplines(unsigned n);
   // Appends r (id = slot) and offers it a node "shape_<id + 1>"; returns 1 when
-  // the node was taken. 0, nothing stored, for null.
+  // the node was taken. 0, nothing stored, for null or a frame whose region
+  // slots number frame_max_slots.
   int addRegion(BSRegion* r);
   // Appends invalid regions (id -1, flagged 0x40000, depth 0, colour 0) until
   // the list holds n (at most frame_max_slots).

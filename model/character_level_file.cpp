@@ -4,6 +4,7 @@
 // tree. Element lines carry their slot index; the slot counts on each list's
 // head line restore the empty slots.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -177,7 +178,7 @@ bool readColorBytes(TextReader& in, Color& c) {
 
 bool readPalette(TextReader& in, std::vector<Color>& palette) {
   int n;
-  if (!in.skipWord() || !in.count(n, 0, file_max_colors) || !in.holds(4LL * n)) return false;
+  if (!in.skipWord() || !in.count(n, 0, INT_MAX) || !in.holds(4LL * n)) return false;
   palette.clear();
   for (int i = 0; i < n; i++) {
     Color c;
@@ -191,7 +192,7 @@ bool readPalette(TextReader& in, std::vector<Color>& palette) {
 // curve's arrays are made at once, so the file must hold its K knots and
 // K - 2 points.
 bool readKnotCount(TextReader& in, int fields, int& numKnots) {
-  return in.count(numKnots, 2, file_max_knots) &&
+  return in.count(numKnots, 2, INT_MAX) &&
          in.holds(numKnots + static_cast<long long>(numKnots - 2) * fields);
 }
 

@@ -9,6 +9,7 @@
 //   O(n log n) rather than a tree walk per slot.
 #include "model/layers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -16,6 +17,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "model/file_limits.h"
 
 namespace {
 
@@ -355,16 +358,19 @@ int LayerManager::curveExistsInOtherRegionRec(LayerNode* except, int curve, Laye
 
 // ---- LayerManager: edits -----------------------------------------------------
 
-void LayerManager::moveNode(LayerNode* target, LayerNode* n) {
-  if (!target || !n || target == n || n == root) return;
+int LayerManager::moveNode(LayerNode* target, LayerNode* n) {
+  if (!target || !n || target == n || n == root) return 0;
   // Never into itself or below itself (checked for every node, as a node
   // read from a file may have children without being a group).
-  if (hasAncestor(target, n)) return;
+  if (hasAncestor(target, n)) return 0;
+  // No deeper than a file holds.
+  if (!fitsLayerDepth(target, n, isGroup(target))) return 0;
   unlink(n);
   if (isGroup(target))
     insertFirstChild(target, n);
   else
     insertAfter(target, n);
+  return 1;
 }
 
 void LayerManager::removeNode(LayerNode* n) {
@@ -451,17 +457,24 @@ void LayerManager::removeRegionCurvesRec() {
     if (doomed.count(*it)) removeNode(*it);
 }
 
-void LayerManager::addGroup(LayerNode* n) {
-  if (!n) return;
-  LayerNode* group = new LayerNode(layer_group, 1, n->levelId, "Group");
-  moveNode(n, group);
+int LayerManager::addGroup(LayerNode* n) {
+  if (!n) return 0;
   LayerNode* first = n;
   while (first->prev) first = first->prev;
   std::vector<LayerNode*> chain;
   for (LayerNode* c = first; c; c = c->next) chain.push_back(c);
+  // The group and what it takes stay within the depth a file holds.
+  const int groupDepth = layerDepth(n) + (isGroup(n) ? 1 : 0);
+  int deepest = groupDepth;
+  for (LayerNode* c : chain)
+    if (c->flags & flag_selected) deepest = std::max(deepest, groupDepth + layerHeight(c));
+  if (deepest > file_max_layer_depth) return 0;
+  LayerNode* group = new LayerNode(layer_group, 1, n->levelId, "Group");
+  moveNode(n, group);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     if ((*it)->flags & flag_selected) moveNode(group, *it);
   deselectAll(root);
+  return 1;
 }
 
 // Each new node goes straight after place's previous sibling (or first under

@@ -100,14 +100,18 @@ public:
   void removeRegionCurvesRec();
   // A group "Group" at n (inside n when a group, else after it) holding the
   // selected nodes of n's sibling chain in their order; then all deselected.
-  void addGroup(LayerNode* n);
+  // 1; 0, nothing changed, for null or when the group would nest its nodes
+  // deeper than file_max_layer_depth.
+  int addGroup(LayerNode* n);
   // Nodes "<region node name>_l<curve + 1>" just before place (null:
   // regionNode itself) for its region's curves that no other region node
   // covers. place is regionNode or a node that holds it.
   void addInRegionCurves(LayerNode* regionNode, LayerNode* place = nullptr);
   // Moves n to be target's first child (target a group) or target's next
-  // sibling. Nothing for null, the same node, the root, or a target inside n.
-  void moveNode(LayerNode* target, LayerNode* n);
+  // sibling. 1; 0, nothing moved, for null, the same node, the root, a target
+  // inside n, or a place that nests n's subtree deeper than
+  // file_max_layer_depth (layerDepth + layerHeight).
+  int moveNode(LayerNode* target, LayerNode* n);
   void flatenHierarchy();  // every node with children replaced by its children
   // Reverses the child list of group, and of every group below it.
   void swapOrder(LayerNode* group);
@@ -145,3 +149,11 @@ public:
   // Rebuilds the parent and prev links of the whole tree from firstChild and next.
   void setPointersRec();
 };
+
+// Nesting of layer nodes (layer_depth.cpp), as a file counts it: the root is
+// at depth 1; layerHeight(n) is 1 for a node without children.
+int layerDepth(const LayerNode* n);
+int layerHeight(const LayerNode* n);
+// Whether n's subtree placed at target (as target's first child when
+// intoTarget, else beside it) stays within file_max_layer_depth.
+bool fitsLayerDepth(const LayerNode* target, const LayerNode* n, bool intoTarget);

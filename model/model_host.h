@@ -66,6 +66,10 @@ public:
   // The scene's drawing size changed.
   virtual void resizeMainWindow() {}
   virtual void setStatusText(const char* /*text*/) {}
+  // An edit was refused because its result could not be saved and opened
+  // again: tells the user why (the hub shows a box titled "Cannot Perform
+  // Operation").
+  virtual void cannotPerform(const char* /*text*/) {}
   // The progress dialog of long jobs: started with a step count, updated per
   // step, stopped at the end.
   virtual void progDlgStart(const char* /*title*/, const char* /*message*/, int /*maximum*/) {}

@@ -4,6 +4,8 @@
 //   P triples (x, y, pressure) with two decimals
 // Stroke ends are indices of each stroke's last point, strictly increasing
 // below P; points after the last end form the open stroke.
+#include <climits>
+
 #include "model/io/level_io.h"
 #include "model/pencil_level.h"
 
@@ -40,7 +42,8 @@ bool readCoord(TextReader& in, double& out) {
 
 bool readBrush(TextReader& in, ZVBrush& brush) {
   int strokes, points;
-  if (!in.count(strokes, 0, file_max_strokes) || !in.count(points, 0, file_max_pencil_points) ||
+  // As many strokes and points as drawing made: only the file's size bounds them.
+  if (!in.count(strokes, 0, INT_MAX) || !in.count(points, 0, INT_MAX) ||
       !in.holds(4LL * strokes + 3LL * points))
     return false;
   brush = ZVBrush();

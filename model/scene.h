@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "model/audio_out.h"
+#include "model/file_limits.h"
 #include "model/levels.h"
 
 class GLImage;
@@ -255,8 +256,11 @@ public:
   // box is refitted.
   void deleteElements(unsigned word);
   // Every clean-up and image level neither hidden nor locked transforms
-  // (transform words: geometry/flags.h).
-  void transform(double x, double y, double a, double b, unsigned word);
+  // (transform words: geometry/flags.h). 1; 0, nothing moved and the status
+  // line telling why, when a coordinate or scale it reaches would leave
+  // +-file_max_magnitude (transformStaysInReach, scene_reach.cpp).
+  int transform(double x, double y, double a, double b, unsigned word);
+  bool transformStaysInReach(double x, double y, double a, double b, unsigned word);
   void matchCurvesToBones(unsigned word);
   void cleanUpLayers();  // every clean-up level's cleanUpLayers(dstPos)
   void fixAllPaths();

@@ -31,7 +31,11 @@ void forOtherKeyFrames(ZVCharacterObject* level, ZVCharacterFrame* reference,
 int Scene::addNewCurveToCurr(BSpline* curve, bool numbered) {
   ZVCharacterFrame* frame = getCurrCharacterFrame();
   if (!frame || !curve) return 0;
-  frame->addCurve(curve, numbered);
+  if (frame->getNumCurveSlots() >= frame_max_slots) {
+    modelHost().cannotPerform(too_many_lines_message);
+    return 0;  // the curve stays the caller's
+  }
+  if (!frame->addCurve(curve, numbered)) return 0;  // held already
   elementsDirty = true;
   currObject->resetInterp();
   return 1;
@@ -40,6 +44,10 @@ int Scene::addNewCurveToCurr(BSpline* curve, bool numbered) {
 int Scene::addRegionToCurr(BSRegion* region) {
   ZVCharacterFrame* frame = getCurrCharacterFrame();
   if (!frame || !region) return 0;
+  if (frame->getNumRegionSlots() >= frame_max_slots) {
+    modelHost().cannotPerform(too_many_shapes_message);
+    return 0;  // the region stays the caller's
+  }
   frame->addRegion(region);
   copyCurrRegionsToAllFrames();
   elementsDirty = true;
@@ -154,10 +162,13 @@ int Scene::pasteCopied() {
     if (!source) continue;
     auto* copy = new BSpline(source);
     copy->flags |= flag_selected;
-    if (record.levelId == key->levelId && record.keyId != key->keyId)
+    if (record.levelId == key->levelId && record.keyId != key->keyId) {
       key->replaceCurve(copy, record.index);
-    else
-      key->addCurve(copy, true);
+    } else if (!key->addCurve(copy, true)) {
+      delete copy;  // the key frame is full: the rest would be refused too
+      modelHost().cannotPerform(too_many_lines_message);
+      break;
+    }
     ++pasted;
   }
   elementsDirty = true;

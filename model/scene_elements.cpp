@@ -195,7 +195,12 @@ void Scene::deleteElements(unsigned word) {
   modelHost().setSelectionBoxActive(setupSelectionBox());
 }
 
-void Scene::transform(double x, double y, double a, double b, unsigned word) {
+int Scene::transform(double x, double y, double a, double b, unsigned word) {
+  // A drag sends many requests: the status line, not a box, says why one stops.
+  if (!transformStaysInReach(x, y, a, b, word)) {
+    modelHost().setStatusText(out_of_reach_message);
+    return 0;
+  }
   for (ZVBaseObject* level : levels) {
     if (level->flags & (flag_hidden | flag_locked)) continue;
     if (level->kind == level_kind_cleanup)
@@ -204,6 +209,7 @@ void Scene::transform(double x, double y, double a, double b, unsigned word) {
       static_cast<ZVRasterObject*>(level)->transform(x, y, a, b, word);
   }
   elementsDirty = true;
+  return 1;
 }
 
 void Scene::matchCurvesToBones(unsigned word) {

@@ -59,7 +59,7 @@ bool readHeader(TextReader& in, SceneHeader& h) {
          in.real(h.cameraHeight, min_file_positive, most) && in.skipWord() &&
          in.real(h.lineTolerance, 0.0, most) && in.skipWord() &&
          in.real(h.selectionTolerance, 0.0, most) && in.skipWord() &&
-         in.count(h.levelCount, 0, file_max_levels) && in.holds(h.levelCount, 16) &&
+         in.count(h.levelCount, 0, INT_MAX) && in.holds(h.levelCount, 16) &&
          in.skipWord() && in.count(h.imageCount, 0, file_max_images) &&
          in.holds(h.imageCount, 1) && in.real(h.fps, min_file_positive, most) && in.endLine();
 }

@@ -16,6 +16,11 @@ int Scene::addImage(const char* path, bool reload) {
   if (!path) return -1;
   int id = getImageIDFromFilename(path);
   if (id < 0) {
+    // A scene file holds at most file_max_images pictures.
+    if (images.size() >= static_cast<size_t>(file_max_images)) {
+      modelHost().cannotPerform(too_many_images_message);
+      return -1;
+    }
     images.push_back(new GLImage(path));
     return static_cast<int>(images.size()) - 1;
   }

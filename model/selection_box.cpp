@@ -31,27 +31,25 @@ int SelectionBox::setup() {
 }
 
 void SelectionBox::panXY(double x, double y) {
-  scene->transform(cx, cy, x, y, selection_move_word);
+  if (!scene->transform(cx, cy, x, y, selection_move_word)) return;  // out of reach
   cx = x;
   cy = y;
 }
 
 void SelectionBox::rotate(double x, double y) {
-  angle = std::atan2(cx - x, y - cy);
-  scene->transform(cx, cy, angle - prevAngle, 0.0, selection_rotate_word);
-  prevAngle = angle;
+  const double next = std::atan2(cx - x, y - cy);
+  if (!scene->transform(cx, cy, next - prevAngle, 0.0, selection_rotate_word)) return;
+  angle = prevAngle = next;
 }
 
 void SelectionBox::scaleW(double x) {
   double nw = sideFromDrag(x - cx);
-  scene->transform(cx, cy, nw / w, 1.0, selection_scale_word);
-  w = nw;
+  if (scene->transform(cx, cy, nw / w, 1.0, selection_scale_word)) w = nw;
 }
 
 void SelectionBox::scaleH(double y) {
   double nh = sideFromDrag(y - cy);
-  scene->transform(cx, cy, 1.0, nh / h, selection_scale_word);
-  h = nh;
+  if (scene->transform(cx, cy, 1.0, nh / h, selection_scale_word)) h = nh;
 }
 
 void SelectionBox::scale(double x, double y) {
@@ -61,7 +59,7 @@ void SelectionBox::scale(double x, double y) {
   // Keep both sides at least 1: a drag onto the centre would otherwise shrink
   // the box to 2e-7 and the next drag would scale by about 1e7.
   f = std::max(f, 1.0 / std::min(w, h));
-  scene->transform(cx, cy, f, f, selection_scale_word);
+  if (!scene->transform(cx, cy, f, f, selection_scale_word)) return;
   w *= f;
   h *= f;
 }
@@ -69,7 +67,7 @@ void SelectionBox::scale(double x, double y) {
 void SelectionBox::scaleWH(double x, double y) {
   double nw = sideFromDrag(x - cx);
   double nh = sideFromDrag(y - cy);
-  scene->transform(cx, cy, nw / w, nh / h, selection_scale_word);
+  if (!scene->transform(cx, cy, nw / w, nh / h, selection_scale_word)) return;
   w = nw;
   h = nh;
 }

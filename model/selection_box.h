@@ -40,6 +40,8 @@ public:
   // Refits the box to the scene's selection; 0 (the made state) when nothing
   // is selected.
   int setup();
+  // Each request below that Scene::transform refuses (an element would leave
+  // the reach a file holds) leaves the selection and the box as they were.
   // Moves the selection so that the centre goes to (x, y).
   void panXY(double x, double y);
   // Rotates the selection about the centre by the change of the mouse angle

@@ -10,9 +10,12 @@
 //   tweenScale / (gap + 1); deleting a key respaces the run after the key
 //   before it evenly; replacing an in-between by a key re-expresses its
 //   neighbours relative to the new key pairs.
+#include <climits>
 #include <cstdio>
 
+#include "model/file_limits.h"
 #include "model/levels.h"
+#include "model/model_host.h"
 
 namespace {
 
@@ -158,7 +161,14 @@ void ZVBaseObject::resetTiming(int pos) {
 
 int ZVBaseObject::addKeyFrame(ZVBaseFrame* frame) {
   if (!frame || frame->kind != kind) return 0;
-  frame->keyId = largestKeyId() + 1;
+  // The key's timeline entry, key base + id, must stay an int (as a file
+  // holds it).
+  const int largest = largestKeyId();
+  if (largest >= INT_MAX - keyBase) {
+    modelHost().cannotPerform(too_many_keys_message);
+    return 0;
+  }
+  frame->keyId = largest + 1;
   frame->levelId = id;
   frame->flags &= ~flag_computed;
   keyFrames.push_back(frame);

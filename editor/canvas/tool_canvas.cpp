@@ -1,8 +1,12 @@
 // Default services of a tool canvas and its event mapping.
 #include "editor/canvas/tool_canvas.h"
 
+#include <algorithm>
+
+
 #include "editor/hub.h"
 #include "editor/hub/hub_loops.h"
+#include "model/file_limits.h"
 
 bool ToolCanvas::promptNext() { return uitracker.promptNext(); }
 
@@ -36,7 +40,9 @@ ToolEvent ToolCanvas::eventAt(ToolEventType type, ToolButton button, double px,
   e.button = button;
   e.wx = px;
   e.wy = view.fromTop(pyFromTop);
-  e.x = view.sceneX(e.wx);
-  e.y = view.sceneY(e.wy);
+  // Far out (a zoom limit set very low in the settings) the point stops where
+  // a scene file still holds coordinates, so nothing drawn there is unsaveable.
+  e.x = std::clamp(view.sceneX(e.wx), -file_max_magnitude, file_max_magnitude);
+  e.y = std::clamp(view.sceneY(e.wy), -file_max_magnitude, file_max_magnitude);
   return e;
 }

@@ -1,6 +1,7 @@
 // The hub as the model's host: the document reads the user's settings here and
 // tells the hub what the windows must show. Questions about the open scene
 // keep the base's answers from the global scene.
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 #include "model/model_host.h"
 
@@ -33,6 +34,9 @@ public:
   void updateLayerWindow() override { uitracker.updateLayerWindow(); }
   void resizeMainWindow() override { uitracker.resizeMainWindow(); }
   void setStatusText(const char* text) override { uitracker.setStatusText(text); }
+  void cannotPerform(const char* text) override {
+    editor_dialogs->message(text, "Cannot Perform Operation");
+  }
   void progDlgStart(const char* title, const char* message, int maximum) override {
     uitracker.progDlgStart(title, message, maximum);
   }

@@ -198,14 +198,20 @@ bool LayerRows::moveSelectedLayerTreeNodes(int target) {
       continue;
     snapshots.before(rowLevelId(i));
     bool root = to.node == to.manager->root;
+    int done;
     if (isGroup(to.node) && to.node->index != 1 && !root) {
       // After a closed group, not into it.
       unsigned flags = to.node->flags;
       to.node->flags = (flags & ~layer_group) | kind_curves;
-      to.manager->moveNode(to.node, r.node);
+      done = to.manager->moveNode(to.node, r.node);
       to.node->flags = flags;
     } else {
-      to.manager->moveNode(to.node, r.node);  // first child of a group or root, else after
+      done = to.manager->moveNode(to.node, r.node);  // first child of a group or root, else after
+    }
+    if (!done) {
+      // Every other refusal was passed over above: the place is too deep.
+      editor_dialogs->message(too_deep_layers_message, "Cannot Perform Operation");
+      break;
     }
     moved = true;
   }
@@ -258,7 +264,10 @@ bool LayerRows::renameSelected(const std::string& name) {
 bool LayerRows::addGroupAtCurrent() {
   if (!isRow(currentRow)) return false;
   LayerEditSnapshots().before(rowLevelId(currentRow));
-  rows[currentRow].manager->addGroup(rows[currentRow].node);
+  if (!rows[currentRow].manager->addGroup(rows[currentRow].node)) {
+    editor_dialogs->message(too_deep_layers_message, "Cannot Perform Operation");
+    return false;
+  }
   afterTreeEdit();
   return true;
 }

@@ -10,12 +10,16 @@
 //   (downward divides); horizontal motion turns the rotation, degree per unit.
 // - Shift: moves along one axis, zooms in steps of 0.1, turns in steps of 15
 //   degrees.
+// - The centre and rotation stop at +-file_max_magnitude, the zoom at the
+//   hub's zoom limits, so a saved scene always opens again.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "editor/hub.h"
 #include "editor/tools/tools.h"
+#include "model/file_limits.h"
 
 CameraToolState camera_tool_state;
 
@@ -45,6 +49,12 @@ ZVCameraFrame* cameraFrameAt(ZVCameraObject* level, const ToolEvent& e) {
   scene->update(1);
   uitracker.updateTimingWindow(0);
   return frame;
+}
+
+// A centre or rotation kept within what a scene file holds: dragging through
+// the camera view has no end of its own.
+double withinFileReach(double v) {
+  return std::clamp(v, -file_max_magnitude, file_max_magnitude);
 }
 
 bool throughCamera() { return (uitracker.dispFlags & disp_through_camera) != 0; }
@@ -94,7 +104,9 @@ void dragRotate(ZVCameraFrame* frame, const ToolEvent& e, CameraToolState& s) {
     rotation = std::atan2(frame->x - e.x, e.y - frame->y) * degrees_per_radian;
     if (e.shift) rotation = rotationTo15(rotation);
   }
-  if (!std::isfinite(rotation) || rotation == frame->rotation) return;
+  if (!std::isfinite(rotation)) return;
+  rotation = withinFileReach(rotation);
+  if (rotation == frame->rotation) return;
   takeDragSnapshot();
   frame->rotation = rotation;
 }
@@ -107,10 +119,11 @@ void dragMove(ZVCameraFrame* frame, const ToolEvent& e, CameraToolState& s) {
   }
   s.prevX = e.x;
   s.prevY = e.y;
-  if (dx == 0.0 && dy == 0.0) return;
+  const double x = withinFileReach(frame->x + dx), y = withinFileReach(frame->y + dy);
+  if (!std::isfinite(x) || !std::isfinite(y) || (x == frame->x && y == frame->y)) return;
   takeDragSnapshot();
-  frame->x += dx;
-  frame->y += dy;
+  frame->x = x;
+  frame->y = y;
 }
 
 void showCameraStatus(const ZVCameraFrame* frame) {

@@ -95,8 +95,15 @@ void releaseBones(ToolCanvas& canvas, ZVCharacterObject* level, ZVCharacterFrame
   std::unique_ptr<Bone> bone = std::move(canvas.newBone);
   std::unique_ptr<SkRatPoint> startJoint = std::move(canvas.newJoint);
   if (!bone || (!bone->joint1 && !startJoint)) return;  // a click on empty paper adds nothing
-  scene->pushActionCurr();  // before the start joint goes in: one undo takes all back
   Skeleton* skeleton = frame->skeleton;
+  // A skeleton holds skeleton_max_slots joints and bones, as a file does; a
+  // joint refused there would be deleted under the bone that names it.
+  if (skeleton && (skeleton->joints.size() + 2 > static_cast<size_t>(skeleton_max_slots) ||
+                   skeleton->bones.size() >= static_cast<size_t>(skeleton_max_slots))) {
+    canvas.showMessage(cannot_perform_title, refused_bone_message, true);
+    return;
+  }
+  scene->pushActionCurr();  // before the start joint goes in: one undo takes all back
   if (startJoint) skeleton->addPoint(freeJointSlot(skeleton), startJoint.release());
   SkRatPoint* end = nullptr;
   int id = jointNear(frame, e.x, e.y, r, 0);

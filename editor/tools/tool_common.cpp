@@ -1,12 +1,14 @@
 // What the drawing tools share: the locked-level check, the press/drag latch,
 // the XOR rubber box, the once-per-drag snapshot, the in-between made a key,
 // the warp step and the selection-box handles.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "editor/hub.h"
 #include "editor/tools/tools.h"
+#include "model/file_limits.h"
 #include "model/selection_box.h"
 
 namespace {
@@ -58,8 +60,18 @@ void takeDragSnapshot() {
 }
 
 void warpCurveByDragStep(ToolCanvas& canvas, ZVCharacterObject* level, const ToolEvent& e) {
-  uitracker.warpCurve->warp(uitracker.warpPointA, uitracker.warpPointB, uitracker.warpWeight,
-                            e.x - uitracker.dragLastX, e.y - uitracker.dragLastY, e.ctrl ? 1 : 0);
+  BSpline* curve = uitracker.warpCurve;
+  curve->warp(uitracker.warpPointA, uitracker.warpPointB, uitracker.warpWeight,
+              e.x - uitracker.dragLastX, e.y - uitracker.dragLastY, e.ctrl ? 1 : 0);
+  // Repeated width drags have no end of their own: widths and points stop
+  // where a scene file still holds them.
+  for (int i : {uitracker.warpPointA, uitracker.warpPointB}) {
+    if (i < 0 || i >= curve->numKnots - 2) continue;
+    BSRatPoint& p = curve->points[i];
+    p.width = std::min(p.width, file_max_magnitude);
+    p.x = std::clamp(p.x, -file_max_magnitude, file_max_magnitude);
+    p.y = std::clamp(p.y, -file_max_magnitude, file_max_magnitude);
+  }
   level->resetInterp();
   uitracker.dragLastX = e.x;
   uitracker.dragLastY = e.y;

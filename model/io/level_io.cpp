@@ -2,6 +2,7 @@
 #include "model/io/level_io.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <unordered_set>
 
@@ -77,7 +78,7 @@ bool readTimeline(TextReader& in, ZVBaseObject& level, int* outKeyCount) {
   // A scale below 2 leaves no in-between value; a key base at or below the
   // scale would make in-betweens and keys indistinguishable.
   if (scale < min_tween_scale || base <= scale) return in.fail();
-  if (!in.count(n, 0, file_max_timeline_entries) || !in.holds(n)) return false;
+  if (!in.count(n, 0, INT_MAX) || !in.holds(n)) return false;
   level.tweenScale = scale;
   level.keyBase = base;
   level.timeline.clear();
@@ -89,7 +90,7 @@ bool readTimeline(TextReader& in, ZVBaseObject& level, int* outKeyCount) {
     level.timeline.push_back(entry);
   }
   // Every key record starts with its key id and flags.
-  return in.skipWord() && in.count(*outKeyCount, 0, file_max_key_frames) &&
+  return in.skipWord() && in.count(*outKeyCount, 0, INT_MAX) &&
          in.holds(2LL * *outKeyCount);
 }
 
@@ -107,7 +108,12 @@ bool readKeyHead(TextReader& in, ZVBaseFrame& frame) {
 
 bool checkKeys(TextReader& in, const ZVBaseObject& level) {
   std::unordered_set<int> ids;
-  for (const ZVBaseFrame* f : level.keyFrames) ids.insert(f->keyId);
+  for (const ZVBaseFrame* f : level.keyFrames) {
+    // Each key id must have its timeline entry (key base + id) inside an int,
+    // as every id the level hands out has.
+    if (f->keyId > INT_MAX - level.keyBase) return in.fail();
+    ids.insert(f->keyId);
+  }
   for (int entry : level.timeline)
     if (entry >= level.keyBase && !ids.count(entry - level.keyBase)) return in.fail();
   return true;

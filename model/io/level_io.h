@@ -38,12 +38,12 @@ int readLevelKind(TextReader& in);
 // "NAME" and "ATTS" lines into the level.
 bool readNameAndFlags(TextReader& in, ZVBaseObject& level);
 // The timeline line (in-betweens kept inside 1 .. tweenScale - 1) and the key
-// count, at most file_max_key_frames.
+// count; both counts must fit in the rest of the file.
 bool readTimeline(TextReader& in, ZVBaseObject& level, int* outKeyCount);
 // "<keyId> <flags>" of a key record; transient flags (computed, invalid) cleared.
 bool readKeyHead(TextReader& in, ZVBaseFrame& frame);
 // After the key records: every key entry of the timeline names a key frame of
-// the level.
+// the level, and every key id's entry (key base + id) is an int.
 bool checkKeys(TextReader& in, const ZVBaseObject& level);
 // The level's key frames and timeline are emptied (its settings stay).
 void clearKeys(ZVBaseObject& level);

@@ -151,7 +151,8 @@ bool TextReader::real(double& out, double lo, double hi) {
 
 bool TextReader::holds(long long items, int bytesEach) {
   if (failed_) return false;
-  if (items < 0 || (remaining_ != LLONG_MAX && items > remaining_ / bytesEach)) return fail();
+  const long long room = remaining_ == LLONG_MAX ? unsized_file_max_items : remaining_ / bytesEach;
+  if (items < 0 || items > room) return fail();
   return true;
 }
 

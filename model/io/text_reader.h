@@ -17,28 +17,19 @@
 #include <cstdio>
 #include <string>
 
-// Largest counts a file may announce. A count is read before the items it
-// counts; items are stored as they arrive, so a truncated file with a huge
-// count fails at its end without reserving memory for the count.
-constexpr int file_max_timeline_entries = 10000000;
-constexpr int file_max_key_frames = 1000000;
-constexpr int file_max_knots = 1000000;
-constexpr int file_max_strokes = 1000000;
-constexpr int file_max_pencil_points = 10000000;
-constexpr int file_max_colors = 1000000;
-constexpr int file_max_levels = 100000;
-constexpr int file_max_images = 1000000;
-// Largest magnitude of a real number read: coordinates and widths in scene
-// units (10^4 times the largest drawing area's side), and every other value.
-// Products of a few such numbers stay far inside double (and float) range, so
-// no computation on a loaded drawing overflows. Larger numbers are refused;
-// the pencil reader alone lets an erased point's marker through.
-constexpr double file_max_magnitude = 1e9;
+#include "model/file_limits.h"
+
+// A count is read before the items it counts and must fit in the rest of the
+// file (holds), which is its only bound (model/file_limits.h); items are
+// stored as they arrive, so a truncated file with a huge count fails at its
+// end without reserving memory for the count.
+
+// Items a count may announce in a stream whose size cannot be taken (a pipe:
+// the program itself reads regular files only).
+constexpr long long unsized_file_max_items = 1 << 20;
 // Empty slots every file may hold whatever its size; beyond them one more per
 // byte of the file.
 constexpr long long file_free_empty_slots = 1 << 20;
-// Deepest nesting of layer groups read back.
-constexpr int file_max_layer_depth = 10000;
 // Longest token (a name, a keyword or a number) and longest image path line.
 constexpr size_t file_max_token = 4096;
 constexpr size_t file_max_path_line = 1 << 20;
@@ -47,7 +38,7 @@ class TextReader {
 public:
   // firstLine: the number of the line the file position is on (1 at the start).
   // The size of the rest of the file is taken now (unknown for a pipe: counts
-  // are then bounded only by the caps above).
+  // are then bounded by unsized_file_max_items).
   explicit TextReader(FILE* file, int firstLine = 1);
 
   // The next token, at most maxLength bytes (a longer one fails the read).

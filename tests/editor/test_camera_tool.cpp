@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "model/file_limits.h"
 #include "support/fake_hub_windows.h"
 #include "support/fake_tool_canvas.h"
+#include "support/level_files.h"
 
 namespace {
 
@@ -221,6 +223,23 @@ TEST_F(CameraToolTest, LockedLevelRefusesWithTheMessage) {
   EXPECT_EQ(canvas.messages[0],
             "Cannot Perform Operation|The current level \"CAMERA\" is locked or invisible.\nYou "
             "may change these options in the timing window.");
+}
+
+// Through the camera a drag keeps the frame under the pointer, so moves and
+// turns have no end of their own: they stop where a level file still holds
+// the values, and the level's block reads back.
+TEST_F(CameraToolTest, CentreAndRotationStopWhereAFileHoldsThem) {
+  uitracker.dispFlags |= disp_through_camera;
+  key()->x = file_max_magnitude - 5;
+  key()->rotation = -file_max_magnitude + 5;
+  drag(word_move, {{1000, 600}, {1030, 600}});
+  drag(word_rotate, {{1000, 600}, {970, 600}});
+  EXPECT_EQ(key()->x, file_max_magnitude);
+  EXPECT_EQ(key()->rotation, -file_max_magnitude);
+  ZVBaseObject* back = levelfiles::readBlock(levelfiles::blockText(*guard->getCurrBaseObject()), 9);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(dynamic_cast<ZVCameraFrame*>(back->getKeyFrame(0))->x, file_max_magnitude);
+  delete back;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "model/file_limits.h"
 #include "support/fake_tool_canvas.h"
 
 namespace {
@@ -74,6 +75,19 @@ TEST(RouteMouse, PanAndZoomGesturesComeBeforeTheTools) {
 }
 
 using CanvasDispatch = CanvasSceneTest;
+
+// At a zoom far below the default limit the pointer's scene point stops where
+// a scene file still holds coordinates.
+TEST_F(CanvasDispatch, EventPointsStayWithinTheFilesReach) {
+  canvas.view.zoom = 1e-6;
+  canvas.view.panX = -1000;
+  EXPECT_EQ(canvas.eventAt(ToolEventType::press, ToolButton::left, 4000, 0).x,
+            file_max_magnitude);
+  EXPECT_EQ(canvas.eventAt(ToolEventType::press, ToolButton::left, -4000, 0).x,
+            -file_max_magnitude);
+  canvas.view.zoom = 1.0;
+  EXPECT_EQ(canvas.eventAt(ToolEventType::press, ToolButton::left, 40, 0).x, -960.0);
+}
 
 TEST_F(CanvasDispatch, MiddleDragPansByRoundedSceneUnitsAndMovesTheAnchor) {
   useLevel(cleanup_id, tool_ink);

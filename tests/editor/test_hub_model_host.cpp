@@ -3,6 +3,7 @@
 
 #include "editor/hub.h"
 #include "model/levels.h"
+#include "support/fake_editor_dialogs.h"
 #include "support/hub_guard.h"
 #include "support/test_level.h"
 
@@ -34,6 +35,15 @@ TEST_F(HubAsModelHost, PencilSettingsFollowTheHub) {
   EXPECT_EQ(host.pencilColor().blue, 3);
   EXPECT_EQ(host.pencilWidthSmall(), 0.5);
   EXPECT_EQ(host.pencilWidthLarge(), 9.0);
+}
+
+TEST_F(HubAsModelHost, RefusedEditsShowTheirReasonInABox) {
+  FakeEditorDialogs dialogs;
+  EditorDialogsGuard installed(&dialogs);
+  modelHost().cannotPerform("A key frame can hold at most 1000000 lines.");
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
+                                    "Cannot Perform Operation: A key frame can hold at most "
+                                    "1000000 lines."});
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "editor/hub.h"
 #include "editor/layers/layer_rows.h"
+#include "model/file_limits.h"
 #include "model/undo.h"
+#include "support/fake_editor_dialogs.h"
 #include "support/character_scenes.h"
 #include "support/hub_guard.h"
 #include "support/scene_guard.h"
@@ -112,4 +114,35 @@ TEST_F(LayerRowsWithScene, RefusedMovesTakeNoSnapshot) {
   EXPECT_FALSE(rows.moveSelectedLayerTreeNodes(1)) << "a node onto itself";
   EXPECT_EQ(tree(), before);
   EXPECT_EQ(snapshots(), 0);
+}
+
+// Groups as deep as a file holds: grouping inside the deepest one, or moving a
+// layer into it, is refused with the reason, and the tree stays as it was.
+TEST_F(LayerRowsWithScene, GroupingOrMovingDeeperThanAFileHoldsIsRefused) {
+  FakeEditorDialogs dialogs;
+  EditorDialogsGuard installed(&dialogs);
+  LayerManager& layers = frame()->layers;
+  LayerNode* deepest = layers.root;
+  while (layerDepth(deepest) < file_max_layer_depth) {
+    ASSERT_EQ(layers.addGroup(deepest), 1);
+    deepest = deepest->firstChild;
+  }
+  rows.markRebuild();
+  rows.updateNodeDisplay(200);
+  int deepestRow = -1, lineRow = -1;
+  for (int i = 0; i < rows.rowCount(); i++) {
+    if (rows.rows[i].node == deepest) deepestRow = i;
+    if (std::string(rows.rows[i].node->name) == "l3") lineRow = i;
+  }
+  ASSERT_GE(deepestRow, 0);
+  ASSERT_GE(lineRow, 0);
+
+  rows.currentRow = deepestRow;
+  EXPECT_FALSE(rows.addGroupAtCurrent());
+  rows.selectRows(lineRow, false, false);
+  EXPECT_FALSE(rows.moveSelectedLayerTreeNodes(deepestRow));
+  EXPECT_EQ(deepest->firstChild, nullptr);  // nothing went inside
+  EXPECT_EQ(layerHeight(layers.root), file_max_layer_depth);
+  const std::string refused = std::string("Cannot Perform Operation: ") + too_deep_layers_message;
+  EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{refused, refused}));
 }

@@ -212,6 +212,24 @@ TEST_F(SkeletonTools, BoneDragsBetweenJointsAndEmptyPaper) {
   }
 }
 
+// A skeleton whose joint slots are all but full (as many as a file holds): a
+// bone between two new joints is refused before anything goes in, rather than
+// refused joints being deleted under the bone that names them.
+TEST_F(SkeletonTools, FullSkeletonRefusesANewBoneUntouched) {
+  rigArm(keyFrame());
+  Skeleton* s = keyFrame()->skeleton;
+  s->joints.resize(skeleton_max_slots - 1, nullptr);
+  int top = undoTop();
+  drag(500, 500, 700, 600);
+  EXPECT_EQ(liveJoints(s), 3);
+  EXPECT_EQ(liveBones(s), 2);
+  EXPECT_EQ(s->joints.size(), static_cast<size_t>(skeleton_max_slots - 1));
+  EXPECT_EQ(undoTop(), top);
+  EXPECT_EQ(canvas.messages, std::vector<std::string>{refused});
+  EXPECT_EQ(canvas.newBone, nullptr);
+  EXPECT_EQ(canvas.newJoint, nullptr);
+}
+
 TEST_F(SkeletonTools, NewBoneJoinsTheJointsUnderItsEnds) {
   rigArm(keyFrame());
   drag(100, 102, 301, 299);  // within the tolerance of joints 0 and 2

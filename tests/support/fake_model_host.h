@@ -45,6 +45,8 @@ public:
   std::vector<int> toolsSet;
   // Status texts shown, in order.
   std::vector<std::string> statusTexts;
+  // Messages of refused edits (cannotPerform), in order.
+  std::vector<std::string> refusals;
   // The progress dialog's start ("title | message | maximum") and updates
   // ("value | message"), in order.
   std::vector<std::string> progress;
@@ -139,6 +141,10 @@ public:
     record("setStatusText");
     statusTexts.emplace_back(text ? text : "");
   }
+  void cannotPerform(const char* text) override {
+    record("cannotPerform");
+    refusals.emplace_back(text ? text : "");
+  }
   void progDlgStart(const char* title, const char* message, int maximum) override {
     record("progDlgStart");
     progress.push_back(std::string(title) + " | " + message + " | " + std::to_string(maximum));
@@ -209,6 +215,7 @@ public:
     calls.clear();
     toolsSet.clear();
     statusTexts.clear();
+    refusals.clear();
   }
 
   int count(const std::string& member) const {
