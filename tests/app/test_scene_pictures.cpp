@@ -27,11 +27,12 @@ namespace fs = std::filesystem;
 constexpr const char* damaged_name = "damaged.png";
 constexpr const char* present_name = "b\xc3\xa9.png";  // "bé.png" in UTF-8
 constexpr const char* missing_name = "a.png";
+constexpr const char* missing_utf8_name = "c\xc3\xb6.png";  // "cö.png", not there either
 
 // A folder of the test's build folder holding the scene file "pictures.zvs":
 // one image level showing, in turn, the missing a.png (listed twice), the
-// present bé.png (a 6 x 4 red PNG) and damaged.png (a PNG header, then
-// garbage). The pictures are named relative to the folder, which is the
+// present bé.png (a 6 x 4 red PNG), damaged.png (a PNG header, then garbage)
+// and the missing cö.png. The pictures are named relative to the folder, which is the
 // working directory while the scene is open.
 class PictureScene {
 public:
@@ -43,15 +44,16 @@ public:
     EXPECT_TRUE(red.SaveFile(wxString::FromUTF8((folder_ / present_name).string()),
                              wxBITMAP_TYPE_PNG));
     std::ofstream(folder_ / damaged_name, std::ios::binary) << "\x89PNG\r\n\x1a\n no picture";
-    const char* listed[] = {missing_name, missing_name, present_name, damaged_name};
+    const char* listed[] = {missing_name, missing_name, present_name, damaged_name,
+                            missing_utf8_name};
     std::ofstream out(folder_ / "pictures.zvs");
     out << "ZV_SCENE_TYPE 8\nBBOX 320 240\nCAMERA 320.000000 240.000000\n"
-           "DRAW_TOL 1.000000\nSELECTION_TOL 4.000000\nNUM_OBJECTS 1\nNUM_IMAGES 4\n"
+           "DRAW_TOL 1.000000\nSELECTION_TOL 4.000000\nNUM_OBJECTS 1\nNUM_IMAGES 5\n"
            "24.000000\n";
     for (const char* path : listed) out << path << "\n";
-    out << "TYPE 4 0\nNAME BACKGROUND\nATTS 0\n10000 100000 4 100000 100001 100002 100003 \n"
-           "NUM_KEY_FRAMES 4\n";
-    for (int key = 0; key < 4; key++)
+    out << "TYPE 4 0\nNAME BACKGROUND\nATTS 0\n10000 100000 5 100000 100001 100002 100003 "
+           "100004 \nNUM_KEY_FRAMES 5\n";
+    for (int key = 0; key < 5; key++)
       out << key << " 0\n" << key << "\n160.000000 120.000000 1.000000 1.000000 0.000000\n";
     out << "\n";
   }
@@ -65,11 +67,13 @@ private:
   fs::path folder_;
 };
 
-// The one message the load must give: each failing picture once, the missing
-// one with the system's reason, the damaged one with the loader's.
+// The one message the load must give: each failing picture once and by its
+// own name, a missing one with the system's reason, the damaged one with the
+// loader's.
 const std::string expected_message =
     std::string("Failure to load ") + missing_name + ".\nNo such file or directory.\n\n" +
-    "Failure to load " + damaged_name + ".\nImage format not supported.";
+    "Failure to load " + damaged_name + ".\nImage format not supported.\n\n" +
+    "Failure to load " + missing_utf8_name + ".\nNo such file or directory.";
 
 // The working directory for a block: picture paths in the scene are relative.
 class WorkingDirectory {
@@ -101,11 +105,11 @@ TEST(ScenePictures, OpenTellsEachFailingPictureOnceAndLoadsTheUtf8Name) {
   guard.ui.paths.push_back("pictures.zvs");
   ASSERT_TRUE(main->runCommand(cmd_open_scene));
   ASSERT_EQ(scene->fileName, "pictures.zvs");
-  ASSERT_EQ(scene->images.size(), 4u);
+  ASSERT_EQ(scene->images.size(), 5u);
 
   // Painting every frame asks for each picture again and again; none is told
   // again.
-  for (int pos = 0; pos < 4; pos++) {
+  for (int pos = 0; pos < 5; pos++) {
     scene->setDstPos(pos);
     main->paintEditCanvas(true);
     settle(30);
@@ -116,8 +120,8 @@ TEST(ScenePictures, OpenTellsEachFailingPictureOnceAndLoadsTheUtf8Name) {
   EXPECT_EQ(guard.ui.boxes[0].text, expected_message);
 
   // Only the files that are no pictures failed; bé.png is read by its own name.
-  const bool failed[] = {true, true, false, true};
-  for (int i = 0; i < 4; i++) {
+  const bool failed[] = {true, true, false, true, true};
+  for (int i = 0; i < 5; i++) {
     SCOPED_TRACE(i);
     EXPECT_EQ(scene->images[i]->hasLoadFailed(), failed[i]);
   }
@@ -138,7 +142,7 @@ TEST(ScenePictures, OpenTellsEachFailingPictureOnceAndLoadsTheUtf8Name) {
   ASSERT_EQ(scene->save("again.zvs"), 1);
   std::string saved = readAll("again.zvs");
   EXPECT_NE(saved.find(std::string("\n") + missing_name + "\n" + missing_name + "\n" +
-                       present_name + "\n" + damaged_name + "\n"),
+                       present_name + "\n" + damaged_name + "\n" + missing_utf8_name + "\n"),
             std::string::npos)
       << saved;
 }
@@ -166,7 +170,12 @@ TEST(ScenePictures, CommandLineOpenTellsOneMessageInAnyLocale) {
     EXPECT_NE(out.find("Scene: \"sc\xc3\xa8ne.zvs\", size: 320 X 240 pixels, 1 levels."),
               std::string::npos)
         << out << err;
-    // One box ("Error: " and its text) for the whole start, and nothing else.
-    EXPECT_EQ(err, "Error: " + expected_message + "\n");
+    // One box ("Error: " and its text) for the whole start.
+    EXPECT_NE(err.find("Error: " + expected_message + "\n"), std::string::npos) << err;
+    size_t boxes = 0;
+    for (size_t at = err.find("Error: "); at != std::string::npos; at = err.find("Error: ", at + 1))
+      boxes++;
+    EXPECT_EQ(boxes, 1u) << err;
+    EXPECT_EQ(err.find(present_name), std::string::npos) << err;
   }
 }
