@@ -87,16 +87,19 @@ TEST(DesktopBoxTitles, EveryMessageBoxNamesItselfInItsTitleBar) {
        box_ok | box_warning},
       {"Cannot Perform Operation", "A scene must first be loaded.", box_ok},
       {"Image Sequence properties", "Load the entire image sequence?", box_ok | box_cancel},
+      {"Error",
+       "Failure to load a.png.\nNo such file or directory.\n\nFailure to load "
+       "b\xc3\xa9.png.\nImage format not supported.",
+       box_ok},
   };
-  bool first = true;
+  int shown = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     SeenModal seen = whileModal([&] { editor_dialogs->messageBox(c.text, c.title, c.style); },
                                 [&](XWindowId) {
-                                  if (!first) return;
-                                  first = false;
                                   settle(200);
-                                  screenshot("desktop_message_box.png");
+                                  screenshot("desktop_message_box_" + std::to_string(shown++) +
+                                             ".png");
                                 });
     EXPECT_EQ(seen.wmName, c.title);
     EXPECT_EQ(seen.netName, c.title);

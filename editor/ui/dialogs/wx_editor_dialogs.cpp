@@ -8,6 +8,7 @@
 // After msgdlg.h, which declares its base.
 #include <wx/generic/msgdlgg.h>
 #include <wx/numdlg.h>
+#include <wx/sizer.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
@@ -19,13 +20,33 @@ wxString text(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
+// Room a window manager's title bar takes beside the title: the window menu
+// and three buttons, pixels.
+constexpr int title_bar_controls = 96;
+
+// The toolkit's box made at least as wide as its title needs in the window
+// manager's title bar (drawn in bold, a little larger than the dialog's
+// font), so that a short message does not cut a long title.
+class TitledBox : public wxGenericMessageDialog {
+public:
+  using wxGenericMessageDialog::wxGenericMessageDialog;
+
+protected:
+  void AddMessageDialogDetails(wxSizer* sizer) override {
+    wxFont bold = GetFont().Bold();
+    int width = 0, height = 0;
+    GetTextExtent(GetTitle(), &width, &height, nullptr, nullptr, &bold);
+    sizer->Add(width * 5 / 4 + title_bar_controls, 0);
+  }
+};
+
 // A message box with its title in the window manager's title bar. The
 // toolkit's native box on GTK leaves the title unset when it is the
 // toolkit's default caption ("Message"), so the window manager showed an
 // empty title bar; the toolkit's own box takes every title as given.
 // The button pressed: wxID_OK, wxID_YES, wxID_NO or wxID_CANCEL.
 int showBox(const wxString& body, const wxString& title, long flags) {
-  wxGenericMessageDialog box(dialogParent(), body, title, flags);
+  TitledBox box(dialogParent(), body, title, flags);
   return box.ShowModal();
 }
 
