@@ -14,6 +14,7 @@
 #include "editor/hub.h"
 #include "editor/ui/timeline/timing_canvas.h"
 #include "model/base_object.h"
+#include "model/image_buffer.h"
 
 namespace {
 
@@ -122,6 +123,9 @@ void repaintNow(MainWindow* main) {
 }  // namespace
 
 bool MainWindow::openScenePath(const std::string& path) {
+  // Pictures the file names that cannot be read are told in one message once
+  // the opened scene is in every window.
+  PictureFailureBatch pictureFailures;
   Scene* old = scene;
   bool oldSaved = uitracker.sceneSaved;
   scene = new Scene();

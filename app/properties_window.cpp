@@ -20,6 +20,7 @@
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 #include "editor/ui/dialogs/dialog_parent.h"
+#include "editor/ui/gtk_function.h"
 
 namespace {
 
@@ -95,6 +96,24 @@ void addRow(wxFlexGridSizer* grid, wxWindow* page, const char* label, wxWindow* 
 }
 
 wxFlexGridSizer* newGrid() { return new wxFlexGridSizer(3, gap, gap); }
+
+// The width the notebook needs to show every tab, 0 when it cannot be told.
+// The toolkit sizes a notebook by its pages alone, and GTK then hides the
+// tabs that do not fit behind scroll arrows; without scrolling GTK asks for
+// the whole tab strip, which is measured so and then allowed again.
+int allTabsWidth(wxNotebook* notebook) {
+  using SetScrollable = void (*)(void*, int);
+  using PreferredWidth = void (*)(void*, int*, int*);
+  auto setScrollable = gtkFunction<SetScrollable>("gtk_notebook_set_scrollable");
+  auto preferredWidth = gtkFunction<PreferredWidth>("gtk_widget_get_preferred_width");
+  void* widget = notebook->GetHandle();
+  if (!setScrollable || !preferredWidth || !widget) return 0;
+  setScrollable(widget, 0);
+  int minimum = 0, natural = 0;
+  preferredWidth(widget, &minimum, &natural);
+  setScrollable(widget, 1);
+  return minimum;
+}
 
 }  // namespace
 
@@ -242,6 +261,12 @@ PropertiesWindow::PropertiesWindow(int page, int x, int y)
   top->Add(notebook, 1, wxEXPAND | wxALL, gap);
   top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, gap);
   SetSizerAndFit(top);
+  // Wide enough for all four tabs: "Hot Keys" was hidden behind a scroll arrow.
+  int tabs = allTabsWidth(notebook);
+  if (tabs > notebook->GetSize().x) {
+    notebook->SetMinSize(wxSize(tabs, notebook->GetBestSize().y));
+    Fit();
+  }
   if (page >= 0 && page < 4) notebook->SetSelection(page);
 }
 

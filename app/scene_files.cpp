@@ -2,9 +2,17 @@
 
 #include <strings.h>
 
+#include "model/image_buffer.h"
 #include "model/scene.h"
 
-bool readSceneFile(Scene* s, const std::string& path) { return s->load(path.c_str()) == 1; }
+bool readSceneFile(Scene* s, const std::string& path) {
+  // The pictures that cannot be read are told in one message after the load;
+  // those of a scene that does not open are not told at all.
+  PictureFailureBatch failures;
+  if (s->load(path.c_str()) == 1) return true;
+  failures.discard();
+  return false;
+}
 
 bool writeSceneFile(Scene* s, const std::string& path) { return s->save(path.c_str()) == 1; }
 

@@ -6,6 +6,8 @@
 class Scene;
 
 // Loads the scene file at path into s; false when it cannot be read whole.
+// Its pictures that cannot be read are told once each, in one message, after
+// a load that succeeded.
 bool readSceneFile(Scene* s, const std::string& path);
 // The message of a scene file that could not be opened into s: "Error in
 // opening scene file." and, on the next line, the file's name with the reason

@@ -27,6 +27,11 @@
 
 namespace {
 
+// The arguments as main() received them (after prepareArgs), byte for byte:
+// the toolkit's own copies are decoded in the locale's encoding, so a file
+// name in UTF-8 does not survive a C locale.
+std::vector<std::string> program_args;
+
 class Zelvanor : public wxApp {
 public:
   ~Zelvanor() override { delete exitTimer_; }
@@ -39,8 +44,12 @@ public:
     if (const char* console = std::getenv("ZV_CONSOLE_UI"); console && *console == '1')
       installConsoleServices();
     if (!wxicon) wxicon = new WXIcon();
-    std::vector<std::string> args;
-    for (int i = 0; i < argc; i++) args.push_back(std::string(argv[i].utf8_str()));
+    std::vector<std::string> args = program_args;
+    // The toolkit took out options of its own (--display ...): its copies.
+    if (static_cast<int>(args.size()) != argc) {
+      args.clear();
+      for (int i = 0; i < argc; i++) args.push_back(std::string(argv[i].fn_str()));
+    }
     startUp(args);
     if (std::getenv("ZV_CONSOLE_UI") && scene)
       std::printf("Scene: \"%s\", size: %d X %d pixels, %zu levels.\n", scene->fileName.c_str(),
@@ -103,6 +112,7 @@ int main(int argc, char** argv) {
       // The caller's working directory stays.
     }
   }
+  program_args = prepared.args;
   std::vector<char*> list;
   for (std::string& arg : prepared.args) list.push_back(arg.data());
   list.push_back(nullptr);

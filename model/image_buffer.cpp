@@ -6,11 +6,15 @@
 //   uninitialised memory.
 #include "model/image_buffer.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 ImageLoader image_loader = nullptr;
+PictureFailureMessage picture_failure_message = nullptr;
 
 namespace {
 
@@ -20,7 +24,49 @@ long long roundedWidth(int w) {
   return rounded > INT_MAX ? -1 : rounded;
 }
 
+// The texts gathered by the open batches; null when none is open.
+std::vector<std::string>* gathered_failures = nullptr;
+
+void deliverPictureFailure(const std::string& text) {
+  if (picture_failure_message)
+    picture_failure_message(text.c_str());
+  else
+    std::printf("%s\n", text.c_str());
+}
+
 }  // namespace
+
+bool tellPictureFailure(const std::string& text) {
+  if (gathered_failures) {
+    std::vector<std::string>& texts = *gathered_failures;
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+    return true;
+  }
+  if (!picture_failure_message) return false;
+  picture_failure_message(text.c_str());
+  return true;
+}
+
+PictureFailureBatch::PictureFailureBatch() : outermost_(gathered_failures == nullptr) {
+  if (outermost_) gathered_failures = new std::vector<std::string>();
+  first_ = gathered_failures->size();
+}
+
+PictureFailureBatch::~PictureFailureBatch() {
+  if (!outermost_) return;
+  std::vector<std::string>* texts = gathered_failures;
+  gathered_failures = nullptr;  // a message box may load pictures itself
+  std::string message;
+  for (const std::string& text : *texts) message += (message.empty() ? "" : "\n\n") + text;
+  delete texts;
+  if (!message.empty()) deliverPictureFailure(message);
+}
+
+void PictureFailureBatch::discard() {
+  // Only this batch's own texts; an enclosing batch keeps what it had.
+  if (gathered_failures && gathered_failures->size() > first_)
+    gathered_failures->resize(first_);
+}
 
 GLImage::GLImage() = default;
 

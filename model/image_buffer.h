@@ -8,6 +8,10 @@
 //   loader does not write.
 // - A load that fails keeps the path in `name` and sets image_load_failed; the
 //   buffer is then a zero 4 x 4 placeholder. A later reload tries the same file.
+// - The user is told once about a picture that cannot be read
+//   (image_failure_told), not at every re-read; the failures of one load (a
+//   scene, a picture sequence) are gathered into one message
+//   (PictureFailureBatch).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +23,7 @@
 // Bits of GLImage::flags besides flag_selected and flag_highlighted.
 constexpr unsigned image_unloaded = flag_invalid;  // set by the scene while the pixels are freed
 constexpr unsigned image_load_failed = 0x1000000;  // the last load failed: placeholder shown
+constexpr unsigned image_failure_told = 0x2000000;  // the user was told; re-reads stay quiet
 
 // Name of a buffer that was made empty, not from a file.
 constexpr const char* image_no_name = "none";
@@ -90,3 +95,37 @@ using ImageLoader = int (*)(GLImage* image, const char* path);
 
 // The installed loader, not owned; null: every load fails.
 extern ImageLoader image_loader;
+
+// ---- Telling the user about pictures that cannot be read -----------------------
+
+// The application's road to the user for a failure text; null: none (the
+// loader then uses its own log).
+using PictureFailureMessage = void (*)(const char* text);
+extern PictureFailureMessage picture_failure_message;
+
+// Tells the user that a picture could not be read (the loader's whole text).
+// Inside a PictureFailureBatch the text is kept for the batch's one message
+// (a text already kept is not kept twice); otherwise it goes out at once
+// through picture_failure_message. false when it went nowhere: no batch and
+// no road installed.
+bool tellPictureFailure(const std::string& text);
+
+// The failures of one load that reads many pictures (a scene file, a picture
+// sequence), told as one message when the outermost batch ends: the texts in
+// the order they came, each once, separated by an empty line. Batches nest;
+// only the outermost one tells. Without a road installed the message goes to
+// standard output.
+class PictureFailureBatch {
+public:
+  PictureFailureBatch();
+  ~PictureFailureBatch();
+  PictureFailureBatch(const PictureFailureBatch&) = delete;
+  PictureFailureBatch& operator=(const PictureFailureBatch&) = delete;
+
+  // Forgets what this batch gathered: the load it belongs to was abandoned.
+  void discard();
+
+private:
+  bool outermost_;
+  size_t first_;  // the first text of this batch among the gathered ones
+};

@@ -383,7 +383,8 @@ public:
   // Every picture ages by one, picture i gets age 0, and imageBytes is the sum
   // of the loaded pictures' bytes. Nothing when i is outside the list.
   void updateImageRanks(int i);
-  // Over the limit with two or more loaded pictures: unloads the oldest (the
+  // Over the limit with two or more loaded pictures (a failed load's
+  // placeholder is never unloaded and does not count): unloads the oldest (the
   // later one on equal ages), 1. Otherwise 0.
   int freeUpImageMemory();
   // Loads the WAV file at path as the sound track in place of the present

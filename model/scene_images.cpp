@@ -6,6 +6,8 @@
 // - The limit is enforced lazily: at most one picture is unloaded per request,
 //   the oldest loaded one (the later in the list on equal ages), never the
 //   only loaded one, so the requested picture (age 0) stays.
+// - A picture whose file could not be read keeps its placeholder: unloading
+//   it frees nothing, and every request would read the failing file again.
 #include <climits>
 #include <cstdio>
 
@@ -24,7 +26,11 @@ int Scene::addImage(const char* path, bool reload) {
     images.push_back(new GLImage(path));
     return static_cast<int>(images.size()) - 1;
   }
-  if (reload && getImage(id)) images[id]->reload();
+  if (reload && getImage(id)) {
+    // Asked for again by the user: a failure is told again.
+    images[id]->flags &= ~image_failure_told;
+    images[id]->reload();
+  }
   return id;
 }
 
@@ -44,8 +50,10 @@ void Scene::appendListedImage(const char* path, size_t* oldest) {
   imageBytes += static_cast<std::int64_t>(images.back()->byteCount());
   const std::int64_t limit = modelHost().maxImageMemory();
   while (imageBytes > limit && images.size() - *oldest >= 2) {
-    imageBytes -= static_cast<std::int64_t>(images[*oldest]->byteCount());
-    unloadImage(static_cast<int>((*oldest)++));
+    const int i = static_cast<int>((*oldest)++);
+    if (images[i]->hasLoadFailed()) continue;
+    imageBytes -= static_cast<std::int64_t>(images[i]->byteCount());
+    unloadImage(i);
   }
 }
 
@@ -106,7 +114,7 @@ int Scene::freeUpImageMemory() {
   int oldest = -1;
   for (size_t i = 0; i < images.size(); i++) {
     GLImage* image = images[i];
-    if (!image || (image->flags & image_unloaded)) continue;
+    if (!image || (image->flags & image_unloaded) || image->hasLoadFailed()) continue;
     loaded++;
     if (oldest < 0 || image->age >= images[oldest]->age) oldest = static_cast<int>(i);
   }

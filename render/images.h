@@ -17,15 +17,15 @@
 #include "model/image_buffer.h"
 
 // Reads the picture at path into image. 1 on success: pixels set, name = path,
-// image_load_failed cleared. 0 on failure: reports "Failure to load <path>.\nImage
-// format not supported." (through picture_failure_message, else the toolkit's
-// log), leaves the zero 4 x 4 placeholder and
-// image_load_failed, and keeps the name. pre: image not null.
+// image_load_failed and image_failure_told cleared. 0 on failure: leaves the
+// zero 4 x 4 placeholder and image_load_failed, keeps the name, and unless
+// image_failure_told was set tells the user (tellPictureFailure, else the
+// toolkit's log) "Failure to load <path>.\n<why>", where why is the system's
+// reason when the file could not be opened or read ("No such file or
+// directory.") and "Image format not supported." when it is there but is no
+// picture this loader reads; image_failure_told is then set.
+// pre: image not null.
 int wxLoadImage(GLImage* image, const char* path);
-// Where a picture that cannot be loaded is reported; installed by the
-// application. Null: the toolkit's error log.
-using PictureFailureMessage = void (*)(const char* text);
-extern PictureFailureMessage picture_failure_message;
 // Converts the program's pixmap (XPM) data; nothing when either is null. Data
 // the toolkit cannot read logs "Failure to convert XPM to GLImage." and leaves
 // the buffer as it was. The name is not changed.

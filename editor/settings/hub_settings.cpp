@@ -72,11 +72,17 @@ WindowPlacement defaultWindowSlot(int slot, int sw, int sh) {
   switch (slot) {
     case window_slot_main: return {0, 0, 3 * sw / 4, 3 * sh / 4};
     case window_slot_layers: return {sw / 2, sh - 300, 200, 300};
-    case window_slot_recorder: return {sw - 126, sh - 264, -1, -1};
-    case window_slot_player: return {sw - 126, sh - 328, -1, -1};
+    // The right-hand column, bottom up: tween spacing, line recorder, player.
+    // Places are the frames' top left corners; each window is given 48 pixels
+    // more than its own height for the title bar and borders the window
+    // manager adds, whose size is not known before the first show (a window
+    // manager slides a frame that would pass the display's bottom up, over
+    // the one above it).
+    case window_slot_recorder: return {sw - 126, sh - 336, -1, -1};
+    case window_slot_player: return {sw - 126, sh - 424, -1, -1};
     case window_slot_properties: return {sw / 4, sh / 4, -1, -1};
     case window_slot_pickers: return {sw / 2, sh / 3, 400, 250};
-    case window_slot_tween: return {sw - 126, sh - 200, 126, 200};
+    case window_slot_tween: return {sw - 126, sh - 248, 126, 200};
     default: return {-1, -1, -1, -1};
   }
 }

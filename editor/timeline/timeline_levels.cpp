@@ -11,6 +11,7 @@
 #include "editor/timeline/timeline.h"
 #include "geometry/flags.h"
 #include "geometry/names.h"
+#include "model/image_buffer.h"
 #include "model/scene.h"
 
 namespace {
@@ -267,10 +268,13 @@ void LevelColumn::loadImage() {
       sequence = editor_dialogs->askImageSequence();
     }
   }
-  if (sequence)
-    level->loadImageSequence(path.c_str());
-  else
-    level->loadImage(path.c_str(), hold);
+  {
+    PictureFailureBatch failures;  // a sequence's unreadable files, in one message
+    if (sequence)
+      level->loadImageSequence(path.c_str());
+    else
+      level->loadImage(path.c_str(), hold);
+  }
   scene->update(1);
   uitracker.updateTimingWindow(0);
   uitracker.updateEditWindow(0);

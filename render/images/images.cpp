@@ -15,7 +15,9 @@
 #include "render/images.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
@@ -66,17 +68,21 @@ constexpr int png_filter_none = 0x08;
 
 // The whole file at path; false when it is not a regular file (a FIFO, a
 // device, a folder), cannot be read whole, or is larger than a picture can be.
-// The size is checked before anything is read.
-bool readWholeFile(const char* path, std::vector<unsigned char>* out) {
+// The size is checked before anything is read. *whyNot: the system's reason
+// when the file could not be opened or read, left empty when it is only too
+// large.
+bool readWholeFile(const char* path, std::vector<unsigned char>* out, std::string* whyNot) {
   long long size = 0;
-  FILE* fp = openRegularFile(path, &size);
+  FILE* fp = openRegularFile(path, &size, whyNot);
   if (!fp) return false;
   bool ok = size >= 0 && static_cast<std::uint64_t>(size) <= max_picture_file_bytes;
   if (ok) {
     out->resize(static_cast<size_t>(size));
     // Only the bytes the file had when opened: one that grows meanwhile is
     // read no further, one that shrinks is refused.
+    errno = 0;
     ok = std::fread(out->data(), 1, out->size(), fp) == out->size() && !std::ferror(fp);
+    if (!ok && errno != 0) *whyNot = std::strerror(errno);
   }
   std::fclose(fp);
   return ok;
@@ -158,10 +164,12 @@ int copyToBuffer(const wxImage& source, GLImage* image, bool useAlpha) {
   return 1;
 }
 
-// Reads the picture file at path into image; false when it cannot be read.
-bool readPicture(const char* path, GLImage* image) {
+// Reads the picture file at path into image; false when it cannot be read,
+// with *whyNot the system's reason when the file itself could not be opened
+// or read (empty when it is there but is no picture this loader reads).
+bool readPicture(const char* path, GLImage* image, std::string* whyNot) {
   std::vector<unsigned char> bytes;
-  if (!readWholeFile(path, &bytes)) return false;
+  if (!readWholeFile(path, &bytes, whyNot)) return false;
   if (looksLikeGif(bytes.data(), bytes.size())) return readGif(bytes.data(), bytes.size(), image);
   if (looksLikePnm(bytes.data(), bytes.size())) return readPnm(bytes.data(), bytes.size(), image);
   std::vector<unsigned char> padded;
@@ -176,24 +184,35 @@ bool readPicture(const char* path, GLImage* image) {
   return copyToBuffer(source, image, true);
 }
 
-}  // namespace
+// The text of a picture that could not be read: the file's name, then why:
+// the system's reason for a file that could not be opened or read, else
+// "Image format not supported.".
+wxString failureText(const char* path, std::string reason) {
+  if (reason.empty()) reason = "Image format not supported";
+  reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+  if (reason.back() != '.') reason += '.';
+  return wxString::Format("Failure to load %s.\n%s", displayName(path),
+                          wxString::FromUTF8(reason.c_str()));
+}
 
-PictureFailureMessage picture_failure_message = nullptr;
+}  // namespace
 
 int wxLoadImage(GLImage* image, const char* path) {
   if (!image) return 0;
-  if (!path || !readPicture(path, image)) {
-    wxString text = wxString::Format("Failure to load %s.\nImage format not supported.",
-                                     displayName(path));
-    if (picture_failure_message)
-      picture_failure_message(std::string(text.utf8_str()).c_str());
-    else
-      wxLogError("%s", text);
+  std::string whyNot;
+  if (!path || !readPicture(path, image, &whyNot)) {
+    // Once per picture: a re-read of one the user was told about stays quiet
+    // until it loads again.
+    if (!(image->flags & image_failure_told)) {
+      wxString text = failureText(path, whyNot);
+      if (!tellPictureFailure(std::string(text.utf8_str()))) wxLogError("%s", text);
+    }
     image->setLoadFailed();
+    image->flags |= image_failure_told;
     return 0;
   }
   image->name = path;
-  image->flags &= ~image_load_failed;
+  image->flags &= ~(image_load_failed | image_failure_told);
   return 1;
 }
 

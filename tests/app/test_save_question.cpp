@@ -4,6 +4,9 @@
 // save) and No let the command go on.
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/msgdlg.h>
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
 
@@ -202,47 +205,22 @@ TEST(SaveQuestion, YesWithASaveAndNoLetEveryCommandGoOn) {
 
 namespace {
 
-// The toolkit's message box is GTK's own dialog, not a wx window: it is found
-// among GTK's top-level windows by its type and closed as a window manager's
-// close button closes it (gtk_window_close sends it the delete event).
+// The toolkit's message box, closed as a window manager's close button closes
+// it (gtk_window_close sends it the delete event).
 struct GtkCalls {
-  struct List {
-    void* data;
-    List* next;
-    List* prev;
-  };
-  List* (*listToplevels)() = nullptr;
-  unsigned long (*messageDialogType)() = nullptr;
-  int (*isA)(void*, unsigned long) = nullptr;
-  int (*visible)(void*) = nullptr;
   void (*close)(void*) = nullptr;
-  void (*freeList)(List*) = nullptr;
 
-  template <typename F>
-  static void find(F*& out, const char* name) {
-    out = reinterpret_cast<F*>(dlsym(RTLD_DEFAULT, name));
-  }
-  GtkCalls() {
-    find(listToplevels, "gtk_window_list_toplevels");
-    find(messageDialogType, "gtk_message_dialog_get_type");
-    find(isA, "g_type_check_instance_is_a");
-    find(visible, "gtk_widget_get_visible");
-    find(close, "gtk_window_close");
-    find(freeList, "g_list_free");
-  }
-  bool ok() const {
-    return listToplevels && messageDialogType && isA && visible && close && freeList;
-  }
+  GtkCalls() { close = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_window_close")); }
+  bool ok() const { return close != nullptr; }
 
   // Closes the message box on the screen; false when none is shown.
   bool closeMessageBox() {
-    List* all = listToplevels();
-    void* found = nullptr;
-    for (List* l = all; l; l = l->next)
-      if (visible(l->data) && isA(l->data, messageDialogType())) found = l->data;
-    freeList(all);
-    if (found) close(found);
-    return found != nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+      if (wxDynamicCast(window, wxGenericMessageDialog) && window->IsShown()) {
+        close(window->GetHandle());
+        return true;
+      }
+    return false;
   }
 };
 

@@ -196,6 +196,47 @@ TEST(TimelinePane, LevelsBeyondThePaneAreReachedThroughItsScrollBar) {
   main->closeScene();
 }
 
+// A level added with Edit > Add New Level lands below the last row; once the
+// rows fill the pane it was added out of sight. Each new level's row is
+// scrolled into view, whole, between the ruler and the bottom of the pane;
+// other updates leave the user's own scrolling alone.
+TEST(TimelinePane, ALevelAddedBelowTheVisibleRowsIsScrolledIntoView) {
+  MainWindow* main = testMainWindow();
+  UiGuard guard;
+  main->closeScene();
+  settle();
+  TimingCanvas* canvas = main->timingCanvas;
+  auto rowShownWhole = [&](int row) {
+    int origin = canvas->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    int top = ruler_height + row_height * row - origin;
+    return top >= ruler_height && top + row_height <= canvas->GetClientSize().y;
+  };
+  const int kinds[] = {cmd_new_cleanup, cmd_new_pencil, cmd_new_image, cmd_new_camera};
+  int added = 0;
+  while (ruler_height + row_height * static_cast<int>(scene->levels.size()) <=
+         canvas->GetClientSize().y + 3 * row_height) {
+    ASSERT_TRUE(main->runCommand(kinds[added++ % 4]));
+    settle(60);
+    int last = static_cast<int>(scene->levels.size()) - 1;
+    ASSERT_EQ(scene->currObject, scene->levels[last]);
+    EXPECT_TRUE(rowShownWhole(last)) << "level " << last + 1 << " out of view";
+  }
+  EXPECT_GT(canvas->CalcUnscrolledPosition(wxPoint(0, 0)).y, 0) << "never scrolled";
+  screenShot(canvas, "timeline_level_added.png");
+
+  // Scrolled back to the top by the user, the rows stay there through
+  // repaints and frame moves.
+  canvas->Scroll(0, 0);
+  settle(60);
+  uitracker.updateTimingWindow(1);
+  uitracker.updateLevelPanel();
+  scene->setDstPos(3);
+  uitracker.updateSceneWindows();
+  settle(60);
+  EXPECT_EQ(canvas->CalcUnscrolledPosition(wxPoint(0, 0)).y, 0);
+  main->closeScene();
+}
+
 // Clicks on the ruler, the arrow keys, playback stopped by the player or by a
 // click, and Home: the status line's frame read-out always names the frame
 // the cursor stands on.

@@ -149,7 +149,8 @@ TEST(UITrackerFullReset, RestoresTheDefaultsAfterChanges) {
 }
 
 // The window slots follow the display: at 1280 x 1024 they are the placement
-// table's, and on every display each default position lies on it, so that
+// table's (the right-hand column with room for the window manager's title
+// bars between its windows and below the last), and on every display each default position lies on it, so that
 // getWindowStats hands it back unchanged.
 TEST(UITrackerFullReset, WindowSlotsFollowTheDisplay) {
   struct Slot {
@@ -158,11 +159,11 @@ TEST(UITrackerFullReset, WindowSlotsFollowTheDisplay) {
   const Slot at1280x1024[window_slot_count] = {
       {0, 0, 960, 768},          // main window: three quarters of the display
       {640, 724, 200, 300},      // layers
-      {1154, 760, -1, -1},       // line recorder
-      {1154, 696, -1, -1},       // player
+      {1154, 688, -1, -1},       // line recorder
+      {1154, 600, -1, -1},       // player
       {320, 256, -1, -1},        // properties
       {640, 341, 400, 250},      // width pickers
-      {1154, 824, 126, 200},     // tween spacing
+      {1154, 776, 126, 200},     // tween spacing: room below for a title bar
   };
   UITracker hub;
   hub.screenWidth = 1280;

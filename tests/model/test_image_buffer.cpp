@@ -239,3 +239,68 @@ TEST(GLImageLoad, PathsLongerThan255CharactersAreKeptWhole) {
   EXPECT_FALSE(image.hasLoadFailed());
   EXPECT_EQ(image.name, path);
 }
+
+namespace {
+
+// The texts that reach the user while it is installed as the failure road.
+struct ToldTexts {
+  static std::vector<std::string> texts;
+  PictureFailureMessage previous = picture_failure_message;
+  ToldTexts() {
+    texts.clear();
+    picture_failure_message = [](const char* text) { texts.push_back(text); };
+  }
+  ~ToldTexts() { picture_failure_message = previous; }
+};
+std::vector<std::string> ToldTexts::texts;
+
+}  // namespace
+
+// A scene listing one missing picture twice among others told its failures one
+// box each. A batch tells them in one message, each text once, in the order
+// they came; a nested batch that is discarded drops only its own texts.
+TEST(PictureFailureBatch, GathersTheFailuresOfOneLoadIntoOneMessage) {
+  ToldTexts told;
+  EXPECT_TRUE(tellPictureFailure("outside"));  // no batch: at once
+  ASSERT_EQ(told.texts, std::vector<std::string>{"outside"});
+  told.texts.clear();
+  {
+    PictureFailureBatch load;
+    EXPECT_TRUE(tellPictureFailure("a.png gone"));
+    EXPECT_TRUE(tellPictureFailure("b\xc3\xa9.png damaged"));
+    EXPECT_TRUE(tellPictureFailure("a.png gone"));
+    {
+      PictureFailureBatch abandoned;
+      tellPictureFailure("inner");
+      tellPictureFailure("a.png gone");
+      abandoned.discard();
+    }
+    {
+      PictureFailureBatch kept;
+      tellPictureFailure("c.png gone");
+    }
+    EXPECT_TRUE(told.texts.empty()) << "told before the load ended";
+  }
+  EXPECT_EQ(told.texts,
+            std::vector<std::string>{"a.png gone\n\nb\xc3\xa9.png damaged\n\nc.png gone"});
+
+  // Nothing failed, or everything was discarded: nothing is told.
+  told.texts.clear();
+  { PictureFailureBatch quiet; }
+  {
+    PictureFailureBatch dropped;
+    tellPictureFailure("x");
+    dropped.discard();
+  }
+  EXPECT_TRUE(told.texts.empty());
+
+  // Without a road the caller logs the text its own way; a batch prints it.
+  picture_failure_message = nullptr;
+  EXPECT_FALSE(tellPictureFailure("nobody"));
+  testing::internal::CaptureStdout();
+  {
+    PictureFailureBatch printed;
+    tellPictureFailure("printed");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "printed\n");
+}

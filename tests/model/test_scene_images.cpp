@@ -136,6 +136,39 @@ TEST_F(SceneImagesTest, AFileGoneWhileUnloadedGivesNullUntilItReturns) {
   EXPECT_FALSE(back->hasLoadFailed());
 }
 
+// Unloading a failed load's placeholder frees nothing, and each request then
+// read the failing file again (and told the user again, at every paint).
+// Placeholders stay; the limit works on the pictures that were read.
+TEST_F(SceneImagesTest, PlaceholdersOfFailedLoadsAreNeverUnloadedNorReadAgain) {
+  host.maxImageMemoryValue = 0;
+  const std::string missing = folder.file("missing.ppm");
+  s.appendImage(missing.c_str());
+  s.appendImage(picture("a.ppm", 10).c_str());
+  s.appendImage(missing.c_str());
+  s.appendImage(picture("b.ppm", 20).c_str());
+  EXPECT_TRUE(loaded(0));
+  EXPECT_FALSE(loaded(1));  // the oldest picture read goes
+  EXPECT_TRUE(loaded(2));
+  EXPECT_TRUE(loaded(3));
+
+  int reads = ppmLoadCount();
+  for (int round = 0; round < 3; round++)
+    for (int id : {0, 2}) {
+      GLImage* image = s.getImage(id);
+      ASSERT_NE(image, nullptr);
+      EXPECT_TRUE(image->hasLoadFailed());
+      EXPECT_NE(image->pixels, nullptr);
+    }
+  EXPECT_EQ(ppmLoadCount(), reads);
+  // Between two pictures read from files the limit still unloads one.
+  ASSERT_NE(s.getImage(1), nullptr);
+  EXPECT_EQ(ppmLoadCount(), reads + 1);
+  s.getImage(3);
+  EXPECT_FALSE(loaded(1));
+  EXPECT_TRUE(loaded(0));
+  EXPECT_TRUE(loaded(2));
+}
+
 TEST_F(SceneImagesTest, AddImageGivesOneIdPerPath) {
   host.maxImageMemoryValue = 1000000;
   std::string a = picture("a.ppm", 10);

@@ -392,7 +392,9 @@ TEST(WxLoadImage, MaskColourGivesTransparencyToThatColourOnly) {
 }
 
 // A picture that cannot be read gives the placeholder, keeps its real path and
-// logs exactly one line; the path is printed verbatim, never used as a format.
+// logs exactly one line with the real reason: the system's for a file that is
+// not there, "Image format not supported." for one that is no picture. The
+// path is printed verbatim, never used as a format.
 TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
@@ -401,14 +403,18 @@ TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
   ASSERT_TRUE(writeFile(corrupt, std::string(png_then_garbage, sizeof png_then_garbage - 1)));
   std::string empty = folder.file("empty.bmp");
   ASSERT_TRUE(writeFile(empty, ""));
-  const std::string paths[] = {folder.file("missing.png"), corrupt, empty};
-  for (const std::string& path : paths) {
+  const std::string unsupported = "Image format not supported.";
+  const std::pair<std::string, std::string> cases[] = {
+      {folder.file("missing.png"), "No such file or directory."},
+      {corrupt, unsupported},
+      {empty, unsupported}};
+  for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
     RecordingLog log;
     GLImage image(path.c_str());
     expectPlaceholder(image, path);
     ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0], "Failure to load " + path + ".\nImage format not supported.");
+    EXPECT_EQ(log.errors[0], "Failure to load " + path + ".\n" + reason);
 
     // Loading into a buffer that held a picture also leaves the placeholder.
     GLImage other;
@@ -417,6 +423,59 @@ TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
     EXPECT_EQ(wxLoadImage(&other, path.c_str()), 0);
     expectPlaceholder(other, "kept");
   }
+}
+
+// Texts told through the picture-failure road while it is installed.
+class RecordingFailures {
+public:
+  static std::vector<std::string> texts;
+  RecordingFailures() : previous_(picture_failure_message) {
+    texts.clear();
+    picture_failure_message = [](const char* text) { texts.push_back(text); };
+  }
+  ~RecordingFailures() { picture_failure_message = previous_; }
+
+private:
+  PictureFailureMessage previous_;
+};
+std::vector<std::string> RecordingFailures::texts;
+
+// A scene whose missing picture was unloaded (under a limit of 0 bytes, as at
+// a start whose settings were not read yet) told the user at every paint. A
+// picture is told once; re-reads stay quiet until it loads, and a load the
+// user asks for again (addImage with reload) is told again.
+TEST(WxLoadImage, APictureThatCannotBeReadIsToldOnceUntilTheUserAsksAgain) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  FakeModelHost host;
+  host.maxImageMemoryValue = 0;
+  ModelHostGuard guard(&host);
+  RecordingFailures told;
+  const std::string missing = folder.file("gone.png");
+  const std::string present = folder.file("here.bmp");
+  std::vector<unsigned char> rgb = gradient(5, 3);
+  ASSERT_TRUE(wxSaveImage(rgb.data(), 5, 3, present.c_str()));
+
+  Scene s;
+  ASSERT_EQ(s.appendImage(missing.c_str()), 0);
+  ASSERT_EQ(s.appendImage(present.c_str()), 1);
+  ASSERT_EQ(told.texts.size(), 1u);
+  EXPECT_EQ(told.texts[0], "Failure to load " + missing + ".\nNo such file or directory.");
+  for (int i = 0; i < 5; i++) {
+    EXPECT_NE(s.getImage(0), nullptr);  // the placeholder, never unloaded
+    EXPECT_NE(s.getImage(1), nullptr);
+  }
+  EXPECT_EQ(s.images[0]->reload(), 0);
+  EXPECT_EQ(told.texts.size(), 1u);
+
+  EXPECT_EQ(s.addImage(missing.c_str(), true), 0);
+  EXPECT_EQ(told.texts.size(), 2u);
+  // Once it loaded, a later failure is new and told.
+  ASSERT_TRUE(wxSaveImage(rgb.data(), 5, 3, missing.c_str()));
+  EXPECT_EQ(s.images[0]->reload(), 1);
+  ASSERT_EQ(std::remove(missing.c_str()), 0);
+  EXPECT_EQ(s.images[0]->reload(), 0);
+  EXPECT_EQ(told.texts.size(), 3u);
 }
 
 // A scene naming /dev/zero as a picture took 4.1 GB and 9 s, and one naming a

@@ -5,7 +5,10 @@
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
 #include <wx/numdlg.h>
+#include <wx/sizer.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
@@ -17,6 +20,36 @@ wxString text(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
+// Room a window manager's title bar takes beside the title: the window menu
+// and three buttons, pixels.
+constexpr int title_bar_controls = 96;
+
+// The toolkit's box made at least as wide as its title needs in the window
+// manager's title bar (drawn in bold, a little larger than the dialog's
+// font), so that a short message does not cut a long title.
+class TitledBox : public wxGenericMessageDialog {
+public:
+  using wxGenericMessageDialog::wxGenericMessageDialog;
+
+protected:
+  void AddMessageDialogDetails(wxSizer* sizer) override {
+    wxFont bold = GetFont().Bold();
+    int width = 0, height = 0;
+    GetTextExtent(GetTitle(), &width, &height, nullptr, nullptr, &bold);
+    sizer->Add(width * 5 / 4 + title_bar_controls, 0);
+  }
+};
+
+// A message box with its title in the window manager's title bar. The
+// toolkit's native box on GTK leaves the title unset when it is the
+// toolkit's default caption ("Message"), so the window manager showed an
+// empty title bar; the toolkit's own box takes every title as given.
+// The button pressed: wxID_OK, wxID_YES, wxID_NO or wxID_CANCEL.
+int showBox(const wxString& body, const wxString& title, long flags) {
+  TitledBox box(dialogParent(), body, title, flags);
+  return box.ShowModal();
+}
+
 }  // namespace
 
 BoxAnswer WxEditorDialogs::messageBox(const std::string& body, const std::string& title,
@@ -25,10 +58,10 @@ BoxAnswer WxEditorDialogs::messageBox(const std::string& body, const std::string
   if (style & box_cancel) flags |= wxCANCEL;
   if (style & box_warning) flags |= wxICON_WARNING;
   if (style & box_error) flags |= wxICON_ERROR;
-  switch (wxMessageBox(text(body), text(title), flags, dialogParent())) {
-    case wxYES: return BoxAnswer::yes;
-    case wxNO: return BoxAnswer::no;
-    case wxCANCEL: return BoxAnswer::cancel;
+  switch (showBox(text(body), text(title), flags)) {
+    case wxID_YES: return BoxAnswer::yes;
+    case wxID_NO: return BoxAnswer::no;
+    case wxID_CANCEL: return BoxAnswer::cancel;
     default: return BoxAnswer::ok;
   }
 }
@@ -61,8 +94,8 @@ long WxEditorDialogs::numberEntry(const std::string& message, const std::string&
 }
 
 bool WxEditorDialogs::askImageSequence() {
-  return wxMessageBox("Load the entire image sequence?", "Image Sequence properties",
-                      wxOK | wxCANCEL, dialogParent()) == wxOK;
+  return showBox("Load the entire image sequence?", "Image Sequence properties",
+                 wxOK | wxCANCEL) == wxID_OK;
 }
 
 int WxEditorDialogs::popupMenu(const MenuLayout& layout) {

@@ -62,6 +62,34 @@ void TimingCanvas::updateButtons() {
   buttonPanel->Show();
   buttonPanel->Refresh(false);
   resizeToFit();
+  size_t levels = scene ? scene->levels.size() : 0;
+  bool grew = scene == columnScene_ && levels > columnLevels_;
+  columnScene_ = scene;
+  columnLevels_ = levels;
+  if (grew) showCurrentLevel();
+}
+
+void TimingCanvas::showCurrentLevel() {
+  if (!scene || !scene->currObject) return;
+  auto at = std::find(scene->levels.begin(), scene->levels.end(), scene->currObject);
+  if (at == scene->levels.end()) return;
+  // Rows show between the ruler and the bottom of the client area; in
+  // unscrolled pixels row k spans timelineRowTop(k) .. + timeline_row_height.
+  int top = timelineRowTop(static_cast<int>(at - scene->levels.begin()));
+  int bottom = top + timeline_row_height;
+  int x = 0, y = 0;
+  GetViewStart(&x, &y);
+  int origin = y * scroll_rate;
+  int clientHeight = GetClientSize().GetHeight();
+  int wanted = origin;
+  if (top - origin < timeline_ruler_height)
+    wanted = top - timeline_ruler_height;
+  else if (bottom - origin > clientHeight)  // its top stays in view on a low pane
+    wanted = std::min(bottom - clientHeight, top - timeline_ruler_height);
+  if (wanted == origin) return;
+  // Whole scroll steps, rounded so that the row shows whole.
+  int line = wanted > origin ? (wanted + scroll_rate - 1) / scroll_rate : wanted / scroll_rate;
+  Scroll(x, std::max(0, line));
 }
 
 void TimingCanvas::updateSlider() {

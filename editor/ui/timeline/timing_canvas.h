@@ -21,8 +21,13 @@ public:
 
   explicit TimingCanvas(wxWindow* parent);
 
-  // Sizes (or builds) the level column for the scene's levels.
+  // Sizes (or builds) the level column for the scene's levels. When the scene
+  // gained levels since the last call, the current level's row is scrolled
+  // into view (a level added below the visible rows is shown).
   void updateButtons();
+  // Scrolls the rows the least that shows the current level's row whole;
+  // nothing when it shows already or there is no current level.
+  void showCurrentLevel();
   // Sizes (or builds) the ruler for the scene's timeline length.
   void updateSlider();
   // Virtual size from the two children.
@@ -53,6 +58,9 @@ public:
 
 private:
   int lastX = 0;  // unscrolled x of the last mouse event
+  // The scene and its level count at the last updateButtons (not owned).
+  const void* columnScene_ = nullptr;
+  size_t columnLevels_ = 0;
   void readScrollOrigin();
   void drawRows(wxDC& dc, int width, int* rowsDrawn);
   void afterCommand();
