@@ -7,10 +7,13 @@
 //   lines have s spans each (s from 8 to 512), either overshooting every
 //   corner by 40 (the cut is found next to the joined ends) or stopping 40
 //   short of it (no crossing: the whole end halves are searched).
+// - Outline rebuild of adversarial scribbles at zoom 1 and 32: two long lines
+//   scribbled back and forth along parallel lines that never cross.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "geometry/curves.h"
@@ -91,5 +94,40 @@ void BM_BSRegion_updateSegPts(benchmark::State& state) {
 BENCHMARK(BM_BSRegion_updateSegPts)
     ->ArgsProduct({{8, 64, 512}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
+
+// A scribble: a cubic of spans + 3 control points going back and forth along
+// the line from (x0, y0) in direction (ux, uy), each stroke between 0 and
+// about `reach` along it, shifted `offset` units across it.
+std::unique_ptr<BSpline> scribble(double x0, double y0, double ux, double uy, double reach,
+                                  double offset, int spans) {
+  const int n = spans + 3;
+  auto c = std::make_unique<BSpline>(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = i < 2 ? 0 : (i - 2 > n - 3 ? n - 3 : i - 2);
+  for (int i = 0; i < n; ++i) {
+    // Turning points wander a little, so that no two strokes are the same.
+    const double along = (i % 2 ? reach : 0.0) + 0.01 * reach * std::sin(0.7 * i);
+    c->setPoint(i, x0 + along * ux - offset * uy, y0 + along * uy + offset * ux, 0, 1, 1);
+  }
+  return c;
+}
+
+// Adversarial outline: a region of two 500-span scribbles 1000 units long
+// back and forth along parallel lines 2 units apart at 30 degrees; they never
+// cross, and every stroke of one overlaps every stroke of the other in x and y.
+// Zoom 1 and 32 (the polyline resolution grows with the zoom).
+void BM_BSRegion_updateSegPts_scribbles(benchmark::State& state) {
+  const double zoom = static_cast<double>(state.range(0));
+  const double ux = std::cos(M_PI / 6), uy = std::sin(M_PI / 6);
+  LineFrame frame;
+  BSRegion region(0, 0, 0, 0, 0, 0, 255);
+  frame.curves.push_back(scribble(0, 0, ux, uy, 1000, 0, 500));
+  frame.curves.push_back(scribble(0, 0, ux, uy, 1000, 2, 500));
+  region.addCurve(0);
+  region.addCurve(1);
+  for (auto _ : state) benchmark::DoNotOptimize(region.updateSegPts(zoom, &frame, 0.0, 0.0));
+  state.SetLabel("zoom " + std::to_string(state.range(0)));
+}
+
+BENCHMARK(BM_BSRegion_updateSegPts_scribbles)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace
