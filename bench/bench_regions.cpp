@@ -8,7 +8,8 @@
 //   corner by 40 (the cut is found next to the joined ends) or stopping 40
 //   short of it (no crossing: the whole end halves are searched).
 // - Outline rebuild of adversarial scribbles at zoom 1 and 32: two long lines
-//   scribbled back and forth along parallel lines that never cross.
+//   scribbled back and forth along parallel lines, or along concentric arcs,
+//   that never cross.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -111,23 +112,45 @@ std::unique_ptr<BSpline> scribble(double x0, double y0, double ux, double uy, do
   return c;
 }
 
-// Adversarial outline: a region of two 500-span scribbles 1000 units long
-// back and forth along parallel lines 2 units apart at 30 degrees; they never
-// cross, and every stroke of one overlaps every stroke of the other in x and y.
-// Zoom 1 and 32 (the polyline resolution grows with the zoom).
-void BM_BSRegion_updateSegPts_scribbles(benchmark::State& state) {
-  const double zoom = static_cast<double>(state.range(0));
-  const double ux = std::cos(M_PI / 6), uy = std::sin(M_PI / 6);
-  LineFrame frame;
-  BSRegion region(0, 0, 0, 0, 0, 0, 255);
-  frame.curves.push_back(scribble(0, 0, ux, uy, 1000, 0, 500));
-  frame.curves.push_back(scribble(0, 0, ux, uy, 1000, 2, 500));
-  region.addCurve(0);
-  region.addCurve(1);
-  for (auto _ : state) benchmark::DoNotOptimize(region.updateSegPts(zoom, &frame, 0.0, 0.0));
-  state.SetLabel("zoom " + std::to_string(state.range(0)));
+// A scribble along an arc of radius r about the origin: strokes of 5
+// control points go back and forth between angles 0 and 1 radian.
+std::unique_ptr<BSpline> arcScribble(double r, int spans) {
+  const int n = spans + 3;
+  auto c = std::make_unique<BSpline>(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = i < 2 ? 0 : (i - 2 > n - 3 ? n - 3 : i - 2);
+  for (int i = 0; i < n; ++i) {
+    const double f = (i % 5) / 4.0;
+    const double angle = ((i / 5) % 2 ? 1 - f : f) + 0.003 * std::sin(0.7 * i);
+    c->setPoint(i, r * std::cos(angle), r * std::sin(angle), 0, 1, 1);
+  }
+  return c;
 }
 
-BENCHMARK(BM_BSRegion_updateSegPts_scribbles)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond);
+// Adversarial outlines: a region of two 500-span scribbles that never cross,
+// every stroke of one overlapping every stroke of the other in x and y:
+// - lines: 1000 units long, back and forth along parallel lines 2 units apart
+//   at 30 degrees;
+// - arcs: back and forth along arcs of radius 500 and 502 over 1 radian.
+// Zoom 1 and 32 (the polyline resolution grows with the zoom). Each build is
+// a region's first (nothing kept from an earlier one).
+void BM_BSRegion_updateSegPts_scribbles(benchmark::State& state) {
+  const double zoom = static_cast<double>(state.range(0));
+  const bool arcs = state.range(1) != 0;
+  const double ux = std::cos(M_PI / 6), uy = std::sin(M_PI / 6);
+  LineFrame frame;
+  frame.curves.push_back(arcs ? arcScribble(500, 500) : scribble(0, 0, ux, uy, 1000, 0, 500));
+  frame.curves.push_back(arcs ? arcScribble(502, 500) : scribble(0, 0, ux, uy, 1000, 2, 500));
+  for (auto _ : state) {
+    BSRegion region(0, 0, 0, 0, 0, 0, 255);
+    region.addCurve(0);
+    region.addCurve(1);
+    benchmark::DoNotOptimize(region.updateSegPts(zoom, &frame, 0.0, 0.0));
+  }
+  state.SetLabel(std::string(arcs ? "arcs" : "lines") + ", zoom " + std::to_string(state.range(0)));
+}
+
+BENCHMARK(BM_BSRegion_updateSegPts_scribbles)
+    ->ArgsProduct({{1, 32}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
-#include <utility>
 #include <vector>
 
 #include "flags.h"
@@ -127,28 +127,31 @@ constexpr Box empty_box{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
 struct Frame {
   double c = 1.0, s = 0.0;
   XY to(const XY& p) const { return XY{c * p.x + s * p.y, -s * p.x + c * p.y}; }
+  XY from(const XY& p) const { return XY{c * p.x - s * p.y, s * p.x + c * p.y}; }
 };
 
-// Over points first .. last of a and of b.
-Frame principalFrame(const Strand& a, int aFirst, int aLast, const Strand& b, int bFirst,
-                     int bLast) {
-  const std::pair<const Strand*, std::pair<int, int>> sets[] = {{&a, {aFirst, aLast}},
-                                                                {&b, {bFirst, bLast}}};
+// Points first .. last of a polyline.
+struct Range {
+  const std::vector<XY>* pts;
+  int first, last;
+};
+
+Frame principalFrame(std::initializer_list<Range> ranges) {
   double n = 0, mx = 0, my = 0;
-  for (const auto& [s, range] : sets)
-    for (int k = range.first; k <= range.second; ++k) {
+  for (const Range& r : ranges)
+    for (int k = r.first; k <= r.last; ++k) {
       n += 1;
-      mx += s->pts[k].x;
-      my += s->pts[k].y;
+      mx += (*r.pts)[k].x;
+      my += (*r.pts)[k].y;
     }
   Frame f;
   if (n < 2) return f;
   mx /= n;
   my /= n;
   double sxx = 0, sxy = 0, syy = 0;
-  for (const auto& [s, range] : sets)
-    for (int k = range.first; k <= range.second; ++k) {
-      const double x = s->pts[k].x - mx, y = s->pts[k].y - my;
+  for (const Range& r : ranges)
+    for (int k = r.first; k <= r.last; ++k) {
+      const double x = (*r.pts)[k].x - mx, y = (*r.pts)[k].y - my;
       sxx += x * x;
       sxy += x * y;
       syy += y * y;
@@ -165,16 +168,28 @@ Frame principalFrame(const Strand& a, int aFirst, int aLast, const Strand& b, in
 // Steps are searched in blocks of this many, each with its bounding boxes,
 // so that far apart stretches of two polylines are passed over whole; a
 // group of blocks of the second strand is passed over whole in the same way.
-constexpr int block_steps = 16;
+constexpr int block_steps = 8;
 constexpr int group_blocks = 16;
 
 // Steps first .. end - 1 of a strand and the boxes of their points, in scene
-// axes and in the pair's frame.
+// axes, in the pair's frame and (blocks, not groups) in the block's own
+// principal frame, where a short stretch of a curve is a thin box.
 struct Block {
   int first, end;
   Box scene, turned;
+  bool oriented = false;
+  Frame own;
+  Box ownBox = empty_box;
+  XY corners[4] = {};  // of ownBox, in scene coordinates
+  // Whether the axes of this block's own frame separate o's own box.
+  bool separates(const Block& o) const {
+    Box other = empty_box;
+    for (const XY& corner : o.corners) other.add(own.to(corner));
+    return ownBox.apartFrom(other);
+  }
   bool apartFrom(const Block& o) const {
-    return scene.apartFrom(o.scene) || turned.apartFrom(o.turned);
+    return scene.apartFrom(o.scene) || turned.apartFrom(o.turned) ||
+           (oriented && o.oriented && (separates(o) || o.separates(*this)));
   }
 };
 
@@ -214,7 +229,7 @@ Box stepBox(const std::vector<XY>& pts, int i, double margin) {
 std::vector<Block> blocksOf(const Strand& s, const Turned& t, int first, int end) {
   std::vector<Block> blocks;
   for (int b = first; b < end; b += block_steps) {
-    Block k{b, std::min(b + block_steps, end), empty_box, empty_box};
+    Block k{b, std::min(b + block_steps, end), empty_box, empty_box, false, Frame{}, empty_box, {}};
     for (int i = k.first; i <= k.end; ++i) {
       k.scene.add(s.pts[i]);
       k.turned.add(t.pts[i]);
@@ -223,6 +238,17 @@ std::vector<Block> blocksOf(const Strand& s, const Turned& t, int first, int end
     k.turned.y0 -= t.margin;
     k.turned.x1 += t.margin;
     k.turned.y1 += t.margin;
+    k.oriented = true;
+    k.own = principalFrame({Range{&s.pts, k.first, k.end}});
+    for (int i = k.first; i <= k.end; ++i) k.ownBox.add(k.own.to(s.pts[i]));
+    k.ownBox.x0 -= t.margin;
+    k.ownBox.y0 -= t.margin;
+    k.ownBox.x1 += t.margin;
+    k.ownBox.y1 += t.margin;
+    k.corners[0] = k.own.from(XY{k.ownBox.x0, k.ownBox.y0});
+    k.corners[1] = k.own.from(XY{k.ownBox.x1, k.ownBox.y0});
+    k.corners[2] = k.own.from(XY{k.ownBox.x1, k.ownBox.y1});
+    k.corners[3] = k.own.from(XY{k.ownBox.x0, k.ownBox.y1});
     blocks.push_back(k);
   }
   return blocks;
@@ -235,7 +261,7 @@ std::vector<Block> groupsOf(const std::vector<Block>& blocks, bool all = false) 
   const size_t size = all ? std::max<size_t>(blocks.size(), 1) : group_blocks;
   for (size_t g = 0; g < blocks.size(); g += size) {
     Block k{static_cast<int>(g), static_cast<int>(std::min(g + size, blocks.size())),
-            empty_box, empty_box};
+            empty_box, empty_box, false, Frame{}, empty_box, {}};
     for (int b = k.first; b < k.end; ++b) {
       k.scene.add(XY{blocks[b].scene.x0, blocks[b].scene.y0});
       k.scene.add(XY{blocks[b].scene.x1, blocks[b].scene.y1});
@@ -281,7 +307,7 @@ Corner findCorner(const Strand& a, const Strand& b) {
       0, static_cast<int>(std::lower_bound(a.arc.begin(), a.arc.end(), la / 2) - a.arc.begin()) - 1);
   const int bEnd = std::min<int>(
       nb - 1, static_cast<int>(std::upper_bound(b.arc.begin(), b.arc.end(), lb / 2) - b.arc.begin()));
-  const Frame frame = principalFrame(a, aFirst, na - 1, b, 0, bEnd);
+  const Frame frame = principalFrame({Range{&a.pts, aFirst, na - 1}, Range{&b.pts, 0, bEnd}});
   const Turned ta = turnedPoints(a, frame, aFirst, na - 1), tb = turnedPoints(b, frame, 0, bEnd);
   const std::vector<Block> aBlocks = blocksOf(a, ta, aFirst, na - 1);
   const std::vector<Block> bBlocks = blocksOf(b, tb, 0, bEnd);

@@ -387,6 +387,20 @@ BSpline* scribble(double x0, double y0, double ux, double uy, double reach, doub
   return c;
 }
 
+// A scribble along an arc of radius r about the origin: strokes of `per`
+// control points go back and forth between angles 0 and sweep.
+BSpline* arcScribble(double r, double sweep, int per, int n) {
+  BSpline* c = new BSpline(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = std::clamp(i - 2, 0, n - 3);
+  for (int i = 0; i < n; ++i) {
+    const double f = static_cast<double>(i % per) / (per - 1);
+    const double angle = sweep * ((i / per) % 2 ? 1 - f : f) + 0.003 * std::sin(0.7 * i);
+    c->setPoint(i, r * std::cos(angle), r * std::sin(angle), 0, 1, 2);
+  }
+  c->dirty = 1;
+  return c;
+}
+
 // FNV-1a over the bits of the outline's points and the pieces' places.
 uint64_t outlineHash(const BSRegion& r) {
   uint64_t h = 14695981039346656037ull;
@@ -468,6 +482,11 @@ TEST(BSRegionOutlineCorners, FixtureOutlinesStayBitForBit) {
                           region->addCurve(frame->add(wavyLine(300, 300, -20, 10, 4, 12)));
                         }});
   }
+  for (double scale : {1.0, 32.0})
+    fixtures.push_back({"scribbles along arcs 2 apart", scale, [](LineFrame* frame, BSRegion* region) {
+                          region->addCurve(frame->add(arcScribble(500, 1.0, 5, 43)));
+                          region->addCurve(frame->add(arcScribble(502, 1.0, 5, 43)));
+                        }});
   const uint64_t want[] = {
       0x4beb5fa280f60a24ull,  // triangle overshooting at one corner at 0.5
       0x4beb5fa280f60a24ull,  // triangle overshooting at one corner at 1
@@ -509,6 +528,8 @@ TEST(BSRegionOutlineCorners, FixtureOutlinesStayBitForBit) {
       0xb6acec23190cd5c5ull,  // crossing scribbles at 1
       0x6cd19ba9dc0fb1ccull,  // parallel scribbles at 32
       0x223dbb6d207bb917ull,  // crossing scribbles at 32
+      0x53ee04a40e73a664ull,  // scribbles along arcs 2 apart at 1
+      0xf94402624e499e79ull,  // scribbles along arcs 2 apart at 32
   };
   ASSERT_EQ(std::size(want), fixtures.size()) << "one value per fixture";
   for (size_t k = 0; k < fixtures.size(); ++k) {
