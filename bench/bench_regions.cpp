@@ -131,26 +131,36 @@ std::unique_ptr<BSpline> arcScribble(double r, int spans) {
 // - lines: 1000 units long, back and forth along parallel lines 2 units apart
 //   at 30 degrees;
 // - arcs: back and forth along arcs of radius 500 and 502 over 1 radian.
-// Zoom 1 and 32 (the polyline resolution grows with the zoom). Each build is
-// a region's first (nothing kept from an earlier one).
+// Zoom 1 and 32 (the polyline resolution grows with the zoom). A first build
+// (a new region each time) and a redraw (the same region rebuilt over its
+// unchanged curves).
 void BM_BSRegion_updateSegPts_scribbles(benchmark::State& state) {
   const double zoom = static_cast<double>(state.range(0));
-  const bool arcs = state.range(1) != 0;
+  const bool arcs = state.range(1) != 0, redraw = state.range(2) != 0;
   const double ux = std::cos(M_PI / 6), uy = std::sin(M_PI / 6);
   LineFrame frame;
   frame.curves.push_back(arcs ? arcScribble(500, 500) : scribble(0, 0, ux, uy, 1000, 0, 500));
   frame.curves.push_back(arcs ? arcScribble(502, 500) : scribble(0, 0, ux, uy, 1000, 2, 500));
+  BSRegion drawn(0, 0, 0, 0, 0, 0, 255);
+  drawn.addCurve(0);
+  drawn.addCurve(1);
+  drawn.updateSegPts(zoom, &frame, 0.0, 0.0);
   for (auto _ : state) {
+    if (redraw) {
+      benchmark::DoNotOptimize(drawn.updateSegPts(zoom, &frame, 0.0, 0.0));
+      continue;
+    }
     BSRegion region(0, 0, 0, 0, 0, 0, 255);
     region.addCurve(0);
     region.addCurve(1);
     benchmark::DoNotOptimize(region.updateSegPts(zoom, &frame, 0.0, 0.0));
   }
-  state.SetLabel(std::string(arcs ? "arcs" : "lines") + ", zoom " + std::to_string(state.range(0)));
+  state.SetLabel(std::string(arcs ? "arcs" : "lines") + ", zoom " +
+                 std::to_string(state.range(0)) + (redraw ? ", redraw" : ", first build"));
 }
 
 BENCHMARK(BM_BSRegion_updateSegPts_scribbles)
-    ->ArgsProduct({{1, 32}, {0, 1}})
+    ->ArgsProduct({{1, 32}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,12 +13,15 @@
 //   give a shorter cut. Boxes are tested in scene axes and along the two
 //   strands' principal axis, where lines scribbled side by side at a slant
 //   keep apart although all their scene boxes overlap.
+// - The cuts are kept with the polylines they were found on: a rebuild over
+//   unchanged polylines (every redraw of an unchanged region) does not search.
 // - Cuts are polyline positions (step index + fraction); each strand's share
 //   is also kept as Bezier segment places, so that writers of the exact
 //   curves trim them the same way.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <vector>
@@ -339,19 +342,53 @@ Corner findCorner(const Strand& a, const Strand& b) {
   return best;
 }
 
+// Whether a strand's polyline is, bit for bit, the one kept.
+bool samePolyline(const Strand& s, const std::vector<double>& kept) {
+  if (kept.size() != 2 * s.pts.size()) return false;
+  for (size_t k = 0; k < s.pts.size(); ++k)
+    if (std::memcmp(&s.pts[k].x, &kept[2 * k], sizeof(double)) != 0 ||
+        std::memcmp(&s.pts[k].y, &kept[2 * k + 1], sizeof(double)) != 0)
+      return false;
+  return true;
+}
+
 // Cuts every pair of neighbouring strands at their corner crossing. The
-// halves keep a strand's start cut before its end cut.
-void cutCorners(std::vector<Strand>& strands) {
+// halves keep a strand's start cut before its end cut. A corner between two
+// strands whose polylines are those of the memo's rebuild takes the memo's
+// cut (the search depends on nothing else); the memo then keeps this one.
+void cutCorners(std::vector<Strand>& strands, RegionCornerMemo* memo) {
   const size_t m = strands.size();
-  if (m < 2) return;  // a single curve has no neighbour to cross
-  for (size_t k = 0; k < m; ++k) {
+  std::vector<bool> same(m, false);
+  if (memo->polylines.size() == m && memo->cuts.size() == (m < 2 ? 0 : m))
+    for (size_t k = 0; k < m; ++k) same[k] = samePolyline(strands[k], memo->polylines[k]);
+  std::vector<RegionCornerMemo::Cut> cuts(m < 2 ? 0 : m);  // a single curve has no neighbour
+  for (size_t k = 0; k < cuts.size(); ++k) {
     Strand& a = strands[k];
     Strand& b = strands[(k + 1) % m];
-    const Corner c = findCorner(a, b);
-    if (!(c.cut > joint_cut_tolerance) || !std::isfinite(c.cut)) continue;
-    a.tail = c.posA;
-    b.head = c.posB;
+    RegionCornerMemo::Cut& cut = cuts[k];
+    if (same[k] && same[(k + 1) % m]) {
+      cut = memo->cuts[k];
+    } else {
+      const Corner c = findCorner(a, b);
+      cut.cut = c.cut > joint_cut_tolerance && std::isfinite(c.cut);
+      cut.tail = c.posA;
+      cut.head = c.posB;
+    }
+    if (!cut.cut) continue;
+    a.tail = cut.tail;
+    b.head = cut.head;
   }
+  memo->polylines.resize(m);
+  for (size_t k = 0; k < m; ++k) {
+    if (same[k]) continue;
+    std::vector<double>& kept = memo->polylines[k];
+    kept.resize(2 * strands[k].pts.size());
+    for (size_t i = 0; i < strands[k].pts.size(); ++i) {
+      kept[2 * i] = strands[k].pts[i].x;
+      kept[2 * i + 1] = strands[k].pts[i].y;
+    }
+  }
+  memo->cuts = cuts;
 }
 
 // The Bezier place of a position on the curve's own polyline at the scale:
@@ -413,7 +450,7 @@ int BSRegion::updateSegPts(double scale, CurveSource* frame, double dx, double d
     endX = backwards ? head.x : tail.x;
     endY = backwards ? head.y : tail.y;
   }
-  cutCorners(strands);
+  cutCorners(strands, &cornerMemo);
   for (const Strand& s : strands) {
     const XY first = s.pointAt(s.head);
     relOutline.push_back(_Real3{first.x - dx, first.y - dy, 0.0});

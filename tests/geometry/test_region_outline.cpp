@@ -544,4 +544,54 @@ TEST(BSRegionOutlineCorners, FixtureOutlinesStayBitForBit) {
   }
 }
 
+// A region redrawn over and over keeps the cuts found on unchanged polylines;
+// after every kind of change its outline must be the one a new region over
+// the same curves gets.
+TEST(BSRegionOutlineCorners, ARedrawnRegionFollowsEveryChangeOfItsCurves) {
+  LineFrame frame;
+  BSRegion region(0, 0, 0, 0, 0, 255, 255);
+  const overshoot::Shape shape = overshoot::shapes()[4];  // four lines, two drawn backwards
+  for (const overshoot::Line& l : shape.lines)
+    region.addCurve(frame.add(overshoot::lineCurve(l, 2)));
+  region.addCurve(frame.add(wavyLine(120, 200, 280, 90, 5, 14)));  // across the middle
+  double scale = 1.0;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"first build", [] {}},
+      {"redraw unchanged", [] {}},
+      {"one line moved", [&] { frame.curves[1]->transform(0, 0, 15, -5, 0x2000000); }},
+      {"one line bent",
+       [&] {
+         frame.curves[2]->points[1].x += 40;
+         frame.curves[2]->dirty = 1;
+       }},
+      {"zoomed in", [&] { scale = 4.0; }},
+      {"one line marked invalid", [&] { frame.curves[3]->flags |= flag_invalid; }},
+      {"valid again", [&] { frame.curves[3]->flags &= ~flag_invalid; }},
+      {"the wavy line moved back and forth",
+       [&] {
+         frame.curves[4]->transform(0, 0, 30, 0, 0x2000000);
+         region.updateSegPts(scale, &frame, 0, 0);
+         frame.curves[4]->transform(0, 0, -30, 0, 0x2000000);
+       }},
+      {"curve order changed", [&] { std::swap(region.curveIds[0], region.curveIds[2]); }},
+      {"a curve dropped", [&] { region.curveIds.pop_back(); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    ASSERT_GT(region.updateSegPts(scale, &frame, 0, 0), 0);
+    BSRegion fresh(0, 0, 0, 0, 0, 255, 255);
+    fresh.curveIds = region.curveIds;
+    ASSERT_GT(fresh.updateSegPts(scale, &frame, 0, 0), 0);
+    EXPECT_EQ(outlineHash(region), outlineHash(fresh));
+    BSRegion copied(&region);
+    ASSERT_GT(copied.updateSegPts(scale, &frame, 0, 0), 0);
+    EXPECT_EQ(outlineHash(copied), outlineHash(fresh));
+  }
+}
+
 }  // namespace
