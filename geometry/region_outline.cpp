@@ -159,11 +159,20 @@ Frame principalFrame(std::initializer_list<Range> ranges) {
       sxy += x * y;
       syy += y * y;
     }
-  // Major axis angle: tan(2 theta) = 2 sxy / (sxx - syy).
-  const double theta = 0.5 * std::atan2(2 * sxy, sxx - syy);
-  if (std::isfinite(theta)) {
-    f.c = std::cos(theta);
-    f.s = std::sin(theta);
+  // Major eigenvector of [sxx sxy; sxy syy]: (sxy, l - sxx) or (l - syy, sxy)
+  // for the larger eigenvalue l, whichever is the longer (the other may vanish).
+  const double half = 0.5 * (sxx - syy);
+  const double l = 0.5 * (sxx + syy) + std::sqrt(half * half + sxy * sxy);
+  double vx = sxy, vy = l - sxx;
+  if (std::fabs(l - syy) > std::fabs(vy)) {
+    vx = l - syy;
+    vy = sxy;
+  }
+  const double length = std::hypot(vx, vy);
+  // No spread, or NaN points: the scene axes.
+  if (length > 0.0 && std::isfinite(length)) {
+    f.c = vx / length;
+    f.s = vy / length;
   }
   return f;
 }
@@ -176,14 +185,32 @@ constexpr int group_blocks = 16;
 
 // Steps first .. end - 1 of a strand and the boxes of their points, in scene
 // axes, in the pair's frame and (blocks, not groups) in the block's own
-// principal frame, where a short stretch of a curve is a thin box.
+// principal frame, where a short stretch of a curve is a thin box; that one
+// is made when the other two do not keep two blocks apart.
 struct Block {
-  int first, end;
-  Box scene, turned;
-  bool oriented = false;
-  Frame own;
-  Box ownBox = empty_box;
-  XY corners[4] = {};  // of ownBox, in scene coordinates
+  int first = 0, end = 0;
+  Box scene = empty_box, turned = empty_box;
+  const Strand* strand = nullptr;  // null for a group of blocks
+  double margin = 0.0;
+  mutable bool oriented = false;
+  mutable Frame own;
+  mutable Box ownBox = empty_box;
+  mutable XY corners[4] = {};  // of ownBox, in scene coordinates
+
+  void orient() const {
+    if (oriented) return;
+    oriented = true;
+    own = principalFrame({Range{&strand->pts, first, end}});
+    for (int i = first; i <= end; ++i) ownBox.add(own.to(strand->pts[i]));
+    ownBox.x0 -= margin;
+    ownBox.y0 -= margin;
+    ownBox.x1 += margin;
+    ownBox.y1 += margin;
+    corners[0] = own.from(XY{ownBox.x0, ownBox.y0});
+    corners[1] = own.from(XY{ownBox.x1, ownBox.y0});
+    corners[2] = own.from(XY{ownBox.x1, ownBox.y1});
+    corners[3] = own.from(XY{ownBox.x0, ownBox.y1});
+  }
   // Whether the axes of this block's own frame separate o's own box.
   bool separates(const Block& o) const {
     Box other = empty_box;
@@ -191,8 +218,11 @@ struct Block {
     return ownBox.apartFrom(other);
   }
   bool apartFrom(const Block& o) const {
-    return scene.apartFrom(o.scene) || turned.apartFrom(o.turned) ||
-           (oriented && o.oriented && (separates(o) || o.separates(*this)));
+    if (scene.apartFrom(o.scene) || turned.apartFrom(o.turned)) return true;
+    if (!strand || !o.strand) return false;
+    orient();
+    o.orient();
+    return separates(o) || o.separates(*this);
   }
 };
 
@@ -231,8 +261,11 @@ Box stepBox(const std::vector<XY>& pts, int i, double margin) {
 
 std::vector<Block> blocksOf(const Strand& s, const Turned& t, int first, int end) {
   std::vector<Block> blocks;
+  blocks.reserve(end > first ? (end - first) / block_steps + 1 : 0);
   for (int b = first; b < end; b += block_steps) {
-    Block k{b, std::min(b + block_steps, end), empty_box, empty_box, false, Frame{}, empty_box, {}};
+    Block k;
+    k.first = b;
+    k.end = std::min(b + block_steps, end);
     for (int i = k.first; i <= k.end; ++i) {
       k.scene.add(s.pts[i]);
       k.turned.add(t.pts[i]);
@@ -241,17 +274,8 @@ std::vector<Block> blocksOf(const Strand& s, const Turned& t, int first, int end
     k.turned.y0 -= t.margin;
     k.turned.x1 += t.margin;
     k.turned.y1 += t.margin;
-    k.oriented = true;
-    k.own = principalFrame({Range{&s.pts, k.first, k.end}});
-    for (int i = k.first; i <= k.end; ++i) k.ownBox.add(k.own.to(s.pts[i]));
-    k.ownBox.x0 -= t.margin;
-    k.ownBox.y0 -= t.margin;
-    k.ownBox.x1 += t.margin;
-    k.ownBox.y1 += t.margin;
-    k.corners[0] = k.own.from(XY{k.ownBox.x0, k.ownBox.y0});
-    k.corners[1] = k.own.from(XY{k.ownBox.x1, k.ownBox.y0});
-    k.corners[2] = k.own.from(XY{k.ownBox.x1, k.ownBox.y1});
-    k.corners[3] = k.own.from(XY{k.ownBox.x0, k.ownBox.y1});
+    k.strand = &s;
+    k.margin = t.margin;
     blocks.push_back(k);
   }
   return blocks;
@@ -263,8 +287,9 @@ std::vector<Block> groupsOf(const std::vector<Block>& blocks, bool all = false) 
   std::vector<Block> groups;
   const size_t size = all ? std::max<size_t>(blocks.size(), 1) : group_blocks;
   for (size_t g = 0; g < blocks.size(); g += size) {
-    Block k{static_cast<int>(g), static_cast<int>(std::min(g + size, blocks.size())),
-            empty_box, empty_box, false, Frame{}, empty_box, {}};
+    Block k;
+    k.first = static_cast<int>(g);
+    k.end = static_cast<int>(std::min(g + size, blocks.size()));
     for (int b = k.first; b < k.end; ++b) {
       k.scene.add(XY{blocks[b].scene.x0, blocks[b].scene.y0});
       k.scene.add(XY{blocks[b].scene.x1, blocks[b].scene.y1});
@@ -451,6 +476,9 @@ int BSRegion::updateSegPts(double scale, CurveSource* frame, double dx, double d
     endY = backwards ? head.y : tail.y;
   }
   cutCorners(strands, &cornerMemo);
+  size_t total = 0;
+  for (const Strand& s : strands) total += s.pts.size();
+  relOutline.reserve(total);
   for (const Strand& s : strands) {
     const XY first = s.pointAt(s.head);
     relOutline.push_back(_Real3{first.x - dx, first.y - dy, 0.0});
