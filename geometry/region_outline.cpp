@@ -10,9 +10,12 @@
 //   cross are joined as drawn, the joint points appearing twice.
 // - The search runs over blocks of steps (and groups of blocks) with their
 //   boxes, from the joined ends outwards, and stops once no farther step can
-//   give a shorter cut. Boxes are tested in scene axes and along the two
-//   strands' principal axis, where lines scribbled side by side at a slant
-//   keep apart although all their scene boxes overlap.
+//   give a shorter cut. Boxes are tested in scene axes, along the two
+//   strands' principal axis (lines scribbled side by side at a slant keep
+//   apart there although all their scene boxes overlap) and, for blocks,
+//   along each block's own principal axis (so do short stretches of curves
+//   scribbled side by side). Boxes only pass over pairs of steps that cannot
+//   cross: the cuts are those of a search of every pair of steps.
 // - The cuts are kept with the polylines they were found on: a rebuild over
 //   unchanged polylines (every redraw of an unchanged region) does not search.
 // - Cuts are polyline positions (step index + fraction); each strand's share
