@@ -38,10 +38,11 @@ struct RegionPiece {
 // every redraw of an unchanged region is, takes the cuts again instead of
 // searching for them.
 struct RegionCornerMemo {
-  // Each strand's polyline in outline order: x0, y0, x1, y1, ...
+  // The polyline of each curve taken into the outline, in outline order (a
+  // curve run backwards reversed): x0, y0, x1, y1, ...
   std::vector<std::vector<double>> polylines;
-  // Per corner k (strand k's end with strand k + 1's start, the last with the
-  // first): whether it is cut, and where, as polyline positions of the two.
+  // Per corner k (curve k's end with curve k + 1's start, the last with the
+  // first): whether it is cut, and where, as positions on the two polylines.
   struct Cut {
     bool cut = false;
     double tail = 0.0, head = 0.0;
