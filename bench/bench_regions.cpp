@@ -7,10 +7,14 @@
 //   lines have s spans each (s from 8 to 512), either overshooting every
 //   corner by 40 (the cut is found next to the joined ends) or stopping 40
 //   short of it (no crossing: the whole end halves are searched).
+// - Outline rebuild of adversarial scribbles at zoom 1 and 32: two long lines
+//   scribbled back and forth along parallel lines, or along concentric arcs,
+//   that never cross.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "geometry/curves.h"
@@ -91,5 +95,72 @@ void BM_BSRegion_updateSegPts(benchmark::State& state) {
 BENCHMARK(BM_BSRegion_updateSegPts)
     ->ArgsProduct({{8, 64, 512}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
+
+// A scribble: a cubic of spans + 3 control points going back and forth along
+// the line from (x0, y0) in direction (ux, uy), each stroke between 0 and
+// about `reach` along it, shifted `offset` units across it.
+std::unique_ptr<BSpline> scribble(double x0, double y0, double ux, double uy, double reach,
+                                  double offset, int spans) {
+  const int n = spans + 3;
+  auto c = std::make_unique<BSpline>(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = i < 2 ? 0 : (i - 2 > n - 3 ? n - 3 : i - 2);
+  for (int i = 0; i < n; ++i) {
+    // Turning points wander a little, so that no two strokes are the same.
+    const double along = (i % 2 ? reach : 0.0) + 0.01 * reach * std::sin(0.7 * i);
+    c->setPoint(i, x0 + along * ux - offset * uy, y0 + along * uy + offset * ux, 0, 1, 1);
+  }
+  return c;
+}
+
+// A scribble along an arc of radius r about the origin: strokes of 5
+// control points go back and forth between angles 0 and 1 radian.
+std::unique_ptr<BSpline> arcScribble(double r, int spans) {
+  const int n = spans + 3;
+  auto c = std::make_unique<BSpline>(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = i < 2 ? 0 : (i - 2 > n - 3 ? n - 3 : i - 2);
+  for (int i = 0; i < n; ++i) {
+    const double f = (i % 5) / 4.0;
+    const double angle = ((i / 5) % 2 ? 1 - f : f) + 0.003 * std::sin(0.7 * i);
+    c->setPoint(i, r * std::cos(angle), r * std::sin(angle), 0, 1, 1);
+  }
+  return c;
+}
+
+// Adversarial outlines: a region of two 500-span scribbles that never cross,
+// every stroke of one overlapping every stroke of the other in x and y:
+// - lines: 1000 units long, back and forth along parallel lines 2 units apart
+//   at 30 degrees;
+// - arcs: back and forth along arcs of radius 500 and 502 over 1 radian.
+// Zoom 1 and 32 (the polyline resolution grows with the zoom). A first build
+// (a new region each time) and a redraw (the same region rebuilt over its
+// unchanged curves).
+void BM_BSRegion_updateSegPts_scribbles(benchmark::State& state) {
+  const double zoom = static_cast<double>(state.range(0));
+  const bool arcs = state.range(1) != 0, redraw = state.range(2) != 0;
+  const double ux = std::cos(M_PI / 6), uy = std::sin(M_PI / 6);
+  LineFrame frame;
+  frame.curves.push_back(arcs ? arcScribble(500, 500) : scribble(0, 0, ux, uy, 1000, 0, 500));
+  frame.curves.push_back(arcs ? arcScribble(502, 500) : scribble(0, 0, ux, uy, 1000, 2, 500));
+  BSRegion drawn(0, 0, 0, 0, 0, 0, 255);
+  drawn.addCurve(0);
+  drawn.addCurve(1);
+  drawn.updateSegPts(zoom, &frame, 0.0, 0.0);
+  for (auto _ : state) {
+    if (redraw) {
+      benchmark::DoNotOptimize(drawn.updateSegPts(zoom, &frame, 0.0, 0.0));
+      continue;
+    }
+    BSRegion region(0, 0, 0, 0, 0, 0, 255);
+    region.addCurve(0);
+    region.addCurve(1);
+    benchmark::DoNotOptimize(region.updateSegPts(zoom, &frame, 0.0, 0.0));
+  }
+  state.SetLabel(std::string(arcs ? "arcs" : "lines") + ", zoom " +
+                 std::to_string(state.range(0)) + (redraw ? ", redraw" : ", first build"));
+}
+
+BENCHMARK(BM_BSRegion_updateSegPts_scribbles)
+    ->ArgsProduct({{1, 32}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

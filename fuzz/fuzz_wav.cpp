@@ -1,11 +1,12 @@
 // The WAV check on any input: no crash, and whatever it lets through is safe
 // for SDL 1.2's loader, replayed here as that loader walks the bytes: the
-// chunks it reads lie inside the input, and its ADPCM decoders read only the
-// samples, write only the buffer they allocate, and index their tables within
-// bounds.
+// chunks it reads lie inside the input and none is empty, and its ADPCM
+// decoders read only the samples, write only the buffer they allocate, and
+// index their tables within bounds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "model/io/wav_check.h"
@@ -16,6 +17,34 @@ void require(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "fuzz property failed: %s\n", what);
   std::abort();
+}
+
+uint32_t le32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// SDL's walk of the chunks: "fact" and "LIST" chunks, the "fmt " chunk, then
+// any chunks up to the first "data" chunk, back to back from byte 12, each
+// read whole in one read, which fails for 0 bytes or past the end.
+void replayChunks(const uint8_t* data, size_t size, const WavInfo& w) {
+  size_t at = 12;
+  bool format = false;
+  for (;;) {
+    require(size - at >= 8, "a whole chunk header where SDL reads one");
+    const uint8_t* magic = data + at;
+    const uint32_t length = le32(data + at + 4);
+    require(length > 0, "no empty chunk where SDL reads one");
+    require(length <= size - at - 8, "the chunk inside the input");
+    at += 8 + size_t(length);
+    if (!format) {
+      if (std::memcmp(magic, "fact", 4) == 0 || std::memcmp(magic, "LIST", 4) == 0) continue;
+      require(std::memcmp(magic, "fmt ", 4) == 0, "the format chunk where SDL reads it");
+      format = true;
+    } else if (std::memcmp(magic, "data", 4) == 0) {
+      require(at - length == w.dataOffset && length == w.dataBytes, "the data SDL reads");
+      return;
+    }
+  }
 }
 
 // SDL's IMA ADPCM decoder: per block a 4-byte header per channel, then 4
@@ -78,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   require(w.dataOffset <= size && w.dataBytes <= size - w.dataOffset, "the data inside the input");
+  replayChunks(data, size, w);
   require(w.channels == 1 || w.channels == 2, "mono or stereo");
   require(w.rateHz >= wav_min_rate_hz && w.rateHz <= wav_max_rate_hz, "a rate in range");
   require(w.decodedBytes > 0 && w.convertedBytes <= wav_max_converted_bytes, "a size in range");

@@ -63,14 +63,7 @@ int main(int argc, char** argv) {
   settings.taperOn = true;
   writeSeed(root / "settings", "edited.txt", settingsText(settings));
   // WAV files of every kind the sound check lets through.
-  const std::pair<const char*, wavfiles::Bytes> sounds[] = {
-      {"pcm16_stereo.wav", wavfiles::pcm(16, 2, 22050, 64)},
-      {"pcm8_mono.wav", wavfiles::pcm(8, 1, 8000, 63)},
-      {"ima_mono.wav", wavfiles::imaAdpcm(1, 22050, 64, 2)},
-      {"ima_stereo.wav", wavfiles::imaAdpcm(2, 44100, 128, 2)},
-      {"ms_mono.wav", wavfiles::msAdpcm(1, 22050, 64, 2)},
-      {"ms_stereo.wav", wavfiles::msAdpcm(2, 11025, 128, 2)}};
-  for (const auto& [name, bytes] : sounds)
+  for (const auto& [name, bytes] : wavfiles::fuzzSeeds())
     writeSeed(root / "wav", name, std::string(bytes.begin(), bytes.end()));
   return 0;
 }

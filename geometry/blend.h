@@ -109,8 +109,9 @@ double bezAng(BezCurve* seg, double t0, double t1);
 // Angle at P2 between P1 - P2 and P3 - P2: atan2(cross, dot); 0 when
 // cross^2 + dot^2 < 1e-6 (a vanishing direction has no angle).
 double findAngle(double x1, double y1, double x2, double y2, double x3, double y3);
-// Turn at P2 from P2 - P1 to P3 - P2: atan2(cross, dot); 0 when cross^2 + dot^2 < 1e-6.
-double findAngleDev(double x1, double y1, double x2, double y2, double x3, double y3);
+// Turn at P2 from P2 - P1 to P3 - P2: atan2(cross, dot); 0 when cross^2 + dot^2 < 1e-6,
+// the cut-off of directions given in units of a segment's size (tangents, handles).
+double tangentTurn(double x1, double y1, double x2, double y2, double x3, double y3);
 
 // Cost terms (blend_correspondence.cpp); a vanishing denominator gives 0.
 // wl (a - b)^2 / (a + b), a and b the lengths covered on the two curves.

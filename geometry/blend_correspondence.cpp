@@ -165,15 +165,15 @@ void addSpanPieces(BSpline* c, BezCurve* seg, int q, int m, double spanLength, c
   }
 }
 
-// Turn at corner point p[1] from p[1] - p[0] to p[2] - p[1] (findAngleDev), with
+// Turn at corner point p[1] from p[1] - p[0] to p[2] - p[1] (tangentTurn), with
 // the handles in units of their summed length: a handle vanishes when it is
 // short against the other, whatever the size of the drawing.
 double cornerTurn(const BSRatPoint* p) {
   double size = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) +
                 std::hypot(p[2].x - p[1].x, p[2].y - p[1].y);
   if (!(size > 0.0)) return 0.0;  // three coincident points: no direction
-  return findAngleDev(0.0, 0.0, (p[1].x - p[0].x) / size, (p[1].y - p[0].y) / size,
-                      (p[2].x - p[0].x) / size, (p[2].y - p[0].y) / size);
+  return tangentTurn(0.0, 0.0, (p[1].x - p[0].x) / size, (p[1].y - p[0].y) / size,
+                     (p[2].x - p[0].x) / size, (p[2].y - p[0].y) / size);
 }
 
 // Marks the node ending span q as a joint; returns the next span to cut.

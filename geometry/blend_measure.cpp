@@ -3,7 +3,7 @@
 // - bezLength: chord sum of 100 chords over a parameter range of the cubic.
 // - bezAng: signed turn of the tangent direction between two parameters, summed
 //   over short sub-ranges so that a turn of pi or more is measured whole.
-// - findAngle / findAngleDev: atan2(cross, dot) of two direction vectors.
+// - findAngle / tangentTurn: atan2(cross, dot) of two direction vectors.
 // The cubic is evaluated from the segment's raw control points, weights ignored
 // (every curve the system makes has weights 1).
 #include <algorithm>
@@ -106,6 +106,6 @@ double findAngle(double x1, double y1, double x2, double y2, double x3, double y
   return angleBetween(x1 - x2, y1 - y2, x3 - x2, y3 - y2);
 }
 
-double findAngleDev(double x1, double y1, double x2, double y2, double x3, double y3) {
+double tangentTurn(double x1, double y1, double x2, double y2, double x3, double y3) {
   return angleBetween(x2 - x1, y2 - y1, x3 - x2, y3 - y2);
 }

@@ -127,8 +127,10 @@ public:
   int fitToPointList(SimplePoint3D* pts, int count, double tolerance);
   // 1 whole chain merged (*list null), 2 stopped at a break (*list at it), 0 bad input.
   int bezToBspline(BezCurve** list);
-  // Signed angle between P1 -> P2 and P2 -> P3, atan2(cross, dot); 0 when both vanish.
-  static double findAngleDev(double x1, double y1, double x2, double y2, double x3, double y3);
+  // Signed turn from the handle direction P1 -> P2 to P2 -> P3 at a join of fitted
+  // segments, atan2(cross, dot); 0 when cross^2 + dot^2 < 1e-11, the cut-off of short
+  // control-point steps.
+  static double handleTurn(double x1, double y1, double x2, double y2, double x3, double y3);
 };
 
 // Stroke fitting (bspline_fit.cpp): the chain of fitted segments in point order.

@@ -94,7 +94,7 @@ bool isSmoothJoin(const BezCurve* q, const BezCurve* n, double* outW) {
   double ex = n0.x + (n0.x - q2.x) * w - n1.x;
   double ey = n0.y + (n0.y - q2.y) * w - n1.y;
   if (!(ex * ex + ey * ey < zero_dist_sq)) return false;
-  return std::fabs(BSpline::findAngleDev(q2.x, q2.y, q3.x, q3.y, n1.x, n1.y)) < smooth_angle;
+  return std::fabs(BSpline::handleTurn(q2.x, q2.y, q3.x, q3.y, n1.x, n1.y)) < smooth_angle;
 }
 
 // Relinks the chain in increasing startIndex (stable); returns false, the chain
@@ -243,7 +243,7 @@ double BezCurve::getError(SimplePoint3D* pts, int first, int last, double* param
   return std::sqrt(worstSq);
 }
 
-double BSpline::findAngleDev(double x1, double y1, double x2, double y2, double x3, double y3) {
+double BSpline::handleTurn(double x1, double y1, double x2, double y2, double x3, double y3) {
   double ax = x2 - x1, ay = y2 - y1;
   double bx = x3 - x2, by = y3 - y2;
   double cross = ax * by - ay * bx;

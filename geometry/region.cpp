@@ -47,6 +47,7 @@ void BSRegion::copy(BSRegion* other) {
   fillColor = other->fillColor;
   relOutline.clear();
   pieces.clear();
+  cornerMemo = RegionCornerMemo();
   delete[] outline;
   outline = nullptr;
   minX = maxX = minY = maxY = 0.0;

@@ -33,6 +33,23 @@ struct RegionPiece {
   CurvePlace from, to;
 };
 
+// The corner cuts of a region's last outline rebuild and the polylines they
+// were found on (region_outline.cpp): a rebuild over the same polylines, as
+// every redraw of an unchanged region is, takes the cuts again instead of
+// searching for them.
+struct RegionCornerMemo {
+  // The polyline of each curve taken into the outline, in outline order (a
+  // curve run backwards reversed): x0, y0, x1, y1, ...
+  std::vector<std::vector<double>> polylines;
+  // Per corner k (curve k's end with curve k + 1's start, the last with the
+  // first): whether it is cut, and where, as positions on the two polylines.
+  struct Cut {
+    bool cut = false;
+    double tail = 0.0, head = 0.0;
+  };
+  std::vector<Cut> cuts;
+};
+
 class BSRegion {
 public:
   std::vector<int> curveIds;       // bounding curves in outline order, each once
@@ -47,6 +64,7 @@ public:
   // The curves' shares of the outline, in outline order, as of the last
   // updateSegPts: writers of exact curves trim them the same way.
   std::vector<RegionPiece> pieces;
+  RegionCornerMemo cornerMemo;  // emptied by copy
 
   // An empty region: no curves, no outline, bounding box 0.
   BSRegion(int id, unsigned flags, unsigned depth, unsigned char r, unsigned char g,

@@ -8,14 +8,24 @@
 //   cut = (arc length of A after X) + (arc length of B before X), cuts A
 //   after X and B before X. Strands that meet end to end (cut 0) or do not
 //   cross are joined as drawn, the joint points appearing twice.
-// - The search runs over blocks of steps with their boxes, from the joined
-//   ends outwards, and stops once no farther step can give a shorter cut.
+// - The search runs over blocks of steps (and groups of blocks) with their
+//   boxes, from the joined ends outwards, and stops once no farther step can
+//   give a shorter cut. Boxes are tested in scene axes, along the two
+//   strands' principal axis (lines scribbled side by side at a slant keep
+//   apart there although all their scene boxes overlap) and, for blocks,
+//   along each block's own principal axis (so do short stretches of curves
+//   scribbled side by side). Boxes only pass over pairs of steps that cannot
+//   cross: the cuts are those of a search of every pair of steps.
+// - The cuts are kept with the polylines they were found on: a rebuild over
+//   unchanged polylines (every redraw of an unchanged region) does not search.
 // - Cuts are polyline positions (step index + fraction); each strand's share
 //   is also kept as Bezier segment places, so that writers of the exact
 //   curves trim them the same way.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -33,6 +43,10 @@ constexpr double step_parameter_slack = 1e-9;
 // Steps whose cross product is below this fraction of their lengths' product
 // are taken as parallel: they have no single crossing.
 constexpr double parallel_sine = 1e-12;
+// Margin of the boxes in a strand pair's own frame, as a fraction of the
+// largest coordinate or step length: far above the rounding of the turn and
+// the step parameters' slack, far below any gap between two lines.
+constexpr double turned_box_margin = 1e-7;
 
 struct XY {
   double x, y;
@@ -97,40 +111,197 @@ bool stepCrossing(const XY& p0, const XY& p1, const XY& q0, const XY& q1, double
   return true;
 }
 
-bool boxesApart(const XY& p0, const XY& p1, const XY& q0, const XY& q1) {
-  return std::max(p0.x, p1.x) < std::min(q0.x, q1.x) ||
-         std::max(q0.x, q1.x) < std::min(p0.x, p1.x) ||
-         std::max(p0.y, p1.y) < std::min(q0.y, q1.y) ||
-         std::max(q0.y, q1.y) < std::min(p0.y, p1.y);
-}
-
-// Steps are searched in blocks of this many, each with its bounding box,
-// so that far apart stretches of two polylines are passed over whole.
-constexpr int block_steps = 16;
-
-// Steps first .. end - 1 of a strand and the box of their points.
-struct Block {
-  int first, end;
+// Axis-aligned boxes are tested twice: in scene axes and in the frame of the
+// two strands' principal axis. Long steps that scribble back and forth at a
+// slant have wide scene boxes that all overlap; along their own axis the
+// boxes of two strands side by side stay apart, so that such pairs are
+// passed over without testing their steps.
+struct Box {
   double x0, y0, x1, y1;
+  void add(const XY& p) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  bool apartFrom(const Box& o) const { return x1 < o.x0 || o.x1 < x0 || y1 < o.y0 || o.y1 < y0; }
+};
+constexpr Box empty_box{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+
+// Principal axis frame of a set of points: (x, y) -> (c x + s y, -s x + c y),
+// (c, s) the direction of greatest spread (the covariance's major axis).
+struct Frame {
+  double c = 1.0, s = 0.0;
+  XY to(const XY& p) const { return XY{c * p.x + s * p.y, -s * p.x + c * p.y}; }
+  XY from(const XY& p) const { return XY{c * p.x - s * p.y, s * p.x + c * p.y}; }
 };
 
-std::vector<Block> blocksOf(const Strand& s, int first, int end) {
-  std::vector<Block> blocks;
-  for (int b = first; b < end; b += block_steps) {
-    Block k{b, std::min(b + block_steps, end), DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
-    for (int i = k.first; i <= k.end; ++i) {
-      k.x0 = std::min(k.x0, s.pts[i].x);
-      k.y0 = std::min(k.y0, s.pts[i].y);
-      k.x1 = std::max(k.x1, s.pts[i].x);
-      k.y1 = std::max(k.y1, s.pts[i].y);
+// Points first .. last of a polyline.
+struct Range {
+  const std::vector<XY>* pts;
+  int first, last;
+};
+
+Frame principalFrame(std::initializer_list<Range> ranges) {
+  double n = 0, mx = 0, my = 0;
+  for (const Range& r : ranges)
+    for (int k = r.first; k <= r.last; ++k) {
+      n += 1;
+      mx += (*r.pts)[k].x;
+      my += (*r.pts)[k].y;
     }
+  Frame f;
+  if (n < 2) return f;
+  mx /= n;
+  my /= n;
+  double sxx = 0, sxy = 0, syy = 0;
+  for (const Range& r : ranges)
+    for (int k = r.first; k <= r.last; ++k) {
+      const double x = (*r.pts)[k].x - mx, y = (*r.pts)[k].y - my;
+      sxx += x * x;
+      sxy += x * y;
+      syy += y * y;
+    }
+  // Major eigenvector of [sxx sxy; sxy syy]: (sxy, l - sxx) or (l - syy, sxy)
+  // for the larger eigenvalue l, whichever is the longer (the other may vanish).
+  const double half = 0.5 * (sxx - syy);
+  const double l = 0.5 * (sxx + syy) + std::sqrt(half * half + sxy * sxy);
+  double vx = sxy, vy = l - sxx;
+  if (std::fabs(l - syy) > std::fabs(vy)) {
+    vx = l - syy;
+    vy = sxy;
+  }
+  const double length = std::hypot(vx, vy);
+  // No spread, or NaN points: the scene axes.
+  if (length > 0.0 && std::isfinite(length)) {
+    f.c = vx / length;
+    f.s = vy / length;
+  }
+  return f;
+}
+
+// Steps are searched in blocks of this many, each with its bounding boxes,
+// so that far apart stretches of two polylines are passed over whole; a
+// group of blocks of the second strand is passed over whole in the same way.
+constexpr int block_steps = 8;
+constexpr int group_blocks = 16;
+
+// Steps first .. end - 1 of a strand and the boxes of their points, in scene
+// axes, in the pair's frame and (blocks, not groups) in the block's own
+// principal frame, where a short stretch of a curve is a thin box; that one
+// is made when the other two do not keep two blocks apart.
+struct Block {
+  int first = 0, end = 0;
+  Box scene = empty_box, turned = empty_box;
+  const Strand* strand = nullptr;  // null for a group of blocks
+  double margin = 0.0;
+  mutable bool oriented = false;
+  mutable Frame own;
+  mutable Box ownBox = empty_box;
+  mutable XY corners[4] = {};  // of ownBox, in scene coordinates
+
+  void orient() const {
+    if (oriented) return;
+    oriented = true;
+    own = principalFrame({Range{&strand->pts, first, end}});
+    for (int i = first; i <= end; ++i) ownBox.add(own.to(strand->pts[i]));
+    ownBox.x0 -= margin;
+    ownBox.y0 -= margin;
+    ownBox.x1 += margin;
+    ownBox.y1 += margin;
+    corners[0] = own.from(XY{ownBox.x0, ownBox.y0});
+    corners[1] = own.from(XY{ownBox.x1, ownBox.y0});
+    corners[2] = own.from(XY{ownBox.x1, ownBox.y1});
+    corners[3] = own.from(XY{ownBox.x0, ownBox.y1});
+  }
+  // Whether the axes of this block's own frame separate o's own box.
+  bool separates(const Block& o) const {
+    Box other = empty_box;
+    for (const XY& corner : o.corners) other.add(own.to(corner));
+    return ownBox.apartFrom(other);
+  }
+  bool apartFrom(const Block& o) const {
+    if (scene.apartFrom(o.scene) || turned.apartFrom(o.turned)) return true;
+    if (!strand || !o.strand) return false;
+    orient();
+    o.orient();
+    return separates(o) || o.separates(*this);
+  }
+};
+
+// One strand's points in the pair's frame, and the margin its boxes there
+// get: a crossing the step test accepts (within its parameter slack) lies in
+// both steps' boxes in either frame, whatever the rounding of the turn.
+struct Turned {
+  std::vector<XY> pts;
+  double margin = 0.0;
+};
+
+// Points first .. last of a strand in the frame (the others are not used).
+Turned turnedPoints(const Strand& s, const Frame& f, int first, int last) {
+  Turned t;
+  t.pts.resize(s.pts.size());
+  double size = 0.0;
+  for (int k = first; k <= last; ++k) {
+    t.pts[k] = f.to(s.pts[k]);
+    size = std::max({size, std::fabs(s.pts[k].x), std::fabs(s.pts[k].y)});
+    if (k > first) size = std::max(size, s.arc[k] - s.arc[k - 1]);
+  }
+  t.margin = turned_box_margin * (size + 1.0);
+  return t;
+}
+
+Box stepBox(const std::vector<XY>& pts, int i, double margin) {
+  Box b = empty_box;
+  b.add(pts[i]);
+  b.add(pts[i + 1]);
+  b.x0 -= margin;
+  b.y0 -= margin;
+  b.x1 += margin;
+  b.y1 += margin;
+  return b;
+}
+
+std::vector<Block> blocksOf(const Strand& s, const Turned& t, int first, int end) {
+  std::vector<Block> blocks;
+  blocks.reserve(end > first ? (end - first) / block_steps + 1 : 0);
+  for (int b = first; b < end; b += block_steps) {
+    Block k;
+    k.first = b;
+    k.end = std::min(b + block_steps, end);
+    for (int i = k.first; i <= k.end; ++i) {
+      k.scene.add(s.pts[i]);
+      k.turned.add(t.pts[i]);
+    }
+    k.turned.x0 -= t.margin;
+    k.turned.y0 -= t.margin;
+    k.turned.x1 += t.margin;
+    k.turned.y1 += t.margin;
+    k.strand = &s;
+    k.margin = t.margin;
     blocks.push_back(k);
   }
   return blocks;
 }
 
-bool blocksApart(const Block& a, const Block& b) {
-  return a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0;
+// Blocks first .. end - 1 and the union of their boxes; with all = true one
+// group of every block.
+std::vector<Block> groupsOf(const std::vector<Block>& blocks, bool all = false) {
+  std::vector<Block> groups;
+  const size_t size = all ? std::max<size_t>(blocks.size(), 1) : group_blocks;
+  for (size_t g = 0; g < blocks.size(); g += size) {
+    Block k;
+    k.first = static_cast<int>(g);
+    k.end = static_cast<int>(std::min(g + size, blocks.size()));
+    for (int b = k.first; b < k.end; ++b) {
+      k.scene.add(XY{blocks[b].scene.x0, blocks[b].scene.y0});
+      k.scene.add(XY{blocks[b].scene.x1, blocks[b].scene.y1});
+      k.turned.add(XY{blocks[b].turned.x0, blocks[b].turned.y0});
+      k.turned.add(XY{blocks[b].turned.x1, blocks[b].turned.y1});
+    }
+    groups.push_back(k);
+  }
+  return groups;
 }
 
 struct Corner {
@@ -139,8 +310,10 @@ struct Corner {
 };
 
 // Tries the crossing of step i of a with step j of b.
-void tryCrossing(const Strand& a, int i, const Strand& b, int j, Corner* best) {
-  if (boxesApart(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1])) return;
+void tryCrossing(const Strand& a, const Turned& ta, int i, const Strand& b, const Turned& tb,
+                 int j, Corner* best) {
+  if (stepBox(a.pts, i, 0.0).apartFrom(stepBox(b.pts, j, 0.0))) return;
+  if (stepBox(ta.pts, i, ta.margin).apartFrom(stepBox(tb.pts, j, tb.margin))) return;
   double s = 0.0, u = 0.0;
   if (!stepCrossing(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1], &s, &u)) return;
   const double arcA = a.arc[i] + s * (a.arc[i + 1] - a.arc[i]);
@@ -153,7 +326,8 @@ void tryCrossing(const Strand& a, int i, const Strand& b, int j, Corner* best) {
 
 // The crossing of a's end half with b's start half of least cut. Blocks and
 // steps are visited from the joined ends outwards, so the search stops as
-// soon as no farther step can give a shorter cut.
+// soon as no farther step can give a shorter cut; of equal cuts the first
+// met is kept.
 Corner findCorner(const Strand& a, const Strand& b) {
   Corner best;
   const int na = static_cast<int>(a.pts.size()), nb = static_cast<int>(b.pts.size());
@@ -164,36 +338,85 @@ Corner findCorner(const Strand& a, const Strand& b) {
       0, static_cast<int>(std::lower_bound(a.arc.begin(), a.arc.end(), la / 2) - a.arc.begin()) - 1);
   const int bEnd = std::min<int>(
       nb - 1, static_cast<int>(std::upper_bound(b.arc.begin(), b.arc.end(), lb / 2) - b.arc.begin()));
-  const std::vector<Block> aBlocks = blocksOf(a, aFirst, na - 1);
-  const std::vector<Block> bBlocks = blocksOf(b, 0, bEnd);
+  const Frame frame = principalFrame({Range{&a.pts, aFirst, na - 1}, Range{&b.pts, 0, bEnd}});
+  const Turned ta = turnedPoints(a, frame, aFirst, na - 1), tb = turnedPoints(b, frame, 0, bEnd);
+  const std::vector<Block> aBlocks = blocksOf(a, ta, aFirst, na - 1);
+  const std::vector<Block> bBlocks = blocksOf(b, tb, 0, bEnd);
+  const std::vector<Block> bGroups = groupsOf(bBlocks);
+  const std::vector<Block> bWhole = groupsOf(bBlocks, true);
   for (auto ka = aBlocks.rbegin(); ka != aBlocks.rend(); ++ka) {
     if (la - a.arc[ka->end] >= best.cut) break;
-    for (const Block& kb : bBlocks) {
-      if (la - a.arc[ka->end] + b.arc[kb.first] >= best.cut) break;
-      if (blocksApart(*ka, kb)) continue;
-      for (int i = ka->end - 1; i >= ka->first; --i) {
-        const double tailAtLeast = la - a.arc[i + 1];
-        for (int j = kb.first; j < kb.end && tailAtLeast + b.arc[j] < best.cut; ++j)
-          tryCrossing(a, i, b, j, &best);
+    if (bWhole.size() == 1 && bWhole[0].apartFrom(*ka)) continue;
+    bool farther = false;  // every later block of b gives a longer cut
+    for (const Block& group : bGroups) {
+      if (la - a.arc[ka->end] + b.arc[bBlocks[group.first].first] >= best.cut) break;
+      if (group.apartFrom(*ka)) continue;
+      for (int g = group.first; g < group.end; ++g) {
+        const Block& kb = bBlocks[g];
+        if (la - a.arc[ka->end] + b.arc[kb.first] >= best.cut) {
+          farther = true;
+          break;
+        }
+        if (kb.apartFrom(*ka)) continue;
+        for (int i = ka->end - 1; i >= ka->first; --i) {
+          const double tailAtLeast = la - a.arc[i + 1];
+          for (int j = kb.first; j < kb.end && tailAtLeast + b.arc[j] < best.cut; ++j)
+            tryCrossing(a, ta, i, b, tb, j, &best);
+        }
       }
+      if (farther) break;
     }
   }
   return best;
 }
 
+// Whether a strand's polyline is, bit for bit, the one kept.
+bool samePolyline(const Strand& s, const std::vector<double>& kept) {
+  if (kept.size() != 2 * s.pts.size()) return false;
+  for (size_t k = 0; k < s.pts.size(); ++k)
+    if (std::memcmp(&s.pts[k].x, &kept[2 * k], sizeof(double)) != 0 ||
+        std::memcmp(&s.pts[k].y, &kept[2 * k + 1], sizeof(double)) != 0)
+      return false;
+  return true;
+}
+
 // Cuts every pair of neighbouring strands at their corner crossing. The
-// halves keep a strand's start cut before its end cut.
-void cutCorners(std::vector<Strand>& strands) {
+// halves keep a strand's start cut before its end cut. A corner between two
+// strands whose polylines are those of the memo's rebuild takes the memo's
+// cut (the search depends on nothing else); the memo then keeps this one.
+void cutCorners(std::vector<Strand>& strands, RegionCornerMemo* memo) {
   const size_t m = strands.size();
-  if (m < 2) return;  // a single curve has no neighbour to cross
-  for (size_t k = 0; k < m; ++k) {
+  std::vector<bool> same(m, false);
+  if (memo->polylines.size() == m && memo->cuts.size() == (m < 2 ? 0 : m))
+    for (size_t k = 0; k < m; ++k) same[k] = samePolyline(strands[k], memo->polylines[k]);
+  std::vector<RegionCornerMemo::Cut> cuts(m < 2 ? 0 : m);  // a single curve has no neighbour
+  for (size_t k = 0; k < cuts.size(); ++k) {
     Strand& a = strands[k];
     Strand& b = strands[(k + 1) % m];
-    const Corner c = findCorner(a, b);
-    if (!(c.cut > joint_cut_tolerance) || !std::isfinite(c.cut)) continue;
-    a.tail = c.posA;
-    b.head = c.posB;
+    RegionCornerMemo::Cut& cut = cuts[k];
+    if (same[k] && same[(k + 1) % m]) {
+      cut = memo->cuts[k];
+    } else {
+      const Corner c = findCorner(a, b);
+      cut.cut = c.cut > joint_cut_tolerance && std::isfinite(c.cut);
+      cut.tail = c.posA;
+      cut.head = c.posB;
+    }
+    if (!cut.cut) continue;
+    a.tail = cut.tail;
+    b.head = cut.head;
   }
+  memo->polylines.resize(m);
+  for (size_t k = 0; k < m; ++k) {
+    if (same[k]) continue;
+    std::vector<double>& kept = memo->polylines[k];
+    kept.resize(2 * strands[k].pts.size());
+    for (size_t i = 0; i < strands[k].pts.size(); ++i) {
+      kept[2 * i] = strands[k].pts[i].x;
+      kept[2 * i + 1] = strands[k].pts[i].y;
+    }
+  }
+  memo->cuts = cuts;
 }
 
 // The Bezier place of a position on the curve's own polyline at the scale:
@@ -255,7 +478,10 @@ int BSRegion::updateSegPts(double scale, CurveSource* frame, double dx, double d
     endX = backwards ? head.x : tail.x;
     endY = backwards ? head.y : tail.y;
   }
-  cutCorners(strands);
+  cutCorners(strands, &cornerMemo);
+  size_t total = 0;
+  for (const Strand& s : strands) total += s.pts.size();
+  relOutline.reserve(total);
   for (const Strand& s : strands) {
     const XY first = s.pointAt(s.head);
     relOutline.push_back(_Real3{first.x - dx, first.y - dy, 0.0});

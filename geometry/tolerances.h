@@ -10,8 +10,8 @@ constexpr double min_weight_sum = 1e-7;   // |W(t)| of an evaluated point below 
 // A direction pair with cross^2 + dot^2 below these has no angle (0 is returned).
 // The stroke fitter's corner test works on short control-point steps and needs the
 // finer cut-off; the blend's turn measures work on segment tangents.
-constexpr double fit_no_angle_sq = 1e-11;    // BSpline::findAngleDev
-constexpr double blend_no_angle_sq = 1e-6;   // findAngle, findAngleDev of the blend
+constexpr double fit_no_angle_sq = 1e-11;    // BSpline::handleTurn
+constexpr double blend_no_angle_sq = 1e-6;   // findAngle, tangentTurn of the blend
 
 // Degenerate bones (scene units). The curve blend places points with the bone's
 // length l and takes l = 1 below min_bone_length; tying points to bones measures

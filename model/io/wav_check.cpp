@@ -58,13 +58,20 @@ struct Chunk {
 enum class ChunkRead { ok, end, broken };
 
 // The chunk at *pos, read as SDL reads it: its length bytes right after its
-// header, no pad byte. *pos moves past it.
+// header, no pad byte. *pos moves past it. SDL reads every chunk it walks
+// whole, in one read of its length, and takes a read of 0 bytes for a failed
+// one ("Error reading from datastream"): an empty chunk ends the load.
 ChunkRead nextChunk(const unsigned char* bytes, std::size_t size, std::size_t* pos, Chunk* out,
                     std::string* whyNot) {
   if (size - *pos < chunk_header_bytes) return ChunkRead::end;
   out->magic = bytes + *pos;
   out->length = le32(bytes + *pos + 4);
   out->body = *pos + chunk_header_bytes;
+  if (out->length == 0) {
+    refuse(whyNot, format("its \"%s\" chunk at byte %zu is empty, which the sound library "
+                          "cannot read", magicText(out->magic).c_str(), *pos));
+    return ChunkRead::broken;
+  }
   if (out->length > size - out->body) {
     refuse(whyNot, format("its \"%s\" chunk at byte %zu announces %u bytes, past the end of the file",
                           magicText(out->magic).c_str(), *pos, out->length));

@@ -5,7 +5,8 @@
 // walk it, and only what it decodes and converts safely is let through:
 // - "RIFF" <size> "WAVE", the size not past the end of the file; then "fact"
 //   and "LIST" chunks, the "fmt " chunk, any chunks, the "data" chunk, each
-//   whole inside the file (SDL reads chunks back to back, without pad bytes);
+//   whole inside the file and none of them empty (SDL reads chunks back to
+//   back, without pad bytes, and fails on a read of 0 bytes);
 // - PCM of 8 or 16 bits, IMA ADPCM or Microsoft ADPCM of 4 bits, mono or
 //   stereo, wav_min_rate_hz to wav_max_rate_hz;
 // - ADPCM blocks whose size matches their samples per block, and whose

@@ -72,7 +72,7 @@ TEST(BlendBezAng, WholeTurnOfAHookAtEverySizeAndOrientation) {
   }
 }
 
-TEST(BlendFindAngle, AngleAtTheMiddlePointAndTurnThere) {
+TEST(BlendFindAngleAndTangentTurn, AngleAtTheMiddlePointAndTurnThere) {
   struct Case {
     const char* name;
     double x1, y1, x2, y2, x3, y3;
@@ -90,6 +90,6 @@ TEST(BlendFindAngle, AngleAtTheMiddlePointAndTurnThere) {
     // Angles as directions: pi and -pi are the same straight angle.
     double angle = findAngle(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
     EXPECT_NEAR(std::remainder(angle - c.angle, 2.0 * M_PI), 0.0, 1e-12) << angle;
-    EXPECT_NEAR(findAngleDev(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3), c.turn, 1e-12);
+    EXPECT_NEAR(tangentTurn(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3), c.turn, 1e-12);
   }
 }

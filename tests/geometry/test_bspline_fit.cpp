@@ -646,7 +646,7 @@ TEST(GetBeziersFromPointListRecursive, RefusesShortStrokesAndAUsedList) {
 // ---------------------------------------------------------------------------
 // Merge into one B-spline
 
-TEST(BSplineFindAngleDev, SignedTurnBetweenTheTwoDirections) {
+TEST(BSplineHandleTurn, SignedTurnBetweenTheTwoDirections) {
   struct Case {
     const char* name;
     double x1, y1, x2, y2, x3, y3, want;
@@ -660,7 +660,7 @@ TEST(BSplineFindAngleDev, SignedTurnBetweenTheTwoDirections) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(BSpline::findAngleDev(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3), c.want, 1e-12);
+    EXPECT_NEAR(BSpline::handleTurn(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3), c.want, 1e-12);
   }
 }
 

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/curves.h"
@@ -369,6 +372,226 @@ TEST(BSRegionOutlineCorners, CutsAreTheLeastOfAllStepPairs) {
     EXPECT_EQ(index, region.relOutline.size());
   }
   EXPECT_GT(cut, 200) << "most corners of the samples are cut";
+}
+
+// A scribble: n - 3 spans going back and forth `reach` units along the line
+// from (x0, y0) in direction (ux, uy), shifted `offset` units across it.
+BSpline* scribble(double x0, double y0, double ux, double uy, double reach, double offset, int n) {
+  BSpline* c = new BSpline(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = std::clamp(i - 2, 0, n - 3);
+  for (int i = 0; i < n; ++i) {
+    const double along = (i % 2 ? reach : 0.0) + 0.01 * reach * std::sin(0.7 * i);
+    c->setPoint(i, x0 + along * ux - offset * uy, y0 + along * uy + offset * ux, 0, 1, 2);
+  }
+  c->dirty = 1;
+  return c;
+}
+
+// A scribble along an arc of radius r about the origin: strokes of `per`
+// control points go back and forth between angles 0 and sweep.
+BSpline* arcScribble(double r, double sweep, int per, int n) {
+  BSpline* c = new BSpline(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = std::clamp(i - 2, 0, n - 3);
+  for (int i = 0; i < n; ++i) {
+    const double f = static_cast<double>(i % per) / (per - 1);
+    const double angle = sweep * ((i / per) % 2 ? 1 - f : f) + 0.003 * std::sin(0.7 * i);
+    c->setPoint(i, r * std::cos(angle), r * std::sin(angle), 0, 1, 2);
+  }
+  c->dirty = 1;
+  return c;
+}
+
+// FNV-1a over the bits of the outline's points and the pieces' places.
+uint64_t outlineHash(const BSRegion& r) {
+  uint64_t h = 14695981039346656037ull;
+  auto add = [&](const void* data, size_t size) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (size_t k = 0; k < size; ++k) h = (h ^ bytes[k]) * 1099511628211ull;
+  };
+  for (size_t k = 0; k < r.relOutline.size(); ++k) {
+    add(&r.outline[k].x, sizeof(double));
+    add(&r.outline[k].y, sizeof(double));
+  }
+  for (const RegionPiece& p : r.pieces) {
+    add(&p.curveId, sizeof p.curveId);
+    const int reversed = p.reversed;
+    add(&reversed, sizeof reversed);
+    for (const CurvePlace* place : {&p.from, &p.to}) {
+      add(&place->segment, sizeof place->segment);
+      add(&place->t, sizeof place->t);
+    }
+  }
+  return h;
+}
+
+// Outlines of ordinary and crowded regions, bit for bit as the exhaustive
+// search of every step pair in the halves at the joints gave them: a faster
+// search must find the same crossings. A failure shows the new outline's value.
+TEST(BSRegionOutlineCorners, FixtureOutlinesStayBitForBit) {
+  struct Fixture {
+    std::string name;
+    double scale;
+    std::function<void(LineFrame*, BSRegion*)> build;
+  };
+  std::vector<Fixture> fixtures;
+  for (const Shape& shape : overshoot::shapes())
+    for (double scale : {0.5, 1.0, 4.0})
+      fixtures.push_back({shape.name, scale, [shape](LineFrame* frame, BSRegion* region) {
+                            if (shape.closedCurve) region->addCurve(frame->add(overshoot::closedLoop()));
+                            for (const overshoot::Line& l : shape.lines)
+                              region->addCurve(frame->add(overshoot::lineCurve(l, 2)));
+                          }});
+  // Waving quadrilaterals overshooting or stopping short at random.
+  std::mt19937 rng(20261213);
+  std::uniform_real_distribution<double> jitter(-30, 30), reach(-40, 40), wave(0, 6);
+  for (int sample = 0; sample < 12; ++sample) {
+    double c[4][2], e[4][2], w[4];
+    const double base[4][2] = {{80, 60}, {320, 70}, {300, 240}, {90, 230}};
+    for (int k = 0; k < 4; ++k) {
+      c[k][0] = base[k][0] + jitter(rng);
+      c[k][1] = base[k][1] + jitter(rng);
+      e[k][0] = reach(rng);
+      e[k][1] = reach(rng);
+      w[k] = wave(rng);
+    }
+    const int spans = 8 + 7 * sample;
+    fixtures.push_back({"waving quadrilateral " + std::to_string(sample), sample % 2 ? 4.0 : 0.5,
+                        [=](LineFrame* frame, BSRegion* region) {
+                          for (int k = 0; k < 4; ++k) {
+                            const double* a = c[k];
+                            const double* b = c[(k + 1) % 4];
+                            const double l = std::hypot(b[0] - a[0], b[1] - a[1]);
+                            const double ux = (b[0] - a[0]) / l, uy = (b[1] - a[1]) / l;
+                            region->addCurve(frame->add(wavyLine(
+                                a[0] - e[k][0] * ux, a[1] - e[k][0] * uy, b[0] + e[k][1] * ux,
+                                b[1] + e[k][1] * uy, w[k], spans)));
+                          }
+                        }});
+  }
+  // Scribbles back and forth along parallel lines: 2 apart (no crossing),
+  // and crossing at a slant.
+  for (double scale : {1.0, 32.0}) {
+    fixtures.push_back({"parallel scribbles", scale, [](LineFrame* frame, BSRegion* region) {
+                          const double ux = std::cos(M_PI / 6), uy = std::sin(M_PI / 6);
+                          region->addCurve(frame->add(scribble(0, 0, ux, uy, 300, 0, 23)));
+                          region->addCurve(frame->add(scribble(0, 0, ux, uy, 300, 2, 23)));
+                        }});
+    fixtures.push_back({"crossing scribbles", scale, [](LineFrame* frame, BSRegion* region) {
+                          region->addCurve(frame->add(scribble(0, 0, 1, 0, 300, 0, 23)));
+                          region->addCurve(frame->add(scribble(100, -100, 0.6, 0.8, 300, 0, 17)));
+                          region->addCurve(frame->add(wavyLine(300, 300, -20, 10, 4, 12)));
+                        }});
+  }
+  for (double scale : {1.0, 32.0})
+    fixtures.push_back({"scribbles along arcs 2 apart", scale, [](LineFrame* frame, BSRegion* region) {
+                          region->addCurve(frame->add(arcScribble(500, 1.0, 5, 43)));
+                          region->addCurve(frame->add(arcScribble(502, 1.0, 5, 43)));
+                        }});
+  const uint64_t want[] = {
+      0x4beb5fa280f60a24ull,  // triangle overshooting at one corner at 0.5
+      0x4beb5fa280f60a24ull,  // triangle overshooting at one corner at 1
+      0x4beb5fa280f60a24ull,  // triangle overshooting at one corner at 4
+      0xa6e052759c60338eull,  // triangle overshooting at two corners at 0.5
+      0xa6e052759c60338eull,  // triangle overshooting at two corners at 1
+      0xa6e052759c60338eull,  // triangle overshooting at two corners at 4
+      0x8b199b459f644278ull,  // triangle overshooting at all corners at 0.5
+      0x8b199b459f644278ull,  // triangle overshooting at all corners at 1
+      0x8b199b459f644278ull,  // triangle overshooting at all corners at 4
+      0x0c16e263470fb8f9ull,  // triangle of lines meeting end to end at 0.5
+      0x0c16e263470fb8f9ull,  // triangle of lines meeting end to end at 1
+      0x0c16e263470fb8f9ull,  // triangle of lines meeting end to end at 4
+      0x9ee6af85a129d0faull,  // quadrilateral overshooting at all corners, drawn both ways at 0.5
+      0x9ee6af85a129d0faull,  // quadrilateral overshooting at all corners, drawn both ways at 1
+      0x9ee6af85a129d0faull,  // quadrilateral overshooting at all corners, drawn both ways at 4
+      0x4aa15b3b7a602482ull,  // quadrilateral overshooting at two corners at 0.5
+      0x4aa15b3b7a602482ull,  // quadrilateral overshooting at two corners at 1
+      0x4aa15b3b7a602482ull,  // quadrilateral overshooting at two corners at 4
+      0x8a4cdc9e31dadc32ull,  // quadrilateral with a line too short to reach at 0.5
+      0x8a4cdc9e31dadc32ull,  // quadrilateral with a line too short to reach at 1
+      0x8a4cdc9e31dadc32ull,  // quadrilateral with a line too short to reach at 4
+      0xef6caa361f878651ull,  // closed single curve at 0.5
+      0xdd1a2420ddd23f2dull,  // closed single curve at 1
+      0x06ca0e057095ddfeull,  // closed single curve at 4
+      0x4537a33db528d498ull,  // waving quadrilateral 0 at 0.5
+      0xa27d302a90d1ce34ull,  // waving quadrilateral 1 at 4
+      0x917718acd2872b1dull,  // waving quadrilateral 2 at 0.5
+      0x9758851fb6c1c483ull,  // waving quadrilateral 3 at 4
+      0xb599fa8684099ef1ull,  // waving quadrilateral 4 at 0.5
+      0x88eb7555e1695688ull,  // waving quadrilateral 5 at 4
+      0xf224971edbab6053ull,  // waving quadrilateral 6 at 0.5
+      0xdef018a7f7072562ull,  // waving quadrilateral 7 at 4
+      0x5cf00710c848c4dbull,  // waving quadrilateral 8 at 0.5
+      0xd3a285fc5ef1263aull,  // waving quadrilateral 9 at 4
+      0x1076b913c678b8a5ull,  // waving quadrilateral 10 at 0.5
+      0x2f0dace7d1eadf4dull,  // waving quadrilateral 11 at 4
+      0xab8614776169204dull,  // parallel scribbles at 1
+      0xb6acec23190cd5c5ull,  // crossing scribbles at 1
+      0x6cd19ba9dc0fb1ccull,  // parallel scribbles at 32
+      0x223dbb6d207bb917ull,  // crossing scribbles at 32
+      0x53ee04a40e73a664ull,  // scribbles along arcs 2 apart at 1
+      0xf94402624e499e79ull,  // scribbles along arcs 2 apart at 32
+  };
+  ASSERT_EQ(std::size(want), fixtures.size()) << "one value per fixture";
+  for (size_t k = 0; k < fixtures.size(); ++k) {
+    const Fixture& f = fixtures[k];
+    SCOPED_TRACE(f.name + " at scale " + std::to_string(f.scale));
+    LineFrame frame;
+    BSRegion region(0, 0, 0, 0, 0, 255, 255);
+    f.build(&frame, &region);
+    ASSERT_GT(region.updateSegPts(f.scale, &frame, 0, 0), 0);
+    const uint64_t got = outlineHash(region);
+    EXPECT_EQ(got, want[k]) << std::hex << "0x" << got << "ull";
+  }
+}
+
+// A region redrawn over and over keeps the cuts found on unchanged polylines;
+// after every kind of change its outline must be the one a new region over
+// the same curves gets.
+TEST(BSRegionOutlineCorners, ARedrawnRegionFollowsEveryChangeOfItsCurves) {
+  LineFrame frame;
+  BSRegion region(0, 0, 0, 0, 0, 255, 255);
+  const overshoot::Shape shape = overshoot::shapes()[4];  // four lines, two drawn backwards
+  for (const overshoot::Line& l : shape.lines)
+    region.addCurve(frame.add(overshoot::lineCurve(l, 2)));
+  region.addCurve(frame.add(wavyLine(120, 200, 280, 90, 5, 14)));  // across the middle
+  double scale = 1.0;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"first build", [] {}},
+      {"redraw unchanged", [] {}},
+      {"one line moved", [&] { frame.curves[1]->transform(0, 0, 15, -5, 0x2000000); }},
+      {"one line bent",
+       [&] {
+         frame.curves[2]->points[1].x += 40;
+         frame.curves[2]->dirty = 1;
+       }},
+      {"zoomed in", [&] { scale = 4.0; }},
+      {"one line marked invalid", [&] { frame.curves[3]->flags |= flag_invalid; }},
+      {"valid again", [&] { frame.curves[3]->flags &= ~flag_invalid; }},
+      {"the wavy line moved back and forth",
+       [&] {
+         frame.curves[4]->transform(0, 0, 30, 0, 0x2000000);
+         region.updateSegPts(scale, &frame, 0, 0);
+         frame.curves[4]->transform(0, 0, -30, 0, 0x2000000);
+       }},
+      {"curve order changed", [&] { std::swap(region.curveIds[0], region.curveIds[2]); }},
+      {"a curve dropped", [&] { region.curveIds.pop_back(); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    ASSERT_GT(region.updateSegPts(scale, &frame, 0, 0), 0);
+    BSRegion fresh(0, 0, 0, 0, 0, 255, 255);
+    fresh.curveIds = region.curveIds;
+    ASSERT_GT(fresh.updateSegPts(scale, &frame, 0, 0), 0);
+    EXPECT_EQ(outlineHash(region), outlineHash(fresh));
+    BSRegion copied(&region);
+    ASSERT_GT(copied.updateSegPts(scale, &frame, 0, 0), 0);
+    EXPECT_EQ(outlineHash(copied), outlineHash(fresh));
+  }
 }
 
 }  // namespace

@@ -172,6 +172,13 @@ TEST(WavCheck, DamagedFilesAreRefusedWithTheirReason) {
          wavfiles::set32(b, 40, 0);
          wavfiles::set32(b, wavfiles::riff_size_at, 36);
        },
+       "its \"data\" chunk at byte 36 is empty"},
+      {"less than one sample frame", pcm,
+       [](Bytes& b) {
+         b.resize(47);
+         wavfiles::set32(b, 40, 3);
+         wavfiles::set32(b, wavfiles::riff_size_at, 39);
+       },
        "it holds no samples"},
       {"IMA ADPCM shorter than one block", ima,
        [](Bytes& b) {
@@ -187,6 +194,54 @@ TEST(WavCheck, DamagedFilesAreRefusedWithTheirReason) {
     Bytes bytes = c.good;
     c.damage(bytes);
     EXPECT_NE(reasonFor(bytes).find(c.reason), std::string::npos) << reasonFor(bytes);
+  }
+}
+
+// The loader reads each chunk it walks in one read of its length and fails on
+// a read of 0 bytes ("Error reading from datastream"), so an empty chunk
+// anywhere up to the samples is refused; after them it is never read.
+TEST(WavCheck, AnEmptyChunkIsRefusedWhereTheLoaderReadsIt) {
+  Bytes tone = wavfiles::pcm(16, 1, 22050, 10);
+  Bytes fmt(tone.begin() + wavfiles::fmt_body, tone.begin() + wavfiles::fmt_body + 16);
+  Bytes samples(tone.end() - 20, tone.end());
+  // Chunks put in front of the format chunk, at byte 12.
+  auto withLeading = [&](const Bytes& leading) {
+    Bytes out(tone.begin(), tone.begin() + 12);
+    out.insert(out.end(), leading.begin(), leading.end());
+    out.insert(out.end(), tone.begin() + 12, tone.end());
+    wavfiles::set32(out, wavfiles::riff_size_at, static_cast<uint32_t>(out.size() - 8));
+    return out;
+  };
+  Bytes listThenFact = chunk("LIST", 4);
+  Bytes fact = chunk("fact", 0);
+  listThenFact.insert(listThenFact.end(), fact.begin(), fact.end());
+  Bytes emptyData = chunk("data", 0);
+  Bytes trailing = tone;
+  Bytes junk = chunk("JUNK", 0);
+  trailing.insert(trailing.end(), junk.begin(), junk.end());
+  wavfiles::set32(trailing, wavfiles::riff_size_at, static_cast<uint32_t>(trailing.size() - 8));
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty LIST before the format", withLeading(chunk("LIST", 0)),
+       "its \"LIST\" chunk at byte 12 is empty"},
+      {"empty fact after a LIST", withLeading(listThenFact),
+       "its \"fact\" chunk at byte 24 is empty"},
+      {"empty chunk between format and data", wavfiles::riff(fmt, samples, chunk("JUNK", 0)),
+       "its \"JUNK\" chunk at byte 36 is empty"},
+      {"empty data chunk before the real one", wavfiles::riff(fmt, samples, emptyData),
+       "its \"data\" chunk at byte 36 is empty"},
+      {"one-byte chunk between format and data", wavfiles::riff(fmt, samples, chunk("JUNK", 1)),
+       "(accepted)"},
+      {"empty chunk after the samples", trailing, "(accepted)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why = reasonFor(c.bytes);
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
   }
 }
 

@@ -7,10 +7,14 @@
 //   size of 0), truncations and wrong chunk sizes. The same files given to SDL
 //   without the check show what the check stands in front of.
 // - A mutation run: 2,000 files (ZV_WAV_MUTATIONS), each a pure function of
-//   (ZV_WAV_MUTATION_SEED, index), damaged from seeds of every supported kind;
+//   (ZV_WAV_MUTATION_SEED, index), damaged from seeds of every supported kind
+//   (header fields, cuts, inserted bytes, inserted, empty and resized chunks);
 //   one child loads them in turn, and a crash or a hang (5 s) ends it as a
 //   finding of the file in hand, kept in wav_findings/, and the next child goes
 //   on after it.
+// - The differential: every file the check lets through must load in SDL, over
+//   the mutations and over the fuzz seeds and the corpus folders the fuzz runs
+//   leave (ZV_WAV_CORPUS, or those found in the fuzz build's folder).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -228,13 +232,16 @@ TEST_F(DamagedWav, WithoutADeviceTheReasonIsTheDeviceNotTheFile) {
   EXPECT_EQ(end.text, device + "|" + device);
 }
 
-// ---- The mutation run ----
+// ---- Many files through the check and SDL ----
 
 std::vector<Bytes> mutationSeeds() {
-  return {wavfiles::pcm(16, 2, 22050, 300), wavfiles::pcm(8, 1, 8000, 301),
-          wavfiles::pcm(16, 1, 44100, 300), wavfiles::pcm(8, 2, 11025, 200),
-          wavfiles::imaAdpcm(1, 22050, 256, 3), wavfiles::imaAdpcm(2, 11025, 512, 2),
-          wavfiles::msAdpcm(1, 22050, 256, 2), wavfiles::msAdpcm(2, 44100, 512, 2)};
+  std::vector<Bytes> seeds = {
+      wavfiles::pcm(16, 2, 22050, 300),     wavfiles::pcm(8, 1, 8000, 301),
+      wavfiles::pcm(16, 1, 44100, 300),     wavfiles::pcm(8, 2, 11025, 200),
+      wavfiles::imaAdpcm(1, 22050, 256, 3), wavfiles::imaAdpcm(2, 11025, 512, 2),
+      wavfiles::msAdpcm(1, 22050, 256, 2),  wavfiles::msAdpcm(2, 44100, 512, 2)};
+  for (const auto& seed : wavfiles::fuzzSeeds()) seeds.push_back(seed.second);
+  return seeds;
 }
 
 // The header fields of a file written by wavfiles, where damage hurts most.
@@ -243,6 +250,22 @@ const size_t field_offsets[] = {wavfiles::riff_size_at,   wavfiles::fmt_length_a
                                 wavfiles::rate_at,        wavfiles::block_align_at,
                                 wavfiles::bits_at,        wavfiles::samples_per_block_at,
                                 wavfiles::coefficient_count_at};
+
+// Where the chunks of a file start, walked as SDL walks them (back to back
+// from byte 12), and the file's end.
+std::vector<size_t> chunkStarts(const Bytes& b) {
+  std::vector<size_t> starts;
+  size_t at = 12;
+  while (at + 8 <= b.size()) {
+    starts.push_back(at);
+    uint64_t next = uint64_t(at) + 8 + (uint32_t(b[at + 4]) | uint32_t(b[at + 5]) << 8 |
+                                        uint32_t(b[at + 6]) << 16 | uint32_t(b[at + 7]) << 24);
+    if (next > b.size()) break;
+    at = size_t(next);
+  }
+  starts.push_back(std::min(at, b.size()));
+  return starts;
+}
 
 class WavMutator {
 public:
@@ -256,13 +279,15 @@ public:
     Bytes b = seeds[below(seeds.size())];
     int steps = 1 + static_cast<int>(below(3));
     for (int s = 0; s < steps; s++) {
-      switch (below(6)) {
+      switch (below(8)) {
         case 0: setField(b, field_offsets[below(std::size(field_offsets))]); break;
         case 1: setField(b, dataLengthAt(b)); break;
         case 2: setField(b, below(std::min<size_t>(b.size() + 1, 96))); break;
         case 3: changeBytes(b); break;
         case 4: b.resize(below(b.size() + 1)); break;
         case 5: insertOrDelete(b); break;
+        case 6: insertChunk(b); break;
+        case 7: resizeChunk(b); break;
       }
     }
     return b;
@@ -302,6 +327,36 @@ private:
       b.erase(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(at + count));
     }
   }
+  // The RIFF size mended to the file's length, most of the time, so that the
+  // damage behind it is what a check must find.
+  void mendRiffSize(Bytes& b) {
+    if (b.size() >= 8 && below(4)) wavfiles::set32(b, wavfiles::riff_size_at, uint32_t(b.size() - 8));
+  }
+  // A chunk, often empty or of odd length, put where a chunk starts.
+  void insertChunk(Bytes& b) {
+    static const char* const magics[] = {"LIST", "fact", "JUNK", "data", "fmt ", "smpl"};
+    static const uint32_t lengths[] = {0, 0, 1, 2, 3, 4, 7, 16};
+    std::vector<size_t> starts = chunkStarts(b);
+    size_t at = starts[below(starts.size())];
+    uint32_t length = below(4) ? lengths[below(std::size(lengths))] : uint32_t(below(64));
+    Bytes chunk;
+    wavfiles::putText(chunk, magics[below(std::size(magics))]);
+    wavfiles::put32(chunk, length);
+    for (uint32_t i = 0; i < length; i++) chunk.push_back(uint8_t(below(256)));
+    b.insert(b.begin() + std::ptrdiff_t(at), chunk.begin(), chunk.end());
+    mendRiffSize(b);
+  }
+  // A chunk's length set to 0, or one byte shorter or longer, its bytes kept.
+  void resizeChunk(Bytes& b) {
+    std::vector<size_t> starts = chunkStarts(b);
+    if (starts.size() < 2) return;
+    size_t at = starts[below(starts.size() - 1)] + 4;
+    uint32_t length = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                      uint32_t(b[at + 3]) << 24;
+    const uint32_t choices[] = {0, length - 1, length + 1};
+    wavfiles::set32(b, at, choices[below(3)]);
+    mendRiffSize(b);
+  }
 
   std::mt19937_64 random_;
 };
@@ -314,54 +369,68 @@ struct Board {
   int outcome[1];  // really `count` entries
 };
 
-struct MutationRun {
-  unsigned long seed;
-  int count;
-  std::vector<Bytes> seeds;
-  std::string folder;
-};
+// File i of a run: its bytes, and the path the device loads it from (the
+// source may write the bytes there). False when it cannot be had.
+using FileSource = std::function<bool(int index, Bytes* bytes, std::string* path)>;
 
-[[noreturn]] void loadFromInChild(const MutationRun& run, Board* board, int first) {
+// Loads files first .. count - 1 the program's way, each also judged by the
+// check alone; a file the check lets through and SDL refuses is reported.
+[[noreturn]] void loadInChild(int count, const FileSource& source, Board* board, int first) {
   SdlMixerAudio audio;
   if (!audio.open()) _exit(child_no_device);
-  std::string path = run.folder + "/damaged.wav";
-  for (int i = first; i < run.count; i++) {
-    Bytes bytes = WavMutator(run.seed, i).damage(run.seeds);
-    if (!wavfiles::writeBytes(path, bytes)) _exit(3);
+  for (int i = first; i < count; i++) {
     board->current.store(i);
-    std::string why;
+    Bytes bytes;
+    std::string path, why;
+    if (!source(i, &bytes, &path)) _exit(3);
     AudioClip* clip = audio.loadWav(path.c_str(), &why);
     bool checked = checkWav(bytes.data(), bytes.size(), wav_device_rate_hz, nullptr);
     board->outcome[i] = clip ? loaded : checked ? refused_by_sdl : refused_by_check;
+    if (!clip && checked)
+      std::fprintf(stderr, "accepted by the check, refused by SDL: %s: %s\n", path.c_str(),
+                   why.c_str());
     audio.free(clip);
   }
   _exit(0);
 }
 
-TEST_F(DamagedWav, TwoThousandMutationsNeverCrashOrHang) {
-  MutationRun run{static_cast<unsigned long>(envNumber("ZV_WAV_MUTATION_SEED", 20261213)),
-                  static_cast<int>(envNumber("ZV_WAV_MUTATIONS", 2000)), mutationSeeds(),
-                  folder.file("")};
-  // Every seed loads: the damage, not the seed, makes a file fail.
-  for (size_t i = 0; i < run.seeds.size(); i++) {
-    std::string path = folder.file("seed.wav");
-    ASSERT_TRUE(wavfiles::writeBytes(path, run.seeds[i]));
-    ChildEnd end = inChild([&](std::string* t) { return loadChecked(path, t); });
-    ASSERT_EQ(end.code, child_loaded) << "seed " << i << ": " << end.text;
+struct Tally {
+  int count[hung + 1] = {};
+  std::vector<int> findings;  // crashed, hung or refused by SDL after the check
+  std::string text() const {
+    char out[200];
+    std::snprintf(out, sizeof out,
+                  "loaded %d, refused by the check %d, accepted by the check and refused by SDL "
+                  "%d, crashes %d, hangs %d",
+                  count[loaded], count[refused_by_check], count[refused_by_sdl], count[crashed],
+                  count[hung]);
+    return out;
   }
-  size_t bytes = sizeof(Board) + sizeof(int) * size_t(run.count);
+};
+
+// Every file of a source in child processes: a crash or a hang (5 s) ends a
+// child as a finding of the file in hand, and the next child goes on after
+// it. Findings are kept in wav_findings/ (in the working folder: the build's).
+Tally loadAll(int count, const FileSource& source) {
+  Tally tally;
+  size_t bytes = sizeof(Board) + sizeof(int) * size_t(std::max(count, 1));
   void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(memory, MAP_FAILED);
+  if (memory == MAP_FAILED) {
+    ADD_FAILURE() << "no shared memory";
+    return tally;
+  }
   std::memset(memory, 0, bytes);
   Board* board = static_cast<Board*>(memory);
   int next = 0;
-  std::vector<int> findings;
-  while (next < run.count) {
+  while (next < count) {
     board->current.store(next);
     std::fflush(nullptr);
     pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) loadFromInChild(run, board, next);
+    if (child < 0) {
+      ADD_FAILURE() << "fork failed";
+      break;
+    }
+    if (child == 0) loadInChild(count, source, board, next);
     int inHand = next, status = 0;
     bool killed = false;
     auto since = std::chrono::steady_clock::now();
@@ -377,28 +446,111 @@ TEST_F(DamagedWav, TwoThousandMutationsNeverCrashOrHang) {
         killed = true;
       }
     }
-    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == child_no_device);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == child_no_device) {
+      ADD_FAILURE() << "no sound device";
+      break;
+    }
     if (!killed && WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
     int last = board->current.load();
     board->outcome[last] = killed ? hung : crashed;
-    findings.push_back(last);
-    std::filesystem::create_directories("wav_findings");
-    wavfiles::writeBytes("wav_findings/" + std::string(killed ? "hang_" : "crash_") +
-                             std::to_string(last) + ".wav",
-                         WavMutator(run.seed, last).damage(run.seeds));
     next = last + 1;
   }
-  int tally[hung + 1] = {};
-  for (int i = 0; i < run.count; i++) tally[board->outcome[i]]++;
+  for (int i = 0; i < count; i++) {
+    int outcome = board->outcome[i];
+    tally.count[outcome]++;
+    if (outcome != crashed && outcome != hung && outcome != refused_by_sdl) continue;
+    tally.findings.push_back(i);
+    Bytes found;
+    std::string ignored;
+    if (!source(i, &found, &ignored)) continue;
+    std::filesystem::create_directories("wav_findings");
+    const char* kind = outcome == crashed ? "crash_" : outcome == hung ? "hang_" : "sdl_refused_";
+    wavfiles::writeBytes("wav_findings/" + std::string(kind) + std::to_string(i) + ".wav", found);
+  }
   munmap(memory, bytes);
-  std::printf("seed %lu: %d damaged WAVs, loaded %d, refused by the check %d, refused by SDL %d, "
-              "crashes %d, hangs %d\n",
-              run.seed, run.count, tally[loaded], tally[refused_by_check], tally[refused_by_sdl],
-              tally[crashed], tally[hung]);
-  EXPECT_EQ(tally[not_reached], 0);
-  EXPECT_EQ(tally[crashed], 0);
-  EXPECT_EQ(tally[hung], 0);
-  EXPECT_TRUE(findings.empty()) << "kept in wav_findings/";
+  return tally;
+}
+
+TEST_F(DamagedWav, TwoThousandMutationsNeverCrashHangOrGetPastTheCheckToFailInSdl) {
+  const unsigned long seed = static_cast<unsigned long>(envNumber("ZV_WAV_MUTATION_SEED", 20261213));
+  const int count = static_cast<int>(envNumber("ZV_WAV_MUTATIONS", 2000));
+  const std::vector<Bytes> seeds = mutationSeeds();
+  // Every seed loads: the damage, not the seed, makes a file fail.
+  for (size_t i = 0; i < seeds.size(); i++) {
+    std::string path = folder.file("seed.wav");
+    ASSERT_TRUE(wavfiles::writeBytes(path, seeds[i]));
+    ChildEnd end = inChild([&](std::string* t) { return loadChecked(path, t); });
+    ASSERT_EQ(end.code, child_loaded) << "seed " << i << ": " << end.text;
+  }
+  const std::string path = folder.file("damaged.wav");
+  Tally tally = loadAll(count, [&](int i, Bytes* bytes, std::string* where) {
+    *bytes = WavMutator(seed, i).damage(seeds);
+    *where = path;
+    return wavfiles::writeBytes(path, *bytes);
+  });
+  std::printf("seed %lu: %d damaged WAVs, %s\n", seed, count, tally.text().c_str());
+  EXPECT_EQ(tally.count[not_reached], 0);
+  EXPECT_GT(tally.count[loaded], 0);
+  EXPECT_GT(tally.count[refused_by_check], 0);
+  EXPECT_TRUE(tally.findings.empty()) << "kept in wav_findings/: " << tally.text();
+}
+
+// The folders of WAV inputs the fuzz runs left: ZV_WAV_CORPUS (folders
+// separated by ':') or else every folder named fuzz_wav or wav one level below
+// the fuzz build's folder (its corpus, seeds and findings).
+std::vector<std::filesystem::path> corpusFolders() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> folders;
+  if (const char* listed = std::getenv("ZV_WAV_CORPUS"); listed && *listed) {
+    std::string text = listed;
+    for (size_t start = 0; start <= text.size();) {
+      size_t end = std::min(text.find(':', start), text.size());
+      if (end > start) folders.emplace_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return folders;
+  }
+  std::error_code error;
+  for (fs::directory_iterator it(ZV_FUZZ_BUILD_DIR, error), end; !error && it != end;
+       it.increment(error)) {
+    for (const char* name : {"fuzz_wav", "wav"})
+      if (fs::is_directory(it->path() / name)) folders.push_back(it->path() / name);
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+TEST_F(DamagedWav, SeedsAndFuzzCorpusFilesTheCheckLetsThroughAllLoadInSdl) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> paths;
+  for (const auto& [name, bytes] : wavfiles::fuzzSeeds()) {
+    paths.push_back(folder.file(name));
+    ASSERT_TRUE(wavfiles::writeBytes(paths.back(), bytes));
+  }
+  const size_t seedCount = paths.size();
+  std::string folderNames;
+  for (const fs::path& corpus : corpusFolders()) {
+    folderNames += " " + corpus.string();
+    std::error_code error;
+    std::vector<std::string> files;
+    for (fs::directory_iterator it(corpus, error), end; !error && it != end; it.increment(error))
+      if (it->is_regular_file()) files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    paths.insert(paths.end(), files.begin(), files.end());
+  }
+  Tally tally = loadAll(static_cast<int>(paths.size()), [&](int i, Bytes* bytes, std::string* where) {
+    *where = paths[size_t(i)];
+    std::string why;
+    // A file the reader refuses (too large, not regular) is judged as empty.
+    if (!readWavFile(where->c_str(), bytes, &why)) bytes->clear();
+    return true;
+  });
+  std::printf("WAV differential: %zu seeds and %zu corpus files from%s: %s\n", seedCount,
+              paths.size() - seedCount, folderNames.empty() ? " no folder" : folderNames.c_str(),
+              tally.text().c_str());
+  EXPECT_EQ(tally.count[not_reached], 0);
+  EXPECT_GE(tally.count[loaded], static_cast<int>(seedCount));
+  EXPECT_TRUE(tally.findings.empty()) << "kept in wav_findings/: " << tally.text();
 }
 
 }  // namespace

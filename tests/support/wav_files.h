@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wavfiles {
@@ -133,6 +134,13 @@ inline Bytes msAdpcm(unsigned channels, uint32_t rate, unsigned blockAlign, int 
     for (unsigned i = 7 * channels; i < blockAlign; i++) data.push_back(i % 2 ? 0x17 : 0x71);
   }
   return riff(fmt, data);
+}
+
+// The fuzz seeds: one small file of every kind the sound check lets through.
+inline std::vector<std::pair<const char*, Bytes>> fuzzSeeds() {
+  return {{"pcm16_stereo.wav", pcm(16, 2, 22050, 64)}, {"pcm8_mono.wav", pcm(8, 1, 8000, 63)},
+          {"ima_mono.wav", imaAdpcm(1, 22050, 64, 2)}, {"ima_stereo.wav", imaAdpcm(2, 44100, 128, 2)},
+          {"ms_mono.wav", msAdpcm(1, 22050, 64, 2)},   {"ms_stereo.wav", msAdpcm(2, 11025, 128, 2)}};
 }
 
 inline bool writeBytes(const std::string& path, const Bytes& bytes) {
