@@ -1,5 +1,6 @@
 #include "model/io/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,6 +54,14 @@ AtomicFile::AtomicFile(const std::string& path, bool sync, int fixedMode)
     path_ = real;
     std::free(real);
   }
+  struct stat existing;
+  if (stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    // A device or pipe: renaming over it would put a plain file in its place.
+    if (S_ISDIR(existing.st_mode)) return;
+    inPlace_ = true;
+    file_ = std::fopen(path_.c_str(), "we");
+    return;
+  }
   mode_ = newFileMode(path_, fixedMode);
   // Writable by its owner until the commit gives it its mode, so that the
   // leftover of a killed save of a read-only file can be written again.
@@ -104,6 +113,11 @@ int AtomicFile::openUniqueTemporary(mode_t mode) {
 AtomicFile::~AtomicFile() { abandon(); }
 
 void AtomicFile::abandon() {
+  if (inPlace_) {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    return;
+  }
   // Removed while still open (and locked): no other save can have taken it.
   if (!tempPath_.empty()) {
     unlink(tempPath_.c_str());
@@ -117,6 +131,12 @@ void AtomicFile::abandon() {
 
 bool AtomicFile::commit() {
   if (!file_) return false;
+  if (inPlace_) {
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+  }
   // The mode as fopen (or the old file) gives it; a file system without modes
   // refuses the change, which leaves the file as good as it would have been.
   fchmod(fileno(file_), mode_);
@@ -141,4 +161,43 @@ bool AtomicFile::commit() {
     close(dir);
   }
   return true;
+}
+
+bool AtomicFile::writeWhole(const std::string& path, bool sync,
+                            const std::function<bool(FILE*)>& write) {
+  AtomicFile target(path, sync);
+  return target.file() && write(target.file()) && target.commit();
+}
+
+int AtomicFile::removeLeftovers(const std::string& folder,
+                                const std::function<bool(const std::string&)>& belongs) {
+  const std::string suffix = temporary_suffix;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= suffix.size() + 1 || name[0] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string target = name.substr(1, name.size() - suffix.size() - 1);
+    if (belongs(target)) names.push_back(name);
+  }
+  closedir(dir);
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  int removed = 0;
+  for (const std::string& name : names) {
+    const std::string path = prefix + name;
+    // Removed only under its lock, and only the file the name still gives:
+    // a save that holds the lock is writing it now.
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat opened, named;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 &&
+        lstat(path.c_str(), &named) == 0 && sameFile(opened, named) && S_ISREG(opened.st_mode) &&
+        unlink(path.c_str()) == 0)
+      removed++;
+    close(fd);
+  }
+  return removed;
 }
