@@ -224,6 +224,7 @@ std::string AnimThread::exportFrame(const std::string& base, int kind, int frame
   if (!host->readExportImage(&picture->rgb, &w, &h)) {
     writers->giveBack(picture);
     framesFailed++;
+    removeUnwrittenFrame(name);
     return "";
   }
   picture->frame = frame;
