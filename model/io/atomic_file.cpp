@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -23,15 +24,24 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The process's umask. It can only be read by setting it, so the reads are
+// one at a time: a writer thread reading while another had set it to 0 would
+// put back 0 for good.
+mode_t processUmask() {
+  static std::mutex reading;
+  std::lock_guard<std::mutex> lock(reading);
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
 // Mode for the new file: fixedMode less the umask; without one the old
 // file's when there is one, else what a plain fopen would give (0666 less the
 // umask); mkstemp alone would give 0600.
 mode_t newFileMode(const std::string& path, int fixedMode) {
   struct stat st;
   if (fixedMode < 0 && stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-  mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<mode_t>(fixedMode < 0 ? 0666 : fixedMode) & ~mask;
+  return static_cast<mode_t>(fixedMode < 0 ? 0666 : fixedMode) & ~processUmask();
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
