@@ -150,6 +150,7 @@ TEST(ExportThroughCamera, PicturesAreTheCameraShotWhateverTheViewShows) {
   UiGuard ui;
   buildScene(main, 1);
   if (HasFatalFailure()) return;
+  ui.ui.boxes.clear();  // the question about an earlier test's unsaved scene
 
   // The editor view looks elsewhere, zoomed out, not through the camera.
   if (uitracker.dispFlags & disp_through_camera) main->runCommand(cmd_through_camera);
@@ -169,7 +170,7 @@ TEST(ExportThroughCamera, PicturesAreTheCameraShotWhateverTheViewShows) {
   main->runCommand(cmd_through_camera);
   settle();
   EXPECT_TRUE(viewState() == before);
-  EXPECT_TRUE(ui.ui.boxes.empty());
+  EXPECT_EQ(ui.ui.messages(), std::vector<std::string>{});
 
   const std::string off = readFile(folder.file("off0000.png"));
   ASSERT_FALSE(off.empty());
@@ -213,6 +214,7 @@ TEST(ExportThroughCamera, FirstFrameIsTheSameShotAsTheFramesAfterIt) {
   UiGuard ui;
   buildScene(main, 3);
   if (HasFatalFailure()) return;
+  ui.ui.boxes.clear();
   for (ZVBaseObject* level : scene->levels)
     if (level->kind == level_kind_camera) scene->setCurrObject(level->id);
   if (uitracker.dispFlags & disp_through_camera) main->runCommand(cmd_through_camera);
@@ -245,7 +247,7 @@ TEST(ExportThroughCamera, FirstFrameIsTheSameShotAsTheFramesAfterIt) {
                                "screenshots/export_first_frame_" + std::string(d.name) + ".png",
                                std::filesystem::copy_options::overwrite_existing);
   }
-  EXPECT_TRUE(ui.ui.boxes.empty());
+  EXPECT_EQ(ui.ui.messages(), std::vector<std::string>{});
 
   // The shot itself: the squares where the camera puts them, white paper up
   // to every edge (no trace of the editor's view or of a foreign buffer).
