@@ -2,15 +2,43 @@
 // clock and pump, the hub's state and windows, messages through the installed dialogs.
 #include "app/loops_host.h"
 
+#include "app/main_window.h"
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 #include "editor/hub/hub_loops.h"
+#include "editor/ui/canvas/edit_window.h"
 #include "render/playback/toolkit_loop_host.h"
 
 namespace {
 
+EditGLCanvas* editCanvas() {
+  MainWindow* main = uitracker.mainWindow;
+  return main && main->editWindow ? main->editWindow->glCanvas : nullptr;
+}
+
+// A frame of a picture export is drawn into the back buffer and read back
+// from there before it is shown: after a swap the back buffer's content is
+// undefined (a driver that flips buffers hands back an older frame, the
+// editor's view before the first), so the swap waits until the frame is read.
 class HubLoopHost : public ToolkitLoopHost {
 public:
+  void repaintNow() override {
+    EditGLCanvas* canvas = editCanvas();
+    if (!canvas || !uitracker.animThread || !uitracker.animThread->exportsPictures()) {
+      uitracker.updateEditWindow(1);
+      return;
+    }
+    drawnForExport_ = canvas->renderNow(false);
+  }
+  bool readExportImage(std::vector<unsigned char>* rgb, int* width, int* height) override {
+    // Nothing drawn (no canvas on screen, so no GL context): nothing to read.
+    if (!drawnForExport_) return false;
+    drawnForExport_ = false;
+    const bool read = ToolkitLoopHost::readExportImage(rgb, width, height);
+    if (EditGLCanvas* canvas = editCanvas()) canvas->SwapBuffers();
+    return read;
+  }
+
   int playFrame() override { return uitracker.playFrame; }
   void setPlayFrame(int frame) override { uitracker.playFrame = frame; }
   unsigned optionFlags() override { return uitracker.optionFlags; }
@@ -18,7 +46,6 @@ public:
   void getCanvasSize(int* width, int* height) override {
     uitracker.getCanvasSize(width, height);
   }
-  void repaintNow() override { uitracker.updateEditWindow(1); }
   void updateTimingSlider() override { uitracker.updateTimingSlider(); }
   void updateTimingWindow(int erase) override { uitracker.updateTimingWindow(erase); }
   void progDlgStart(const char* title, const char* message, int maximum) override {
@@ -36,6 +63,9 @@ public:
   void showMessage(const char* title, const char* text) override {
     editor_dialogs->messageBox(text, title, box_ok | box_error);
   }
+
+private:
+  bool drawnForExport_ = false;  // a frame waits in the back buffer to be read
 };
 
 class AnimLoop : public PlaybackLoop {

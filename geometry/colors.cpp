@@ -50,24 +50,6 @@ void paletteCellColor(int row, int col, unsigned char* rgb) {
   rgb[2] = static_cast<unsigned char>(51 * ((col - 1) % 6));
 }
 
-// Writes the header and pixels of one of the four types; false on any
-// failed write.
-bool writePnmBody(FILE* file, const unsigned char* data, int width, int height, int type) {
-  static const char* const comment = "# Created by the illustrious Orvel K. Brask\n";
-  const long long values = static_cast<long long>(width) * height * (type == 3 || type == 6 ? 3 : 1);
-  if (type == 2 || type == 3) {
-    bool ok = std::fprintf(file, "P%d\n%s%d %d\n%d\n", type, comment, width, height, 255) > 0;
-    const int perLine = type == 2 ? 11 : 15;  // 11 grey values or 5 pixels per line
-    for (long long i = 0; ok && i < values; ++i) {
-      if (i > 0 && i % perLine == 0) ok = std::fputc('\n', file) != EOF;
-      ok = ok && std::fprintf(file, "%d ", data[i]) > 0;
-    }
-    return ok && std::fputc('\n', file) != EOF;
-  }
-  if (std::fprintf(file, "P%d\n%d %d\n%d\n", type, width, height, 255) < 0) return false;
-  return std::fwrite(data, 1, static_cast<size_t>(values), file) == static_cast<size_t>(values);
-}
-
 }  // namespace
 
 // pre: any id; ids below 0 (not yet placed) take the colour of id 0.
@@ -146,6 +128,24 @@ unsigned char* getNewColorPalette(int* width, int* height, int cell) {
   return image;
 }
 
+bool writePPM(FILE* file, const unsigned char* data, int width, int height, int type) {
+  if (type != 2 && type != 3 && type != 5 && type != 6) return false;
+  if (!file || !data || width < 1 || height < 1) return false;
+  static const char* const comment = "# Created by the illustrious Orvel K. Brask\n";
+  const long long values = static_cast<long long>(width) * height * (type == 3 || type == 6 ? 3 : 1);
+  if (type == 2 || type == 3) {
+    bool ok = std::fprintf(file, "P%d\n%s%d %d\n%d\n", type, comment, width, height, 255) > 0;
+    const int perLine = type == 2 ? 11 : 15;  // 11 grey values or 5 pixels per line
+    for (long long i = 0; ok && i < values; ++i) {
+      if (i > 0 && i % perLine == 0) ok = std::fputc('\n', file) != EOF;
+      ok = ok && std::fprintf(file, "%d ", data[i]) > 0;
+    }
+    return ok && std::fputc('\n', file) != EOF;
+  }
+  if (std::fprintf(file, "P%d\n%d %d\n%d\n", type, width, height, 255) < 0) return false;
+  return std::fwrite(data, 1, static_cast<size_t>(values), file) == static_cast<size_t>(values);
+}
+
 // The type is checked before the file is opened, so an unsupported type never
 // truncates an existing file; every write and the close are checked, so a full
 // disk is reported as a failure and leaves no partial file.
@@ -167,7 +167,7 @@ int savePPM(unsigned char* data, int width, int height, int type, const char* pa
   // Only a regular file is removed after a failure, never a device the path names.
   std::error_code error;
   const bool regular = std::filesystem::is_regular_file(path, error);
-  bool ok = writePnmBody(file, data, width, height, type);
+  bool ok = writePPM(file, data, width, height, type);
   ok = (std::fclose(file) == 0) && ok;
   if (!ok) {
     // A failed write (a full disk) leaves no file, not a partly written one.

@@ -4,6 +4,7 @@
 // Rasters are one byte per pixel, row after row: pixel (x, y) at x + width y.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "values.h"
@@ -33,6 +34,10 @@ unsigned char* getNewColorPalette(int* width, int* height, int cell);
 // checked before the file is opened; every write and the close are checked,
 // and a regular file that could not be written whole is removed.
 int savePPM(unsigned char* data, int width, int height, int type, const char* path);
+// The same image written to an open file, for a caller that chooses the file
+// (an export writes a temporary file and renames it); false for another type,
+// nothing to write or a failed write. The file is left open.
+bool writePPM(FILE* file, const unsigned char* data, int width, int height, int type);
 
 void drawFilledBox(int x0, int y0, int x1, int y1, unsigned char* raster, int width, int height,
                    unsigned value);

@@ -32,8 +32,10 @@ int wxLoadImage(GLImage* image, const char* path);
 void wxXPMToGLImage(const char* const* pixmap, GLImage* image);
 // Writes w x h RGB pixels (3 bytes each, top row first, rows of exactly w
 // pixels) to path, in the format its extension names (any case); the caller
-// keeps the bytes. true when the file was written; on failure the errors are
-// logged and no file is left (a device the path names is left alone).
+// keeps the bytes. The picture goes to a temporary file beside path, renamed
+// over path only when complete (a device or pipe the path names is written in
+// place). true when the file was written; on failure the errors are logged,
+// no temporary file is left and path is as it was.
 bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path);
 // Registers every standard image handler (once) and makes wxLoadImage the
 // model's image_loader.

@@ -84,7 +84,9 @@ public:
   static void drawZoomIcon(float x1, float y1, float x2, float y2);
   static void drawRotateIcon(float x1, float y1, float x2, float y2);
   // New RGB buffer (top row first) of the colour buffer's rectangle at window
-  // pixel (x, y) from the bottom left; *w is floored to a multiple of 4.
+  // pixel (x, y) from the bottom left; *w is floored to a multiple of 4. The
+  // back buffer of a double-buffered canvas is read: read it before the swap,
+  // after which its content is undefined.
   // Null when *w < 4, *h < 1 or the allocation fails. The caller delete[]s it.
   static unsigned char* zvglGetNewImage(int x, int y, int* w, int* h);
   // The largest centred part of the w x h canvas with the camera's aspect

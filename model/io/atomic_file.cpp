@@ -1,11 +1,13 @@
 #include "model/io/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -22,15 +24,24 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The process's umask. It can only be read by setting it, so the reads are
+// one at a time: a writer thread reading while another had set it to 0 would
+// put back 0 for good.
+mode_t processUmask() {
+  static std::mutex reading;
+  std::lock_guard<std::mutex> lock(reading);
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
 // Mode for the new file: fixedMode less the umask; without one the old
 // file's when there is one, else what a plain fopen would give (0666 less the
 // umask); mkstemp alone would give 0600.
 mode_t newFileMode(const std::string& path, int fixedMode) {
   struct stat st;
   if (fixedMode < 0 && stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-  mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<mode_t>(fixedMode < 0 ? 0666 : fixedMode) & ~mask;
+  return static_cast<mode_t>(fixedMode < 0 ? 0666 : fixedMode) & ~processUmask();
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -52,6 +63,14 @@ AtomicFile::AtomicFile(const std::string& path, bool sync, int fixedMode)
   if (char* real = realpath(path.c_str(), nullptr)) {
     path_ = real;
     std::free(real);
+  }
+  struct stat existing;
+  if (stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    // A device or pipe: renaming over it would put a plain file in its place.
+    if (S_ISDIR(existing.st_mode)) return;
+    inPlace_ = true;
+    file_ = std::fopen(path_.c_str(), "we");
+    return;
   }
   mode_ = newFileMode(path_, fixedMode);
   // Writable by its owner until the commit gives it its mode, so that the
@@ -104,6 +123,11 @@ int AtomicFile::openUniqueTemporary(mode_t mode) {
 AtomicFile::~AtomicFile() { abandon(); }
 
 void AtomicFile::abandon() {
+  if (inPlace_) {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    return;
+  }
   // Removed while still open (and locked): no other save can have taken it.
   if (!tempPath_.empty()) {
     unlink(tempPath_.c_str());
@@ -117,6 +141,12 @@ void AtomicFile::abandon() {
 
 bool AtomicFile::commit() {
   if (!file_) return false;
+  if (inPlace_) {
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+  }
   // The mode as fopen (or the old file) gives it; a file system without modes
   // refuses the change, which leaves the file as good as it would have been.
   fchmod(fileno(file_), mode_);
@@ -141,4 +171,43 @@ bool AtomicFile::commit() {
     close(dir);
   }
   return true;
+}
+
+bool AtomicFile::writeWhole(const std::string& path, bool sync,
+                            const std::function<bool(FILE*)>& write) {
+  AtomicFile target(path, sync);
+  return target.file() && write(target.file()) && target.commit();
+}
+
+int AtomicFile::removeLeftovers(const std::string& folder,
+                                const std::function<bool(const std::string&)>& belongs) {
+  const std::string suffix = temporary_suffix;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= suffix.size() + 1 || name[0] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string target = name.substr(1, name.size() - suffix.size() - 1);
+    if (belongs(target)) names.push_back(name);
+  }
+  closedir(dir);
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  int removed = 0;
+  for (const std::string& name : names) {
+    const std::string path = prefix + name;
+    // Removed only under its lock, and only the file the name still gives:
+    // a save that holds the lock is writing it now.
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat opened, named;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 &&
+        lstat(path.c_str(), &named) == 0 && sameFile(opened, named) && S_ISREG(opened.st_mode) &&
+        unlink(path.c_str()) == 0)
+      removed++;
+    close(fd);
+  }
+  return removed;
 }

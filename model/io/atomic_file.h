@@ -8,11 +8,14 @@
 // - The temporary file is locked while it is written; a second save of the
 //   same target at the same time (another process) writes to a file of its
 //   own name instead.
+// - A target that exists and is not a regular file (a device, a pipe) cannot
+//   be replaced: it is written in place, and never renamed over or removed.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 class AtomicFile {
@@ -38,6 +41,17 @@ public:
   // The temporary file a save of path writes (path as given, links not followed).
   static std::string temporaryPathFor(const std::string& path);
 
+  // Writes path whole or not at all: write fills the file (false: a failed
+  // write); true when it succeeded and the file was committed.
+  static bool writeWhole(const std::string& path, bool sync,
+                         const std::function<bool(FILE*)>& write);
+
+  // Removes the temporary files that saves killed before their commit left in
+  // folder, for the targets (names without folder) that belongs accepts. A
+  // temporary file a save is writing at the time is left alone. The count removed.
+  static int removeLeftovers(const std::string& folder,
+                             const std::function<bool(const std::string&)>& belongs);
+
 private:
   int openFixedTemporary(mode_t mode);
   int openUniqueTemporary(mode_t mode);
@@ -48,4 +62,5 @@ private:
   FILE* file_ = nullptr;
   bool sync_;
   mode_t mode_ = 0;  // the new file's mode, given at the commit
+  bool inPlace_ = false;  // the target itself is written (not a regular file)
 };

@@ -370,16 +370,22 @@ bool hasPackInvert() {
 }
 
 // Reads the w x h RGB rectangle at window pixel (x, y) into dst, top row first
-// (rows of exactly w pixels: pack alignment 1).
+// (rows of exactly w pixels: pack alignment 1), from the buffer just drawn:
+// the back buffer of a double-buffered context, whatever was read before.
 void readRowsTopFirst(int x, int y, int w, int h, unsigned char* dst) {
-  GLint pack = 4;
+  GLint pack = 4, readBuffer = GL_BACK;
+  GLboolean doubleBuffered = GL_FALSE;
   glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+  glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  if (doubleBuffered) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   const bool inverted = hasPackInvert();
   if (inverted) glPixelStorei(pack_invert_mesa, GL_TRUE);
   glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, dst);
   if (inverted) glPixelStorei(pack_invert_mesa, GL_FALSE);
   glPixelStorei(GL_PACK_ALIGNMENT, pack);
+  if (doubleBuffered) glReadBuffer(static_cast<GLenum>(readBuffer));
   if (inverted) return;
   const size_t row = static_cast<size_t>(w) * 3;
   for (int i = 0; i < h / 2; i++)

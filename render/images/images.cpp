@@ -20,8 +20,6 @@
 #include <cstring>
 #include <string>
 
-#include <sys/stat.h>
-
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -31,6 +29,7 @@
 
 #include <vector>
 
+#include "model/io/atomic_file.h"
 #include "model/io/regular_file.h"
 #include "render/images/gif_reader.h"
 #include "render/images/picture_header.h"
@@ -240,15 +239,15 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
     wxLogError("Can't save image to file '%s': unknown extension.", displayName(path));
     return false;
   }
-  FILE* fp = std::fopen(path, "wb");
+  // Written to a temporary file beside path and renamed over it only when
+  // complete (a device or pipe the path names is written in place): a failed
+  // or killed save never leaves a cut-off picture under the name.
+  AtomicFile target(path, false);
+  FILE* fp = target.file();
   if (!fp) {
     wxLogSysError("can't open file '%s'", displayName(path));
     return false;
   }
-  // Only a regular file is removed after a failure, never a device or pipe
-  // the path names.
-  struct stat info;
-  bool regular = fstat(fileno(fp), &info) == 0 && S_ISREG(info.st_mode);
   bool saved;
   {
     wxFFile file;
@@ -263,18 +262,15 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
     wrapper.SetOption(wxIMAGE_OPTION_PNG_FILTER, png_filter_none);
     // A failed write marks the stream.
     saved = wrapper.SaveFile(out, handler->GetType()) && out.IsOk();
-    // Closed below, exactly once: the toolkit's file keeps a handle whose
-    // close failed (a full disk reports the last buffered write there) and
-    // would close it again when destroyed.
+    // Closed by the commit or the abandon below, exactly once.
     file.Detach();
   }
-  if (std::fclose(fp) != 0) {
-    wxLogSysError("can't close file '%s'", displayName(path));
+  // A full disk may report the last buffered write only here.
+  if (saved && !target.commit()) {
+    wxLogSysError("can't write file '%s'", displayName(path));
     saved = false;
   }
-  // A failed save leaves no file, not a partly written one.
-  if (!saved && regular) std::remove(path);
-  return saved;
+  return saved;  // an uncommitted file is removed with its temporary name
 }
 
 void installImageLoader() {

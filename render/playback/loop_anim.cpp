@@ -7,13 +7,23 @@
 //   failures are counted and reported once, after the last file is written.
 // - The scene is left on the last frame shown or written, or back where it
 //   was when the run showed nothing.
+// - Every file is written whole or not at all (AtomicFile: a temporary file
+//   beside it, renamed over the name when complete), so a killed export
+//   leaves no cut-off file under a frame's name; the temporary files such a
+//   run leaves are removed when the next export of the same names starts. A
+//   frame that cannot be written leaves no file under its name.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "geometry/names.h"
+#include "model/io/atomic_file.h"
 #include "model/scene.h"
 #include "render/playback/loop_writers.h"
 #include "render/playback/loops.h"
@@ -55,6 +65,42 @@ std::size_t cameraPixels(double size) {
   return size > 0 ? static_cast<std::size_t>(std::min(size, largest)) : 0;
 }
 
+// The file under a frame's name after its write failed: an older export's
+// frame there would pass for this one's, so it goes, as a cut-off file would.
+void removeUnwrittenFrame(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+}
+
+// Whether name is one of the files an export of kind to base (without its
+// folder) writes: base + ".swf", or base, a frame number of four or more
+// digits and the kind's extension.
+bool isExportName(const std::string& name, const std::string& base, int kind) {
+  const std::string ext = extensionOf(kind);
+  if (name.size() < base.size() + ext.size() || name.compare(0, base.size(), base) != 0 ||
+      name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+    return false;
+  const std::string number = name.substr(base.size(), name.size() - base.size() - ext.size());
+  if (kind == anim_swf) return number.empty();
+  return number.size() >= 4 &&
+         std::all_of(number.begin(), number.end(), [](char c) { return std::isdigit(c & 0xff); });
+}
+
+// The temporary files a killed export of the same names left beside them.
+void removeLeftovers(const std::string& base, int kind) {
+  const size_t slash = base.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : base.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? base : base.substr(slash + 1);
+  AtomicFile::removeLeftovers(
+      folder, [&](const std::string& target) { return isExportName(target, name, kind); });
+}
+
+bool writeFramePPM(const PictureFrame& f) {
+  return AtomicFile::writeWhole(f.path, false, [&f](FILE* file) {
+    return writePPM(file, f.rgb.data(), f.width, f.height, 6);
+  });
+}
+
 }  // namespace
 
 std::string animBaseName(const char* path, int kind) {
@@ -79,6 +125,7 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
   const std::string base = animBaseName(path, kind);
   if (!scene || kind < anim_play || kind > anim_pnm) return;
   scene->resetObjectsInterp();  // in-betweens are computed afresh
+  if (kind != anim_play) removeLeftovers(base, kind);
   if (kind == anim_swf) {
     exportMovie(base);
     host->updatePlayButton(false);
@@ -163,10 +210,12 @@ std::string AnimThread::exportFrame(const std::string& base, int kind, int frame
   const std::string name = animFrameName(base, kind, frame);
   host->repaintNow();
   if (kind == anim_eps) {
-    if (scene->savePostscript(name.c_str(), frame, eps_curves_and_regions) == 1)
+    if (scene->savePostscript(name.c_str(), frame, eps_curves_and_regions) == 1) {
       framesWritten++;
-    else
+    } else {
       framesFailed++;
+      removeUnwrittenFrame(name);
+    }
     return name;
   }
   int w = 0, h = 0;
@@ -175,6 +224,7 @@ std::string AnimThread::exportFrame(const std::string& base, int kind, int frame
   if (!host->readExportImage(&picture->rgb, &w, &h)) {
     writers->giveBack(picture);
     framesFailed++;
+    removeUnwrittenFrame(name);
     return "";
   }
   picture->frame = frame;
@@ -197,8 +247,11 @@ FrameWriters* AnimThread::newFrameWriters(int kind) {
   }
   LoopHost* h = host;
   return new FrameWriters(threads, slots, [h, kind](PictureFrame& f) {
-    return kind == anim_ppm ? savePPM(f.rgb.data(), f.width, f.height, 6, f.path.c_str()) == 1
-                            : h->saveImage(f.rgb.data(), f.width, f.height, f.path.c_str());
+    const bool written = kind == anim_ppm
+                             ? writeFramePPM(f)
+                             : h->saveImage(f.rgb.data(), f.width, f.height, f.path.c_str());
+    if (!written) removeUnwrittenFrame(f.path);
+    return written;
   });
 }
 

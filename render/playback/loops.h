@@ -81,9 +81,11 @@ public:
   // *w x *h x 3, top row first; its capacity is kept from frame to frame);
   // *w x *h is given as the canvas size. false when it cannot be read.
   virtual bool readExportImage(std::vector<unsigned char>* rgb, int* width, int* height) = 0;
-  // Writes RGB pixels in the format the path's extension names; true when the
-  // whole file was written, and no file is left otherwise. Called on the
-  // export's writer threads, several at once, with no toolkit message.
+  // Writes RGB pixels in the format the path's extension names, whole or not
+  // at all: never a cut-off file under path, even when the process is killed
+  // during the write (a temporary file beside it, renamed over it when
+  // complete). true when the whole file was written. Called on the export's
+  // writer threads, several at once, with no toolkit message.
   virtual bool saveImage(unsigned char* rgb, int width, int height, const char* path) = 0;
 };
 
@@ -115,7 +117,10 @@ public:
   // 0 and returns when done or stopped; start is not used. path is the base
   // name ("anim_out" when null), from which the kind's extension is cut. A
   // frame rate that is not positive plays at 8. Frames that cannot be
-  // written are counted and reported at the end in one box titled "Error".
+  // written are counted and reported at the end in one box titled "Error",
+  // and leave no file under their names. Every file is written whole or not
+  // at all; an export first removes the temporary files that a killed export
+  // of the same names left.
   void go(int start, double fps, const char* path, int kind);
   void stop() { stopRequested = true; }
   // True while go runs a picture-sequence export (PNG, BMP, JPEG, PCX, PPM

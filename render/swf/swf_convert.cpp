@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/io/atomic_file.h"
 #include "render/swf/swf_writer.h"
 
 namespace {
@@ -220,10 +221,9 @@ bool SWFConvert::convertMovie(SWFMovieSource* source) {
 
 bool SWFConvert::writeFile(const char* path) {
   if (!finished || path == nullptr) return false;
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(buffer.data(), 1, fileLength, file) == fileLength;
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) std::remove(path);  // no half-written movie is left behind
-  return ok;
+  // Whole or not at all: a failed or killed write leaves no cut-off movie
+  // under the name. No sync: an export, not a document.
+  return AtomicFile::writeWhole(path, false, [this](std::FILE* file) {
+    return std::fwrite(buffer.data(), 1, fileLength, file) == fileLength;
+  });
 }

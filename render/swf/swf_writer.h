@@ -112,9 +112,10 @@ public:
   // convertMovie of the scene's clean-up levels, frames 0 .. play length - 1
   // (swf_scene.cpp). The scene is left on the last frame.
   bool convertScene(Scene* scene);
-  // Writes the finished movie to path ("wb") in one write. false, nothing
-  // written, before a finished conversion; false when the file cannot be
-  // opened or fully written.
+  // Writes the finished movie to path in one write, through a temporary file
+  // beside it renamed over path when complete. false, nothing written, before
+  // a finished conversion; false when the file cannot be opened or fully
+  // written (path then as it was).
   bool writeFile(const char* path);
   // The movie's size ahead of writing, a reserve hint: 2n + 37 + 22 plus
   // 23 p + 68 for every curve written in every frame (elements and region

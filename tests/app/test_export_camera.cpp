@@ -1,11 +1,14 @@
 // A picture-sequence export through the real main window and canvas: the
 // frames are the camera's shot whether or not the view looks through the
 // camera, and wherever the editor view is scrolled and zoomed; the view is
-// left as it was.
+// left as it was. The first frame is the same shot as the frames after it,
+// also on a driver whose back buffer holds no picture after a swap.
 #include <wx/image.h>
 
 #include <gtest/gtest.h>
 
+#include <GL/glx.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -20,7 +23,29 @@
 #include "editor/hub/hub_windows.h"
 #include "model/camera_level.h"
 #include "model/character_frame.h"
+#include "model/levels.h"
 #include "support/temp_folder.h"
+
+namespace {
+// While set, every swap is followed by a magenta back buffer, as a driver
+// that flips buffers may leave it: what is read back after a swap is not the
+// frame just drawn.
+bool scribble_after_swap = false;
+}  // namespace
+
+// Every buffer swap of this program comes through here (the toolkit calls
+// glXSwapBuffers), so a test can stand in for such a driver.
+extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
+  using Swap = void (*)(Display*, GLXDrawable);
+  static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+  real(display, drawable);
+  if (!scribble_after_swap) return;
+  GLfloat clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+}
 
 namespace {
 
@@ -56,6 +81,48 @@ void pictureOf(double x, double y, int* px, int* py) {
   *py = static_cast<int>(std::lround(cam_h / 2.0 - ry));
 }
 
+// A red square up and right of the camera centre, a blue one left of it.
+constexpr double red_x = cam_x + 30, red_y = cam_y + 20, blue_x = cam_x - 60, blue_y = cam_y;
+
+// A new 800 x 600 scene shot by the camera above, its drawing (the two
+// squares) and camera held unchanged over `frames` frames.
+void buildScene(MainWindow* main, int frames) {
+  main->closeScene();
+  scene->newScene(800, 600, cam_w, cam_h);
+  ZVCharacterObject* drawingLevel = nullptr;
+  ZVCameraObject* cameraLevel = nullptr;
+  for (ZVBaseObject* level : scene->levels) {
+    ZVBaseFrame* key = level->getKeyFrameFromTimeline(0);
+    if (level->kind == level_kind_camera) {
+      cameraLevel = static_cast<ZVCameraObject*>(level);
+      auto* cam = static_cast<ZVCameraFrame*>(key);
+      cam->x = cam_x;
+      cam->y = cam_y;
+      cam->rotation = cam_rotation;
+      cam->zoom = cam_zoom;
+    } else if (level->kind == level_kind_cleanup && !drawingLevel) {
+      drawingLevel = static_cast<ZVCharacterObject*>(level);
+      auto* drawing = static_cast<ZVCharacterFrame*>(key);
+      addSquare(drawing, red_x, red_y, Color(230, 20, 20, 255));
+      addSquare(drawing, blue_x, blue_y, Color(20, 20, 230, 255));
+    }
+  }
+  ASSERT_NE(drawingLevel, nullptr);
+  ASSERT_NE(cameraLevel, nullptr);
+  if (frames > 1) {  // a copy of each key at the last frame: the same shot throughout
+    for (ZVBaseObject* level : {static_cast<ZVBaseObject*>(drawingLevel),
+                                static_cast<ZVBaseObject*>(cameraLevel)}) {
+      ZVBaseFrame* copy = level->getKeyFrameFromTimeline(0)->getCopy();
+      level->addKeyFrame(copy);
+      level->insertKeyFrame(copy->keyId, frames - 1);
+    }
+  }
+  scene->update(1);
+  ASSERT_EQ(scene->getValidPlayLength(), frames);
+  main->resizeMainWindow();
+  settle();
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -81,29 +148,9 @@ TEST(ExportThroughCamera, PicturesAreTheCameraShotWhateverTheViewShows) {
   alarm(110);  // a modal box nobody answers must not hang the run
   MainWindow* main = testMainWindow();
   UiGuard ui;
-  main->closeScene();
-  scene->newScene(800, 600, cam_w, cam_h);
-  ZVCharacterFrame* drawing = nullptr;
-  for (ZVBaseObject* level : scene->levels) {
-    ZVBaseFrame* key = level->getKeyFrameFromTimeline(0);
-    if (level->kind == level_kind_camera) {
-      auto* cam = static_cast<ZVCameraFrame*>(key);
-      cam->x = cam_x;
-      cam->y = cam_y;
-      cam->rotation = cam_rotation;
-      cam->zoom = cam_zoom;
-    } else if (level->kind == level_kind_cleanup && !drawing) {
-      drawing = static_cast<ZVCharacterFrame*>(key);
-    }
-  }
-  ASSERT_NE(drawing, nullptr);
-  // A red square up and right of the camera centre, a blue one left of it.
-  const double red_x = cam_x + 30, red_y = cam_y + 20, blue_x = cam_x - 60, blue_y = cam_y;
-  addSquare(drawing, red_x, red_y, Color(230, 20, 20, 255));
-  addSquare(drawing, blue_x, blue_y, Color(20, 20, 230, 255));
-  scene->update(1);
-  main->resizeMainWindow();
-  settle();
+  buildScene(main, 1);
+  if (HasFatalFailure()) return;
+  ui.ui.boxes.clear();  // the question about an earlier test's unsaved scene
 
   // The editor view looks elsewhere, zoomed out, not through the camera.
   if (uitracker.dispFlags & disp_through_camera) main->runCommand(cmd_through_camera);
@@ -123,7 +170,7 @@ TEST(ExportThroughCamera, PicturesAreTheCameraShotWhateverTheViewShows) {
   main->runCommand(cmd_through_camera);
   settle();
   EXPECT_TRUE(viewState() == before);
-  EXPECT_TRUE(ui.ui.boxes.empty());
+  EXPECT_EQ(ui.ui.messages(), std::vector<std::string>{});
 
   const std::string off = readFile(folder.file("off0000.png"));
   ASSERT_FALSE(off.empty());
@@ -152,6 +199,77 @@ TEST(ExportThroughCamera, PicturesAreTheCameraShotWhateverTheViewShows) {
     EXPECT_NEAR(picture.GetRed(px, py), p.r, 8) << px << ", " << py;
     EXPECT_NEAR(picture.GetGreen(px, py), p.g, 8) << px << ", " << py;
     EXPECT_NEAR(picture.GetBlue(px, py), p.b, 8) << px << ", " << py;
+  }
+  main->closeScene();
+  alarm(0);
+}
+
+// The editor shows the camera level's frame and handles, zoomed out and not
+// through the camera, right before the export: none of it may reach the first
+// frame. On a driver that leaves the back buffer undefined after a swap, a
+// frame read after its swap is not the frame drawn.
+TEST(ExportThroughCamera, FirstFrameIsTheSameShotAsTheFramesAfterIt) {
+  alarm(110);
+  MainWindow* main = testMainWindow();
+  UiGuard ui;
+  buildScene(main, 3);
+  if (HasFatalFailure()) return;
+  ui.ui.boxes.clear();
+  for (ZVBaseObject* level : scene->levels)
+    if (level->kind == level_kind_camera) scene->setCurrObject(level->id);
+  if (uitracker.dispFlags & disp_through_camera) main->runCommand(cmd_through_camera);
+  uitracker.zoomEditWindow(0.6);
+  uitracker.centerEditWindowAt(cam_x, cam_y);
+  uitracker.updateEditWindow(1);
+  settle();
+
+  TempFolder folder;
+  std::filesystem::create_directories("screenshots");
+  std::string reference;
+  struct Driver {
+    const char* name;
+    bool scribble;
+  } drivers[] = {{"kept", false}, {"undefined", true}};
+  for (const Driver& d : drivers) {
+    SCOPED_TRACE(d.name);
+    const std::string base = folder.file(d.name);
+    scribble_after_swap = d.scribble;
+    runExport(base, 2);  // PNG
+    scribble_after_swap = false;
+    settle();
+    const std::string first = readFile(base + "0000.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == readFile(base + "0001.png"));  // the same bytes
+    EXPECT_TRUE(first == readFile(base + "0002.png"));
+    if (reference.empty()) reference = first;
+    EXPECT_TRUE(first == reference);
+    std::filesystem::copy_file(base + "0000.png",
+                               "screenshots/export_first_frame_" + std::string(d.name) + ".png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_EQ(ui.ui.messages(), std::vector<std::string>{});
+
+  // The shot itself: the squares where the camera puts them, white paper up
+  // to every edge (no trace of the editor's view or of a foreign buffer).
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(folder.file("undefined0000.png"), wxBITMAP_TYPE_PNG));
+  ASSERT_EQ(picture.GetWidth(), cam_w);
+  ASSERT_EQ(picture.GetHeight(), cam_h);
+  int px = 0, py = 0;
+  pictureOf(red_x, red_y, &px, &py);
+  EXPECT_NEAR(picture.GetRed(px, py), 230, 8);
+  EXPECT_NEAR(picture.GetGreen(px, py), 20, 8);
+  for (int x = 0; x < cam_w; x++) {
+    for (int y : {0, cam_h - 1}) {
+      ASSERT_EQ(picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y), 3 * 255)
+          << x << ", " << y;
+    }
+  }
+  for (int y = 0; y < cam_h; y++) {
+    for (int x : {0, cam_w - 1}) {
+      ASSERT_EQ(picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y), 3 * 255)
+          << x << ", " << y;
+    }
   }
   main->closeScene();
   alarm(0);

@@ -1,15 +1,18 @@
 // A save interrupted at any point, or failing half-way, never leaves anything
 // but the old file or the new one, and at most one temporary file beside it,
-// which the next save removes.
+// which the next save removes; what is not a regular file is never replaced.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "model/io/atomic_file.h"
@@ -163,4 +166,56 @@ TEST(FileSaveFailure, NextSaveRemovesTheLeftoverOfAKilledSave) {
   EXPECT_EQ(filesIn(folder), 2);
   Scene loaded;
   EXPECT_EQ(loaded.load(path.c_str()), 1);
+}
+
+// A pipe (or device) the path names cannot be replaced by a plain file: it is
+// written in place and stays what it was, with no temporary file beside it.
+// A folder is refused.
+TEST(AtomicFile, APipeIsWrittenInPlaceAndAFolderRefused) {
+  TempFolder folder;
+  const std::string fifo = folder.file("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // the writer's open then succeeds
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(AtomicFile::writeWhole(fifo, false, [](FILE* f) {
+    return std::fputs("frame", f) >= 0;
+  }));
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 5);
+  EXPECT_STREQ(got, "frame");
+  close(reader);
+  struct stat st;
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(filesIn(folder), 1);
+
+  std::filesystem::create_directory(folder.file("sub"));
+  AtomicFile onFolder(folder.file("sub"));
+  EXPECT_EQ(onFolder.file(), nullptr);
+  EXPECT_FALSE(onFolder.commit());
+  EXPECT_TRUE(std::filesystem::is_empty(folder.file("sub")));
+}
+
+// The leftovers of the targets asked for go; those of other targets, the
+// targets themselves, and a temporary file a save is writing right now stay.
+TEST(AtomicFile, LeftoversOfTheTargetsAskedForAreRemovedUnlessBeingWritten) {
+  TempFolder folder;
+  for (const char* name : {"a0001.png", "a0002.png", "b0001.png"})
+    writeFile(AtomicFile::temporaryPathFor(folder.file(name)), "cut off");
+  writeFile(folder.file("a0001.png"), "whole");
+  AtomicFile writing(folder.file("a0003.png"), false);
+  ASSERT_NE(writing.file(), nullptr);
+  std::fputs("being written", writing.file());
+
+  int removed = AtomicFile::removeLeftovers(folder.path(), [](const std::string& target) {
+    return target.compare(0, 1, "a") == 0;
+  });
+  EXPECT_EQ(removed, 2);
+  std::set<std::string> names;
+  for (auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{".a0003.png.saving", ".b0001.png.saving", "a0001.png"}));
+  ASSERT_TRUE(writing.commit());
+  EXPECT_EQ(readFile(folder.file("a0003.png")), "being written");
+  EXPECT_EQ(readFile(folder.file("a0001.png")), "whole");
 }

@@ -264,8 +264,8 @@ TEST(WxSaveImage, NonUtf8FileNameIsWrittenAndReadByItsExactBytes) {
   EXPECT_EQ(pixelAt(image, 0, 0), (std::vector<int>{10, 10, 10, 255}));
 }
 
-// The file-size limit stops the writes part way: the failure is reported and
-// the partly written file removed.
+// The file-size limit stops the writes part way: the failure is reported, and
+// nothing partly written is left; an older picture under the name stays.
 TEST(WxSaveImage, PartlyWrittenFileIsRemovedWhenAWriteFails) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
@@ -278,16 +278,27 @@ TEST(WxSaveImage, PartlyWrittenFileIsRemovedWhenAWriteFails) {
   // Past the limit a write fails with EFBIG instead of ending the process.
   auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  bool saved;
+  // Written beside the name first: an older picture under it stays as it was.
+  const std::string older = folder.file("older.bmp");
+  ASSERT_TRUE(wxSaveImage(rgb.data(), 8, 8, older.c_str()));
+  const std::uintmax_t olderSize = std::filesystem::file_size(older);
+  bool saved, overOlder;
   {
     RecordingLog log;
     saved = wxSaveImage(rgb.data(), 64, 64, path.c_str());
+    overOlder = wxSaveImage(rgb.data(), 64, 64, older.c_str());
     EXPECT_FALSE(log.errors.empty());
   }
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_FALSE(saved);
+  EXPECT_FALSE(overOlder);
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(older), olderSize);
+  // No temporary file is left either: the older picture is all.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(WxLoadImage, ReadsFilesAnIndependentEncoderWrote) {

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -375,15 +380,85 @@ TEST_F(LoopTest, FramesThatCannotBeWrittenAreReportedOnce) {
     host.messages.clear();
     host.readBackFails = c.readBackFails;
     host.writeFails = c.writeFails;
+    // An older export's frames under the same names would pass for this one's.
+    const std::string stale = animFrameName(animBaseName(c.path.c_str(), c.kind), c.kind, 1);
+    if (std::FILE* f = std::fopen(stale.c_str(), "wb")) std::fclose(f);
     testing::internal::CaptureStdout();
     anim.go(0, 1000.0, c.path.c_str(), c.kind);
     const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Error: 3 of 3 frames could not be written."});
     EXPECT_NE(out.find("Error in AnimThread::go(). 3 of 3 frames could not be written.\n"),
               std::string::npos)
         << out;
     EXPECT_EQ(anim.framesFailed, 3);
   }
+}
+
+// The files of one folder, name -> content.
+std::map<std::string, std::string> folderFiles(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files[entry.path().filename().string()] = swfdecode::readText(entry.path().string());
+  return files;
+}
+
+// An export killed while it writes a file (the process ends at the write that
+// passes its file-size limit) leaves no cut-off file under the file's name,
+// only a temporary file beside it; the next export of the same names writes
+// every file whole and leaves no temporary file of its own names behind.
+TEST_F(LoopTest, ExportKilledDuringAWriteLeavesNoCutOffFile) {
+  makeScene(3);
+  SceneWriter previous = swf_scene_writer;
+  installSWFWriter();
+  anim.writerThreads = 0;
+  struct Case {
+    const char* name;
+    int kind;
+    const char* ext;
+  } cases[] = {{"EPS", anim_eps, ".eps"}, {"PPM", anim_ppm, ".ppm"}, {"SWF", anim_swf, ".swf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string reference = folder.file(std::string("reference_") + c.name);
+    const std::string killed = folder.file(std::string("killed_") + c.name);
+    std::filesystem::create_directory(reference);
+    std::filesystem::create_directory(killed);
+    anim.go(0, 1000.0, (reference + "/x").c_str(), c.kind);
+    const std::map<std::string, std::string> complete = folderFiles(reference);
+    ASSERT_EQ(complete.size(), c.kind == anim_swf ? 1u : 3u);
+    // A temporary file a killed run left for a frame this scene no longer has,
+    // and one of another export.
+    const std::string ext = c.ext;
+    const std::string oldLeftover = ".x0007" + ext + ".saving";
+    if (c.kind != anim_swf) std::ofstream(killed + "/" + oldLeftover) << "cut off";
+    std::ofstream(killed + "/.y0000" + ext + ".saving") << "cut off";
+
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_DFL);  // ends the process, as a kill would
+      rlimit limit{16, 16};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      anim.go(0, 1000.0, (killed + "/x").c_str(), c.kind);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const std::string first = c.kind == anim_swf ? "x.swf" : "x0000" + ext;
+    std::map<std::string, std::string> left = folderFiles(killed);
+    EXPECT_EQ(left.count(first), 0u) << "a cut-off file under the name";
+    EXPECT_EQ(left.count("." + first + ".saving"), 1u);
+    EXPECT_EQ(left.count(oldLeftover), 0u);
+
+    testing::internal::CaptureStdout();
+    anim.go(0, 1000.0, (killed + "/x").c_str(), c.kind);
+    testing::internal::GetCapturedStdout();
+    std::map<std::string, std::string> expected = complete;
+    expected[".y0000" + ext + ".saving"] = "cut off";
+    EXPECT_TRUE(folderFiles(killed) == expected);
+  }
+  swf_scene_writer = previous;
 }
 
 TEST_F(LoopTest, EmptySceneExportsNothing) {
