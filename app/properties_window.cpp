@@ -369,8 +369,8 @@ bool PropertiesWindow::resetToDefaults() {
   bool saved = uitracker.sceneSaved;
   uitracker.fullReset();
   uitracker.sceneSaved = saved;
-  uitracker.updateEditWindow(0);
-  uitracker.updateTimingWindow(0);
+  // The default undo depth reaches every level, the View menu its defaults.
+  uitracker.applySettings();
   return true;
 }
 

@@ -8,6 +8,7 @@
 // null until the main window exists, so each request is then a no-op.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "editor/hub/hub_keys.h"
@@ -87,6 +88,13 @@ public:
   // mainMaximized, the display size, currTool, recorderOn, sceneSaved, the
   // windows and the loops.
   void fullReset();
+  // Brings everything that keeps a copy of a setting in step with the
+  // settings held here, whether they came from the defaults or from the
+  // settings file: every level's undo ring takes maxUndos, and the View
+  // menu, the palette, the tool options panel, the timeline and the canvas
+  // are refreshed (no-ops before the main window exists). Reading the
+  // settings file always ends with it, file or no file.
+  void applySettings();
   // Ends any interaction in progress (strokes, drags, warp, candidate region).
   void reset();
   // Every hot key none, then the defaults through setHotKey in slot order.
@@ -185,6 +193,9 @@ public:
   // and a line that is damaged or out of range keeps its current values; the
   // hot keys only when all 17 were read. A file that is not there changes
   // nothing, quietly; one that cannot be opened prints one line on stdout.
+  // Then, read or not, applySettings, and the main window (when there is
+  // one) is maximized or restored by mainMaximized: a start without a file
+  // is a start with a file of the current values.
   void loadUserSettings();
 
   // ---- Line recorder (hub_recorder.cpp) ------------------------------------
@@ -240,6 +251,8 @@ public:
   void resetView();
 
 private:
+  // The settings file's values over the current ones (loadUserSettings).
+  void readUserSettings(FILE* file);
   bool hasMainWindow() const { return windows != nullptr; }
   bool hasEditView(EditView* view) { return hasMainWindow() && windows->editView(view); }
   void toggleDisplay(unsigned bit);

@@ -65,6 +65,15 @@ void UITracker::fullReset() {
   reset();
 }
 
+void UITracker::applySettings() {
+  if (scene) scene->setNumUndos(maxUndos);
+  if (hasMainWindow()) windows->updateViewMenu();
+  updateToolWindow();
+  updateOptionWindow();
+  updateTimingWindow(0);
+  updateEditWindow(0);
+}
+
 void UITracker::reset() {
   if (scene) scene->elementsDirty = true;
   strokePoints.clear();

@@ -73,11 +73,22 @@ bool UITracker::saveUserSettings(std::string* whyNot) {
 
 void UITracker::loadUserSettings() {
   FILE* file = std::fopen(settingsPath.c_str(), "r");
-  if (!file) {
-    // No file yet is the first start: the defaults, quietly.
-    if (errno != ENOENT) std::printf(open_error, settings_file_name);
-    return;
+  if (file) {
+    readUserSettings(file);
+    std::fclose(file);
+  } else if (errno != ENOENT) {
+    // No file yet is the first start: the defaults, quietly. Any other
+    // failure is told.
+    std::printf(open_error, settings_file_name);
   }
+  // The values in force take effect the same way whether a file gave them
+  // or not: the levels made before the settings were read (the start-up
+  // scene) get rings of the size now set.
+  applySettings();
+  if (hasMainWindow()) windows->showMainWindow(mainMaximized);
+}
+
+void UITracker::readUserSettings(FILE* file) {
   SettingsFileValues values;
   values.settings = *this;
   values.mainMaximized = mainMaximized;
@@ -85,7 +96,6 @@ void UITracker::loadUserSettings() {
   values.zoomMax = zoomMax;
   values.zoomMin = zoomMin;
   SettingsReadResult read = readSettings(file, values);
-  std::fclose(file);
   if (read.formatMatched) {
     static_cast<HubSettings&>(*this) = values.settings;
     mainMaximized = values.mainMaximized;
@@ -99,6 +109,4 @@ void UITracker::loadUserSettings() {
       for (int slot = 0; slot < hot_key_count; slot++) setHotKey(slot, read.hotKeys[slot]);
     }
   }
-  if (scene) scene->setNumUndos(maxUndos);
-  if (hasMainWindow()) windows->showMainWindow(mainMaximized);
 }

@@ -8,6 +8,8 @@
 
 #include "app/dialogs.h"
 #include "app_fixture.h"
+#include "model/base_object.h"
+#include "model/undo.h"
 
 namespace {
 
@@ -103,13 +105,17 @@ TEST(PropertiesWindow, HotKeysAndDefaultValues) {
   EXPECT_EQ(guard.ui.boxes[0].title, "Cannot set key");
   EXPECT_EQ(uitracker.getHotKey(0), 'q');
 
-  // Default Values: the question, then the defaults; unsaved work stays unsaved.
+  // Default Values: the question, then the defaults; unsaved work stays unsaved,
+  // and every level's undo ring takes the default depth again.
+  uitracker.maxUndos = 4;
+  scene->setNumUndos(4);
   uitracker.sceneSaved = false;
   guard.ui.answers.push_back(BoxAnswer::cancel);
   EXPECT_FALSE(dialog.resetToDefaults());
   EXPECT_EQ(uitracker.getHotKey(0), 'q');
   EXPECT_TRUE(dialog.resetToDefaults());
   EXPECT_EQ(uitracker.getHotKey(0), 'p');
+  for (ZVBaseObject* level : scene->levels) EXPECT_EQ(level->undo->size, 15);
   EXPECT_FALSE(uitracker.sceneSaved);
   uitracker.sceneSaved = true;
 }

@@ -402,18 +402,24 @@ TEST_F(SettingsFile, EmptyOtherFormatOrMissingFileLeavesTheDefaults) {
   EXPECT_EQ(guard->levels[0]->undo->size, 7);
 
   // No file yet (the first start) is quiet; a file that cannot be opened is not.
+  // Either way the defaults take effect as a file of them would: levels made
+  // before the defaults were set (the start-up scene) get rings of 15.
   std::filesystem::remove(path);
+  guard->setNumUndos(2);
   uitracker.fullReset();
   testing::internal::CaptureStdout();
   uitracker.loadUserSettings();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(uitracker.maxUndos, 15);
+  for (ZVBaseObject* level : guard->levels) EXPECT_EQ(level->undo->size, 15);
   writeText(folder.file("blocker"), "a file");
   uitracker.settingsPath = folder.file("blocker") + "/zv_settings.txt";
+  guard->setNumUndos(2);
   testing::internal::CaptureStdout();
   uitracker.loadUserSettings();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: Could not open file zv_settings.txt\n");
   EXPECT_EQ(uitracker.maxUndos, 15);
+  for (ZVBaseObject* level : guard->levels) EXPECT_EQ(level->undo->size, 15);
 }
 
 // Under a locale whose decimal point is a comma (German, made for the test

@@ -353,3 +353,14 @@ TEST_F(TimelineWindow, DeletingEveryLevelLeavesAPaneThatStillDraws) {
   wxBitmap picture = canvas->renderPicture();
   EXPECT_EQ(pixel(picture, 400, 40), canvas->GetBackgroundColour());
 }
+
+// The timeline scale read from the settings file is the one the pane is built
+// with: building the pane does not put it back to 8 (the main window is built
+// after the settings are read, and exit would write the 8 back).
+TEST_F(TimelineWindow, IsBuiltWithTheStoredScale) {
+  uitracker.timelineScale = 12;
+  auto* rebuilt = new TimingCanvas(frame);
+  EXPECT_EQ(uitracker.timelineScale, 12);
+  rebuilt->Destroy();
+  pump(20);
+}

@@ -43,7 +43,6 @@ TimingCanvas::TimingCanvas(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   useClassicScrollBars(this);
-  uitracker.timelineScale = 8;
   SetScrollRate(scroll_rate, scroll_rate);
   updateButtons();
   updateSlider();
