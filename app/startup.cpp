@@ -75,6 +75,13 @@ void installConsoleServices() {
 bool startUp(const std::vector<std::string>& args) {
   delete scene;
   scene = new Scene();
+  // The settings come first, as they do for Open: loading a scene file
+  // already uses them (the picture memory limit, the undo depth of each level).
+  wxSize display = wxGetDisplaySize();
+  uitracker.screenWidth = display.x;
+  uitracker.screenHeight = display.y;
+  uitracker.fullReset();
+  loadSettings();
   bool opened = false;
   if (args.size() > 1) {
     opened = readSceneFile(scene, args[1]);
@@ -86,10 +93,6 @@ bool startUp(const std::vector<std::string>& args) {
     // Not the name of a file that could not be opened: Save As must not offer it.
     scene->fileName = default_scene_file_name;
   }
-  wxSize display = wxGetDisplaySize();
-  uitracker.screenWidth = display.x;
-  uitracker.screenHeight = display.y;
-  uitracker.fullReset();
-  loadSettings();
+  uitracker.applySettings();
   return opened;
 }

@@ -3,6 +3,7 @@
 // wherever a setting is kept outside the hub (the undo ring of every level
 // of the start-up scene), whether the start opens a scene file or not.
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "app_fixture.h"
 #include "editor/settings/settings_file.h"
 #include "model/base_object.h"
+#include "model/image_buffer.h"
 #include "model/undo.h"
 
 namespace {
@@ -114,6 +116,33 @@ TEST(FirstStart, WithoutASettingsFileIsAStartWithTheDefaultsFile) {
     EXPECT_EQ(first.undoSizes, std::vector<int>(scene->levels.size(), default_max_undos));
     EXPECT_EQ(first.undosOnCleanUp, 3);
   }
+  EXPECT_TRUE(guard.ui.boxes.empty());
+  startUp({"zv"});
+}
+
+// The settings are in place before a scene file named on the command line is
+// read: with the picture memory limit still unset, reading the list would
+// unload every picture but the last, to read each one again at its first paint.
+TEST(FirstStart, ACommandLineSceneKeepsItsPicturesLoaded) {
+  startToolkit();
+  UiGuard guard;
+  std::remove(settingsFilePath().c_str());
+  {
+    UITracker fresh;
+    static_cast<HubSettings&>(uitracker) = static_cast<const HubSettings&>(fresh);
+  }
+  Scene saved;
+  saved.newScene(64, 64, 64, 64);
+  for (const char* name : {"first_start_a.png", "first_start_b.png", "first_start_c.png"}) {
+    wxImage picture(8, 8);
+    picture.SetRGB(wxRect(0, 0, 8, 8), 200, 40, 40);
+    ASSERT_TRUE(picture.SaveFile(name, wxBITMAP_TYPE_PNG));
+    saved.addImage(name, false);
+  }
+  ASSERT_EQ(saved.save("first_start_pictures.zvs"), 1);
+  ASSERT_TRUE(startUp({"zv", "first_start_pictures.zvs"}));
+  ASSERT_EQ(scene->images.size(), 3u);
+  for (GLImage* picture : scene->images) EXPECT_FALSE(picture->flags & image_unloaded);
   EXPECT_TRUE(guard.ui.boxes.empty());
   startUp({"zv"});
 }
