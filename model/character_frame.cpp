@@ -272,6 +272,83 @@ void ZVCharacterFrame::fillRegionsWithInvalid(int n) {
   while (regions.size() < size) regions.push_back(new BSRegion(-1, flag_invalid, 0, 0, 0, 0, 0));
 }
 
+// ---- Batches of curves ----------------------------------------------------------
+
+CurveBatch::CurveBatch(ZVCharacterFrame* f) : frame(f) {
+  heldSlots.reserve(frame->curves.size());
+  for (size_t k = 0; k < frame->curves.size(); ++k)
+    if (frame->curves[k]) heldSlots.emplace(frame->curves[k], static_cast<int>(k));  // first slot wins, as curveSlotOf
+}
+
+int CurveBatch::slotHeld(const BSpline* c) const {
+  auto it = heldSlots.find(c);
+  return it == heldSlots.end() ? -1 : it->second;
+}
+
+void CurveBatch::offer(int slot, const char* name) {
+  if (cleaned) {
+    pending.push_back({slot, name});
+  } else {
+    frame->offerNode(kind_curves, slot, name);
+  }
+}
+
+void CurveBatch::endCall() {
+  if (cleaned) return;  // the tree stays clean until the batch finishes
+  frame->layers.cleanUpNodes();
+  cleaned = true;
+}
+
+void CurveBatch::add(BSpline* c) {
+  if (finished || !c || slotHeld(c) >= 0) return;  // nothing to add, or held already
+  c->id = static_cast<int>(frame->curves.size());
+  frame->curves.push_back(c);
+  frame->drawOrder.push_back(frame->takeNextNumber());
+  heldSlots.emplace(c, c->id);
+  char name[layer_name_size];
+  std::snprintf(name, sizeof name, "l%d", c->id + 1);
+  offer(c->id, name);
+  endCall();
+}
+
+void CurveBatch::replace(BSpline* c, int i) {
+  if (finished || !c) return;
+  const int held = slotHeld(c);
+  if (i < 0 || i >= frame_max_slots) {
+    if (held < 0) delete c;
+    return;
+  }
+  if (held >= 0) {
+    if (held == i) c->id = i;
+    endCall();
+    return;
+  }
+  frame->resizeBSplines(static_cast<unsigned>(i) + 1);
+  if (BSpline* existing = frame->curves[i]) {
+    existing->copy(c);  // the slot keeps its object, number and node
+    existing->id = i;
+    delete c;
+  } else {
+    c->id = i;
+    frame->curves[i] = c;
+    frame->drawOrder[i] = frame->takeNextNumber();
+    heldSlots.emplace(c, i);
+    char name[layer_name_size];
+    std::snprintf(name, sizeof name, "line_%d", i + 1);
+    offer(i, name);
+  }
+  endCall();
+}
+
+void CurveBatch::finish() {
+  if (finished) return;
+  finished = true;
+  if (!cleaned) return;  // no call reached the tree
+  frame->layers.offerCurveNodes(pending, frame->levelId);
+  pending.clear();
+  frame->layers.cleanUpNodes();
+}
+
 // ---- Draw order and line navigation ------------------------------------------
 
 int ZVCharacterFrame::getDrawOrder(int i) {

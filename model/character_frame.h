@@ -20,6 +20,8 @@
 // character_frame_select.cpp (flags, selection, transforms, deletion, bones).
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/curves.h"
@@ -201,6 +203,7 @@ public:
   void copyCurveBoneRelation(ZVCharacterFrame* src);
 
 private:
+  friend class CurveBatch;
   // The slot holding exactly this element (pointer search over all slots), or
   // -1; -1 for null.
   int curveSlotOf(const BSpline* c) const;
@@ -214,4 +217,39 @@ private:
   // Deletes region i, which has no layer node: its existing curves are first
   // offered nodes of their own.
   void deleteRegionWithoutNode(int i);
+};
+
+// Many curves put into one key frame in a row (paste): each add and replace
+// leaves the slots, ids, numbers and layer tree exactly as the frame's
+// addCurve(c, true) and replaceCurve(c, slot) called one after another would,
+// in time linear in the frame and the curves placed rather than a walk of the
+// frame per curve. The curves held are looked up in a table, and the layer
+// nodes of the placed curves are offered in one pass when the batch finishes:
+// until then the frame's tree lacks them (its slots are up to date).
+class CurveBatch {
+public:
+  explicit CurveBatch(ZVCharacterFrame* frame);
+  ~CurveBatch() { finish(); }
+  CurveBatch(const CurveBatch&) = delete;
+  CurveBatch& operator=(const CurveBatch&) = delete;
+
+  void add(BSpline* c);                // as addCurve(c, true); nothing for null
+  void replace(BSpline* c, int slot);  // as replaceCurve(c, slot); nothing for null
+  // Offers the pending nodes and cleans the tree; the batch then does nothing more.
+  void finish();
+
+private:
+  ZVCharacterFrame* frame;
+  std::unordered_map<const BSpline*, int> heldSlots;  // every curve of the frame by pointer
+  std::vector<LayerManager::CurveNodeOffer> pending;
+  // The first call that ends in the tree's cleanUpNodes runs it at once (it
+  // may drop nodes of missing elements that later offers would meet); after
+  // it the tree only gains nodes of curves that exist, so one clean-up at the
+  // end stands for the rest.
+  bool cleaned = false;
+  bool finished = false;
+
+  int slotHeld(const BSpline* c) const;
+  void offer(int slot, const char* name);
+  void endCall();
 };

@@ -432,6 +432,32 @@ void LayerManager::addRemaining() {
   removeRegionCurvesRec();
 }
 
+// Region nodes and regions stay as they are while curve nodes are offered, so
+// the curves that a region node covers are gathered once; the index follows
+// the nodes taken, which go in front of every other node.
+void LayerManager::offerCurveNodes(const std::vector<CurveNodeOffer>& offers, int levelId) {
+  if (!root || offers.empty()) return;  // no tree to hold them: every offer refused
+  ElementIndex index(root);
+  std::set<int> coveredCurves;
+  if (frame) {
+    walkFrom(root, [&](LayerNode* n) {
+      BSRegion* region = isRegionNode(n) ? frame->getRegion(n->index) : nullptr;
+      if (region) coveredCurves.insert(region->curveIds.begin(), region->curveIds.end());
+      return true;
+    });
+  }
+  for (const CurveNodeOffer& offer : offers) {
+    if (index.find(kind_curves, offer.slot, levelId) || coveredCurves.count(offer.slot)) continue;
+    LayerNode* n = new LayerNode(kind_curves, offer.slot, levelId, offer.name.c_str());
+    if (isGroup(root))
+      insertFirstChild(root, n);
+    else
+      insertAfter(root, n);  // as moveNode places it at a root read without the group bit
+    index.add(n);
+    ++numLayers;
+  }
+}
+
 void LayerManager::removeRegionCurvesRec() {
   if (!root || !frame) return;
   ElementIndex index(root);

@@ -8,6 +8,9 @@
 // and deleted without deep recursion.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "geometry/curves.h"
 
 // Kind bits of a layer node: kind_curves, kind_regions and layer_group (all in
@@ -93,6 +96,14 @@ public:
   // curve node (force 0) whose curve belongs to a region that has a node. A
   // region node takes over the nodes of its region's curves.
   int addNewNode(LayerNode* target, LayerNode* n, int force);
+  // Offers a curve node (kind_curves, slot, levelId, name) at the root for
+  // each entry in order, exactly as addNewNode(root, node, 0) one after
+  // another would, looking elements up once for the whole list.
+  struct CurveNodeOffer {
+    int slot;
+    std::string name;
+  };
+  void offerCurveNodes(const std::vector<CurveNodeOffer>& offers, int levelId);
   // Nodes for every region, then every curve, that has none, each as the
   // root's first child (empty slots get none); then the nodes of curves of
   // regions with nodes are removed.

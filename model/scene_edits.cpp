@@ -148,18 +148,26 @@ int Scene::pasteCopied() {
   if (clipboard.empty() || !key) return 0;
   deFlag(flag_selected | kind_curves);
   int pasted = 0;
+  // The sources are looked up one record after the other, each seeing the
+  // copies placed before it, as the batch puts every copy in its slot at once.
+  CurveBatch batch(key);
+  // Records of one copy share their key frame: found once, not once per record.
+  ZVCharacterFrame* from = nullptr;
   for (const ZVCopyElement& record : clipboard) {
     if (record.kind != static_cast<int>(kind_curves)) continue;
-    BSpline* source = getCurve(record.levelId, record.keyId, record.index);
+    if (!from || from->levelId != record.levelId || from->keyId != record.keyId)
+      from = getCharacterFrame(record.levelId, record.keyId);
+    BSpline* source = from ? from->getCurve(record.index) : nullptr;
     if (!source) continue;
     auto* copy = new BSpline(source);
     copy->flags |= flag_selected;
     if (record.levelId == key->levelId && record.keyId != key->keyId)
-      key->replaceCurve(copy, record.index);
+      batch.replace(copy, record.index);
     else
-      key->addCurve(copy, true);
+      batch.add(copy);
     ++pasted;
   }
+  batch.finish();
   elementsDirty = true;
   modelHost().setSelectionBoxActive(setupSelectionBox());
   currObject->resetInterp();
