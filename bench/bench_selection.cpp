@@ -7,7 +7,8 @@
 // - Copy + Paste of every line into the same key frame (it doubles).
 // - Delete, Group (the layers window's Group Selected over every row),
 //   Transform (one move of the selection box's centre handle, with its undo
-//   snapshot), and Undo of Paste, Delete, Group and Transform.
+//   snapshot), the layers window's Delete and drag of every row, and Undo of
+//   Paste, Delete, Group, Transform and the layers window's Delete.
 // items_per_second counts lines: flat per-line time shows as a flat rate, and
 // each family's fitted complexity is printed after it.
 #include <benchmark/benchmark.h>
@@ -108,12 +109,29 @@ struct SelectionScene {
     s.setDstPos(s.dstPos);
     refresh();
   }
-  // Every row selected (a shift range), Group Selected at the first line's row.
-  void groupAll() {
+  // Every line's row selected: a click on the first, a shift click on the last.
+  void selectAllRows() {
     rows.selectRows(1, false, false);
     rows.selectRows(rows.rowCount() - 1, true, false);
-    rows.currentRow = 1;
+    rows.currentRow = rows.rowCount() - 1;
+  }
+  // Group Selected from the menu of the last row.
+  void groupAll() {
+    selectAllRows();
     rows.addGroupAtCurrent();
+    refresh();
+  }
+  // The Delete key in the layers window.
+  void deleteRows() {
+    selectAllRows();
+    rows.deleteSelected();
+    refresh();
+  }
+  // Every row but the first dragged onto the first.
+  void dragRows() {
+    selectAllRows();
+    rows.selectRows(1, false, true);  // control click: the first row out of the selection
+    rows.moveSelectedLayerTreeNodes(1);
     refresh();
   }
   void moveSelection() {
@@ -190,10 +208,13 @@ void editAll(benchmark::State& state) {
 void BM_Selection_delete(benchmark::State& state) { editAll<&SelectionScene::deleteSelection>(state); }
 void BM_Selection_group(benchmark::State& state) { editAll<&SelectionScene::groupAll>(state); }
 void BM_Selection_transform(benchmark::State& state) { editAll<&SelectionScene::moveSelection>(state); }
+void BM_Selection_layersDelete(benchmark::State& state) { editAll<&SelectionScene::deleteRows>(state); }
+void BM_Selection_layersDrag(benchmark::State& state) { editAll<&SelectionScene::dragRows>(state); }
 void BM_Selection_undoPaste(benchmark::State& state) { undoOf<&SelectionScene::paste>(state); }
 void BM_Selection_undoDelete(benchmark::State& state) { undoOf<&SelectionScene::deleteSelection>(state); }
 void BM_Selection_undoGroup(benchmark::State& state) { undoOf<&SelectionScene::groupAll>(state); }
 void BM_Selection_undoTransform(benchmark::State& state) { undoOf<&SelectionScene::moveSelection>(state); }
+void BM_Selection_undoLayersDelete(benchmark::State& state) { undoOf<&SelectionScene::deleteRows>(state); }
 
 #define SELECTION_BENCHMARK(fn) \
   BENCHMARK(fn)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity()
@@ -203,9 +224,12 @@ SELECTION_BENCHMARK(BM_Selection_copyPaste);
 SELECTION_BENCHMARK(BM_Selection_delete);
 SELECTION_BENCHMARK(BM_Selection_group);
 SELECTION_BENCHMARK(BM_Selection_transform);
+SELECTION_BENCHMARK(BM_Selection_layersDelete);
+SELECTION_BENCHMARK(BM_Selection_layersDrag);
 SELECTION_BENCHMARK(BM_Selection_undoPaste);
 SELECTION_BENCHMARK(BM_Selection_undoDelete);
 SELECTION_BENCHMARK(BM_Selection_undoGroup);
 SELECTION_BENCHMARK(BM_Selection_undoTransform);
+SELECTION_BENCHMARK(BM_Selection_undoLayersDelete);
 
 }  // namespace

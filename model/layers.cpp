@@ -332,8 +332,11 @@ const char* LayerManager::getName(unsigned kind, int index, int levelId) {
   return n ? n->name : "NODE NOT FOUND";
 }
 
+// The walk up goes back along every chain to its first node, as only first
+// children hold their parent: a node without children is answered at once,
+// so moving many single nodes costs no walk of their long chains.
 int LayerManager::hasAncestor(LayerNode* n, LayerNode* a) {
-  if (!n || !a) return 0;
+  if (!n || !a || !a->firstChild) return 0;  // a node without children is nobody's ancestor
   for (LayerNode* p = chainParent(n); p; p = chainParent(p))
     if (p == a) return 1;
   return 0;
