@@ -58,7 +58,7 @@ struct SelectionScene {
     canvas.view.zoom = 0.5;
     ZVCharacterFrame* key = s.getCurrCharacterKeyFrame();
     const int columns = static_cast<int>(std::ceil(std::sqrt(n * 2048.0 / 1234.0)));
-    CurveBatch batch(key);  // as addCurve(c, true) one after another
+    CurvePlacer batch(key);  // as addCurve(c, true) one after another
     for (int i = 0; i < n; i++) {
       double x = 10 + (i % columns) * 2000.0 / columns, y = 10 + (i / columns) * 1200.0 * columns / n;
       batch.add(charscenes::makeCurve(charscenes::wave(6, x, y, 1.5, 1.0, 0.1 * i)));

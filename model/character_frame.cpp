@@ -274,18 +274,18 @@ void ZVCharacterFrame::fillRegionsWithInvalid(int n) {
 
 // ---- Batches of curves ----------------------------------------------------------
 
-CurveBatch::CurveBatch(ZVCharacterFrame* f) : frame(f) {
+CurvePlacer::CurvePlacer(ZVCharacterFrame* f) : frame(f) {
   heldSlots.reserve(frame->curves.size());
   for (size_t k = 0; k < frame->curves.size(); ++k)
     if (frame->curves[k]) heldSlots.emplace(frame->curves[k], static_cast<int>(k));  // first slot wins, as curveSlotOf
 }
 
-int CurveBatch::slotHeld(const BSpline* c) const {
+int CurvePlacer::slotHeld(const BSpline* c) const {
   auto it = heldSlots.find(c);
   return it == heldSlots.end() ? -1 : it->second;
 }
 
-void CurveBatch::offer(int slot, const char* name) {
+void CurvePlacer::offer(int slot, const char* name) {
   if (cleaned) {
     pending.push_back({slot, name});
   } else {
@@ -293,13 +293,13 @@ void CurveBatch::offer(int slot, const char* name) {
   }
 }
 
-void CurveBatch::endCall() {
+void CurvePlacer::endCall() {
   if (cleaned) return;  // the tree stays clean until the batch finishes
   frame->layers.cleanUpNodes();
   cleaned = true;
 }
 
-void CurveBatch::add(BSpline* c) {
+void CurvePlacer::add(BSpline* c) {
   if (finished || !c || slotHeld(c) >= 0) return;  // nothing to add, or held already
   c->id = static_cast<int>(frame->curves.size());
   frame->curves.push_back(c);
@@ -311,7 +311,7 @@ void CurveBatch::add(BSpline* c) {
   endCall();
 }
 
-void CurveBatch::replace(BSpline* c, int i) {
+void CurvePlacer::replace(BSpline* c, int i) {
   if (finished || !c) return;
   const int held = slotHeld(c);
   if (i < 0 || i >= frame_max_slots) {
@@ -340,7 +340,7 @@ void CurveBatch::replace(BSpline* c, int i) {
   endCall();
 }
 
-void CurveBatch::finish() {
+void CurvePlacer::finish() {
   if (finished) return;
   finished = true;
   if (!cleaned) return;  // no call reached the tree

@@ -203,7 +203,7 @@ public:
   void copyCurveBoneRelation(ZVCharacterFrame* src);
 
 private:
-  friend class CurveBatch;
+  friend class CurvePlacer;
   // The slot holding exactly this element (pointer search over all slots), or
   // -1; -1 for null.
   int curveSlotOf(const BSpline* c) const;
@@ -226,12 +226,12 @@ private:
 // frame per curve. The curves held are looked up in a table, and the layer
 // nodes of the placed curves are offered in one pass when the batch finishes:
 // until then the frame's tree lacks them (its slots are up to date).
-class CurveBatch {
+class CurvePlacer {
 public:
-  explicit CurveBatch(ZVCharacterFrame* frame);
-  ~CurveBatch() { finish(); }
-  CurveBatch(const CurveBatch&) = delete;
-  CurveBatch& operator=(const CurveBatch&) = delete;
+  explicit CurvePlacer(ZVCharacterFrame* frame);
+  ~CurvePlacer() { finish(); }
+  CurvePlacer(const CurvePlacer&) = delete;
+  CurvePlacer& operator=(const CurvePlacer&) = delete;
 
   void add(BSpline* c);                // as addCurve(c, true); nothing for null
   void replace(BSpline* c, int slot);  // as replaceCurve(c, slot); nothing for null

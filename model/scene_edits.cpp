@@ -150,7 +150,7 @@ int Scene::pasteCopied() {
   int pasted = 0;
   // The sources are looked up one record after the other, each seeing the
   // copies placed before it, as the batch puts every copy in its slot at once.
-  CurveBatch batch(key);
+  CurvePlacer batch(key);
   // Records of one copy share their key frame: found once, not once per record.
   ZVCharacterFrame* from = nullptr;
   for (const ZVCopyElement& record : clipboard) {

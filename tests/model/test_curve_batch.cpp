@@ -76,7 +76,7 @@ void lines(ZVCharacterFrame& f, int n) {
 void run(const Case& c, bool batched, ZVCharacterFrame& f) {
   c.make(f);
   std::vector<BSpline*> made;
-  std::optional<CurveBatch> batch;
+  std::optional<CurvePlacer> batch;
   if (batched) batch.emplace(&f);
   for (const Place& p : c.places) {
     BSpline* curve = p.reuse >= 0 ? made[p.reuse] : lineAt(p.y);
@@ -92,7 +92,7 @@ void run(const Case& c, bool batched, ZVCharacterFrame& f) {
   if (batch) batch->finish();
 }
 
-TEST(CurveBatch, PlacesCurvesExactlyAsOneCallAfterAnother) {
+TEST(CurvePlacer, PlacesCurvesExactlyAsOneCallAfterAnother) {
   const std::vector<Case> cases = {
       {"appends after numbered lines", [](ZVCharacterFrame& f) { lines(f, 3); },
        {{append, 100}, {append, 101}, {append, 102}}},
