@@ -5,7 +5,7 @@
 // - Select all: a rubber box over the whole drawing with the edit tool, its
 //   pick listing every line (as an unbounded pick would).
 // - Copy + Paste of every line into the same key frame (it doubles).
-// - Delete, Group (the layers window's Group Selected over every row),
+// - Delete (also of lines with the painted shapes they bound), Group (the layers window's Group Selected over every row),
 //   Transform (one move of the selection box's centre handle, with its undo
 //   snapshot), the layers window's Delete and drag of every row, and Undo of
 //   Paste, Delete, Group, Transform and the layers window's Delete.
@@ -49,7 +49,8 @@ struct SelectionScene {
   AllLinesCanvas canvas;
   int lines;
 
-  explicit SelectionScene(int n) : lines(n) {
+  // n lines; with shapes, every four of them bound a painted shape.
+  explicit SelectionScene(int n, bool shapes = false) : lines(n) {
     s.newScene(2048, 1234, 2048, 1234);
     s.setCurrObject(cleanup_id);
     uitracker.currTool = tool_edit;
@@ -64,6 +65,11 @@ struct SelectionScene {
       batch.add(charscenes::makeCurve(charscenes::wave(6, x, y, 1.5, 1.0, 0.1 * i)));
     }
     batch.finish();
+    for (int i = 0; shapes && i + 3 < n; i += 4) {
+      auto* region = new BSRegion(-1, 0, 0, 200, 100, 50, 255);
+      for (int k = 0; k < 4; k++) region->addCurve(i + k);
+      key->addRegion(region);
+    }
     key->layers.root->index = 1;  // the layers window shows every line
     s.elementsDirty = true;
     refresh();
@@ -79,6 +85,8 @@ struct SelectionScene {
   void selectAllCurves() {
     for (BSpline* c : key()->curves)
       if (c) c->flags |= flag_selected;
+    for (BSRegion* r : key()->regions)
+      if (r) r->flags |= flag_selected;
     uitracker.selectionBoxActive = s.setupSelectionBox();
   }
   // The edit tool's rubber box from corner to corner of the drawing.
@@ -206,6 +214,20 @@ void editAll(benchmark::State& state) {
 }
 
 void BM_Selection_delete(benchmark::State& state) { editAll<&SelectionScene::deleteSelection>(state); }
+// Lines and the painted shapes they bound (a shape every four lines), all deleted.
+void BM_Selection_deleteShapes(benchmark::State& state) {
+  SelectionScene sc(static_cast<int>(state.range(0)), true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    sc.selectAllCurves();
+    state.ResumeTiming();
+    sc.deleteSelection();
+    state.PauseTiming();
+    sc.undo();
+    state.ResumeTiming();
+  }
+  perLine(state, sc.lines);
+}
 void BM_Selection_group(benchmark::State& state) { editAll<&SelectionScene::groupAll>(state); }
 void BM_Selection_transform(benchmark::State& state) { editAll<&SelectionScene::moveSelection>(state); }
 void BM_Selection_layersDelete(benchmark::State& state) { editAll<&SelectionScene::deleteRows>(state); }
@@ -222,6 +244,7 @@ void BM_Selection_undoLayersDelete(benchmark::State& state) { undoOf<&SelectionS
 SELECTION_BENCHMARK(BM_Selection_selectAll);
 SELECTION_BENCHMARK(BM_Selection_copyPaste);
 SELECTION_BENCHMARK(BM_Selection_delete);
+SELECTION_BENCHMARK(BM_Selection_deleteShapes);
 SELECTION_BENCHMARK(BM_Selection_group);
 SELECTION_BENCHMARK(BM_Selection_transform);
 SELECTION_BENCHMARK(BM_Selection_layersDelete);

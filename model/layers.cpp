@@ -9,12 +9,15 @@
 //   O(n log n) rather than a tree walk per slot.
 #include "model/layers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -459,6 +462,81 @@ void LayerManager::offerCurveNodes(const std::vector<CurveNodeOffer>& offers, in
     index.add(n);
     ++numLayers;
   }
+}
+
+// On a plain tree every lookup of the one-by-one deletion has one answer
+// that changes only by what the deletion itself does, so it is kept in a
+// table: the node of each curve and region slot, and for each curve the
+// number of region nodes whose region exists and lists it.
+bool LayerManager::deleteRegions(const std::vector<int>& slots, int levelId) {
+  if (!frame || !root || !isGroup(root) || (root->flags & kind_layer_elements) || root->next ||
+      root->prev)
+    return false;
+  std::unordered_map<int, LayerNode*> regionNodes;
+  std::unordered_set<int> namedCurves;
+  std::unordered_map<int, int> coverCount;  // region nodes whose region lists the curve
+  auto distinctCurves = [](const BSRegion* region) {
+    std::vector<int> ids(region->curveIds.begin(), region->curveIds.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+  };
+  bool plain = true;
+  walkFrom(root->firstChild, [&](LayerNode* n) {
+    const bool curve = isCurveNode(n), region = isRegionNode(n);
+    if (n->levelId != levelId || (curve && region) || (region && n->firstChild) ||
+        (curve && !namedCurves.insert(n->index).second) ||
+        (region && !regionNodes.emplace(n->index, n).second)) {
+      plain = false;
+      return false;
+    }
+    if (BSRegion* r = region ? frame->getRegion(n->index) : nullptr)
+      for (int c : distinctCurves(r)) ++coverCount[c];
+    return true;
+  });
+  if (!plain) return false;
+  char text[layer_name_size];
+  for (int slot : slots) {
+    BSRegion* region = frame->getRegion(slot);
+    if (!region) continue;  // gone already
+    auto found = regionNodes.find(slot);
+    if (found == regionNodes.end()) {
+      // No node: its curves are offered nodes at the root, then it goes.
+      for (int c : region->curveIds) {
+        if (!frame->getCurve(c) || namedCurves.count(c) || coverCount[c] > 0) continue;
+        std::snprintf(text, sizeof text, "l%d", c + 1);
+        insertFirstChild(root, new LayerNode(kind_curves, c, levelId, text));
+        namedCurves.insert(c);
+        ++numLayers;
+      }
+      frame->setRegion(static_cast<unsigned>(slot), nullptr);
+      continue;
+    }
+    // Its curves that no other region node covers get nodes just before it,
+    // each right after its previous sibling (or first in its group).
+    LayerNode* n = found->second;
+    LayerNode* before = n->prev;
+    LayerNode* parent = before ? nullptr : n->parent;
+    const std::vector<int> curves = distinctCurves(region);
+    if (before || parent) {
+      for (int c : region->curveIds) {
+        if (coverCount[c] > 1 || namedCurves.count(c)) continue;
+        const std::string name = std::string(n->name) + "_l" + std::to_string(static_cast<long long>(c) + 1);
+        LayerNode* freed = new LayerNode(kind_curves, c, levelId, name.c_str());
+        if (before)
+          insertAfter(before, freed);
+        else
+          insertFirstChild(parent, freed);
+        namedCurves.insert(c);
+        ++numLayers;
+      }
+    }
+    for (int c : curves) --coverCount[c];
+    frame->setRegion(static_cast<unsigned>(slot), nullptr);
+    regionNodes.erase(found);
+    removeNode(n);
+  }
+  return true;
 }
 
 void LayerManager::removeRegionCurvesRec() {

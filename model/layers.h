@@ -104,6 +104,14 @@ public:
     std::string name;
   };
   void offerCurveNodes(const std::vector<CurveNodeOffer>& offers, int levelId);
+  // Deletes the regions of slots (each existing, in this order) as the frame
+  // does one by one: a region with a node as removeNodeAndData(kind_regions,
+  // slot, levelId); one without, after offering each of its existing curves a
+  // node "l<curve + 1>" as addNewNode(root, node, 0). Works from lookups made
+  // once, on a plain tree only: a group root without siblings, every node of
+  // levelId, at most one node per element, no region node with children.
+  // False, with nothing changed, for any other tree.
+  bool deleteRegions(const std::vector<int>& slots, int levelId);
   // Nodes for every region, then every curve, that has none, each as the
   // root's first child (empty slots get none); then the nodes of curves of
   // regions with nodes are removed.
