@@ -5,7 +5,8 @@
 // - Select all: a rubber box over the whole drawing with the edit tool, its
 //   pick listing every line (as an unbounded pick would).
 // - Copy + Paste of every line into the same key frame (it doubles).
-// - Delete (also of lines with the painted shapes they bound), Group (the layers window's Group Selected over every row),
+// - Delete (also of lines with the painted shapes they bound, from the Edit
+//   menu and from the layers window), Group (the layers window's Group Selected over every row),
 //   Transform (one move of the selection box's centre handle, with its undo
 //   snapshot), the layers window's Delete and drag of every row, and Undo of
 //   Paste, Delete, Group, Transform and the layers window's Delete.
@@ -214,19 +215,27 @@ void editAll(benchmark::State& state) {
 }
 
 void BM_Selection_delete(benchmark::State& state) { editAll<&SelectionScene::deleteSelection>(state); }
-// Lines and the painted shapes they bound (a shape every four lines), all deleted.
-void BM_Selection_deleteShapes(benchmark::State& state) {
+// Lines and the painted shapes they bound (a shape every four lines), all
+// deleted: from the Edit menu, or from the layers window (every row selected).
+template <void (SelectionScene::*Edit)()>
+void editAllShapes(benchmark::State& state) {
   SelectionScene sc(static_cast<int>(state.range(0)), true);
   for (auto _ : state) {
     state.PauseTiming();
     sc.selectAllCurves();
     state.ResumeTiming();
-    sc.deleteSelection();
+    (sc.*Edit)();
     state.PauseTiming();
     sc.undo();
     state.ResumeTiming();
   }
   perLine(state, sc.lines);
+}
+void BM_Selection_deleteShapes(benchmark::State& state) {
+  editAllShapes<&SelectionScene::deleteSelection>(state);
+}
+void BM_Selection_layersDeleteShapes(benchmark::State& state) {
+  editAllShapes<&SelectionScene::deleteRows>(state);
 }
 void BM_Selection_group(benchmark::State& state) { editAll<&SelectionScene::groupAll>(state); }
 void BM_Selection_transform(benchmark::State& state) { editAll<&SelectionScene::moveSelection>(state); }
@@ -249,6 +258,7 @@ SELECTION_BENCHMARK(BM_Selection_group);
 SELECTION_BENCHMARK(BM_Selection_transform);
 SELECTION_BENCHMARK(BM_Selection_layersDelete);
 SELECTION_BENCHMARK(BM_Selection_layersDrag);
+SELECTION_BENCHMARK(BM_Selection_layersDeleteShapes);
 SELECTION_BENCHMARK(BM_Selection_undoPaste);
 SELECTION_BENCHMARK(BM_Selection_undoDelete);
 SELECTION_BENCHMARK(BM_Selection_undoGroup);

@@ -464,78 +464,132 @@ void LayerManager::offerCurveNodes(const std::vector<CurveNodeOffer>& offers, in
   }
 }
 
-// On a plain tree every lookup of the one-by-one deletion has one answer
-// that changes only by what the deletion itself does, so it is kept in a
-// table: the node of each curve and region slot, and for each curve the
-// number of region nodes whose region exists and lists it.
-bool LayerManager::deleteRegions(const std::vector<int>& slots, int levelId) {
-  if (!frame || !root || !isGroup(root) || (root->flags & kind_layer_elements) || root->next ||
-      root->prev)
-    return false;
-  std::unordered_map<int, LayerNode*> regionNodes;
-  std::unordered_set<int> namedCurves;
-  std::unordered_map<int, int> coverCount;  // region nodes whose region lists the curve
-  auto distinctCurves = [](const BSRegion* region) {
+namespace {
+
+// On a plain tree (a group root without siblings, every node of one level,
+// at most one node per element, no element node with children) every lookup
+// of the one-by-one deletion has one answer that changes only by what the
+// deletion itself does, so it is kept in tables: the node of each curve and
+// region slot, and for each curve the number of region nodes whose region
+// exists and lists it.
+class PlainTreeDeletion {
+public:
+  PlainTreeDeletion(LayerManager& m, int levelId) : m_(m), levelId_(levelId) {
+    LayerNode* root = m.root;
+    if (!m.frame || !root || !isGroup(root) || (root->flags & kind_layer_elements) ||
+        root->next || root->prev)
+      return;
+    plain_ = true;
+    walkFrom(root->firstChild, [&](LayerNode* n) {
+      const bool curve = isCurveNode(n), region = isRegionNode(n);
+      if (n->levelId != levelId || (curve && region) || ((curve || region) && n->firstChild) ||
+          (curve && !curveNodes_.emplace(n->index, n).second) ||
+          (region && !regionNodes_.emplace(n->index, n).second)) {
+        plain_ = false;
+        return false;
+      }
+      if (BSRegion* r = region ? m.frame->getRegion(n->index) : nullptr)
+        for (int c : distinctCurves(r)) ++coverCount_[c];
+      return true;
+    });
+  }
+  bool plain() const { return plain_; }
+  // n is a curve or region node of the tree.
+  bool holds(LayerNode* n) const {
+    const auto& nodes = isCurveNode(n) ? curveNodes_ : regionNodes_;
+    auto it = nodes.find(n->index);
+    return it != nodes.end() && it->second == n;
+  }
+
+  // As findNode(kind_regions, slot) ? removeNodeAndData(kind_regions, slot)
+  // : the frame's deletion of a region without a node.
+  void deleteRegion(int slot) {
+    BSRegion* region = m_.frame->getRegion(slot);
+    if (!region) return;  // gone already
+    auto found = regionNodes_.find(slot);
+    if (found != regionNodes_.end()) {
+      deleteNode(found->second);
+      return;
+    }
+    // No node: its existing curves are offered nodes at the root, then it goes.
+    char text[layer_name_size];
+    for (int c : region->curveIds) {
+      if (!m_.frame->getCurve(c) || curveNodes_.count(c) || coverCount_[c] > 0) continue;
+      std::snprintf(text, sizeof text, "l%d", c + 1);
+      LayerNode* n = new LayerNode(kind_curves, c, levelId_, text);
+      insertFirstChild(m_.root, n);
+      curveNodes_.emplace(c, n);
+      ++m_.numLayers;
+    }
+    m_.frame->setRegion(static_cast<unsigned>(slot), nullptr);
+  }
+
+  // As deleteFrameElements(n) then removeNode(n), for a curve or region node.
+  void deleteNode(LayerNode* n) {
+    if (isCurveNode(n)) {
+      if (n->index >= 0) m_.frame->setCurve(static_cast<unsigned>(n->index), nullptr);
+      curveNodes_.erase(n->index);
+    } else if (BSRegion* region = n->index >= 0 ? m_.frame->getRegion(n->index) : nullptr) {
+      freeCurves(n, region);
+      for (int c : distinctCurves(region)) --coverCount_[c];
+      m_.frame->setRegion(static_cast<unsigned>(n->index), nullptr);
+    }
+    if (isRegionNode(n)) regionNodes_.erase(n->index);
+    m_.removeNode(n);
+  }
+
+private:
+  LayerManager& m_;
+  int levelId_;
+  bool plain_ = false;
+  std::unordered_map<int, LayerNode*> curveNodes_, regionNodes_;
+  std::unordered_map<int, int> coverCount_;
+
+  static std::vector<int> distinctCurves(const BSRegion* region) {
     std::vector<int> ids(region->curveIds.begin(), region->curveIds.end());
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
-  };
-  bool plain = true;
-  walkFrom(root->firstChild, [&](LayerNode* n) {
-    const bool curve = isCurveNode(n), region = isRegionNode(n);
-    if (n->levelId != levelId || (curve && region) || (region && n->firstChild) ||
-        (curve && !namedCurves.insert(n->index).second) ||
-        (region && !regionNodes.emplace(n->index, n).second)) {
-      plain = false;
-      return false;
-    }
-    if (BSRegion* r = region ? frame->getRegion(n->index) : nullptr)
-      for (int c : distinctCurves(r)) ++coverCount[c];
-    return true;
-  });
-  if (!plain) return false;
-  char text[layer_name_size];
-  for (int slot : slots) {
-    BSRegion* region = frame->getRegion(slot);
-    if (!region) continue;  // gone already
-    auto found = regionNodes.find(slot);
-    if (found == regionNodes.end()) {
-      // No node: its curves are offered nodes at the root, then it goes.
-      for (int c : region->curveIds) {
-        if (!frame->getCurve(c) || namedCurves.count(c) || coverCount[c] > 0) continue;
-        std::snprintf(text, sizeof text, "l%d", c + 1);
-        insertFirstChild(root, new LayerNode(kind_curves, c, levelId, text));
-        namedCurves.insert(c);
-        ++numLayers;
-      }
-      frame->setRegion(static_cast<unsigned>(slot), nullptr);
-      continue;
-    }
-    // Its curves that no other region node covers get nodes just before it,
-    // each right after its previous sibling (or first in its group).
-    LayerNode* n = found->second;
+  }
+  // The region's curves that no other region node covers get nodes just
+  // before n, each right after n's previous sibling (or first in its group).
+  void freeCurves(LayerNode* n, BSRegion* region) {
     LayerNode* before = n->prev;
     LayerNode* parent = before ? nullptr : n->parent;
-    const std::vector<int> curves = distinctCurves(region);
-    if (before || parent) {
-      for (int c : region->curveIds) {
-        if (coverCount[c] > 1 || namedCurves.count(c)) continue;
-        const std::string name = std::string(n->name) + "_l" + std::to_string(static_cast<long long>(c) + 1);
-        LayerNode* freed = new LayerNode(kind_curves, c, levelId, name.c_str());
-        if (before)
-          insertAfter(before, freed);
-        else
-          insertFirstChild(parent, freed);
-        namedCurves.insert(c);
-        ++numLayers;
-      }
+    if (!before && !parent) return;
+    for (int c : region->curveIds) {
+      if (coverCount_[c] > 1 || curveNodes_.count(c)) continue;
+      const std::string name =
+          std::string(n->name) + "_l" + std::to_string(static_cast<long long>(c) + 1);
+      LayerNode* freed = new LayerNode(kind_curves, c, levelId_, name.c_str());
+      if (before)
+        insertAfter(before, freed);
+      else
+        insertFirstChild(parent, freed);
+      curveNodes_.emplace(c, freed);
+      ++m_.numLayers;
     }
-    for (int c : curves) --coverCount[c];
-    frame->setRegion(static_cast<unsigned>(slot), nullptr);
-    regionNodes.erase(found);
-    removeNode(n);
   }
+};
+
+}  // namespace
+
+bool LayerManager::deleteRegions(const std::vector<int>& slots, int levelId) {
+  PlainTreeDeletion deletion(*this, levelId);
+  if (!deletion.plain()) return false;
+  for (int slot : slots) deletion.deleteRegion(slot);
+  return true;
+}
+
+bool LayerManager::deleteNodesAndData(const std::vector<LayerNode*>& nodes) {
+  if (!frame) return false;
+  PlainTreeDeletion deletion(*this, frame->getFrameLevelId());
+  if (!deletion.plain()) return false;
+  std::unordered_set<LayerNode*> seen;
+  for (LayerNode* n : nodes)
+    if (!n || !deletion.holds(n) || !seen.insert(n).second)
+      return false;  // a group, a node of another tree, or one listed twice
+  for (LayerNode* n : nodes) deletion.deleteNode(n);
   return true;
 }
 

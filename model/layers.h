@@ -112,6 +112,10 @@ public:
   // levelId, at most one node per element, no region node with children.
   // False, with nothing changed, for any other tree.
   bool deleteRegions(const std::vector<int>& slots, int levelId);
+  // For each node in order, deleteFrameElements(n) then removeNode(n), on a
+  // plain tree (as above, the frame's level id) when every node is a curve or
+  // region node of it. False, with nothing changed, otherwise.
+  bool deleteNodesAndData(const std::vector<LayerNode*>& nodes);
   // Nodes for every region, then every curve, that has none, each as the
   // root's first child (empty slots get none); then the nodes of curves of
   // regions with nodes are removed.

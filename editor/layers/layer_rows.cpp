@@ -233,13 +233,23 @@ bool LayerRows::deleteSelected() {
   if (chosen.empty()) return false;
   LayerEditSnapshots snapshots;
   for (int i : chosen) snapshots.before(rowLevelId(i));
-  std::vector<LayerManager*> changed;
-  for (int i : chosen) {
-    rows[i].manager->deleteFrameElements(rows[i].node);
-    rows[i].manager->removeNode(rows[i].node);
-    if (changed.empty() || changed.back() != rows[i].manager) changed.push_back(rows[i].manager);
+  // Each tree's rows (they are next to each other) in one go where its tree
+  // is plain, else row by row.
+  for (size_t first = 0; first < chosen.size();) {
+    LayerManager* m = rows[chosen[first]].manager;
+    size_t end = first;
+    std::vector<LayerNode*> nodes;
+    for (; end < chosen.size() && rows[chosen[end]].manager == m; end++)
+      nodes.push_back(rows[chosen[end]].node);
+    if (!m->deleteNodesAndData(nodes)) {
+      for (LayerNode* n : nodes) {
+        m->deleteFrameElements(n);
+        m->removeNode(n);
+      }
+    }
+    m->calcNumLayers();
+    first = end;
   }
-  for (LayerManager* m : changed) m->calcNumLayers();
   scene->cleanUpLayers();
   scene->resetObjectsInterp();
   afterTreeEdit();

@@ -41,9 +41,10 @@ BSRegion* regionOver(const std::vector<int>& curves) {
   return r;
 }
 
-// Curves 0..11; shapes 0 (0,1,2,3), 1 (3,4,5) sharing curve 3, 2 (6,7,6,8)
+// Curves 0..13; shapes 0 (0,1,2,3), 1 (3,4,5) sharing curve 3, 2 (6,7,6,8)
 // listing curve 6 twice, 3 (9,10) whose node is gone, 4 (10,11) inside a
-// group as its first child, 5 (1,11) covering curves of 0 and 4.
+// group as its first child, 5 (1,11) covering curves of 0 and 4; curves 12
+// and 13 in no shape.
 void drawing(ZVCharacterFrame& f) {
   for (int k = 0; k < 12; ++k) {
     auto* c = new BSpline();
@@ -61,6 +62,11 @@ void drawing(ZVCharacterFrame& f) {
   auto* group = new LayerNode(layer_group, 1, level_id, "G");
   m.moveNode(m.findNode(kind_regions, 1, level_id), group);
   m.moveNode(group, m.findNode(kind_regions, 4, level_id));
+  for (int k = 12; k < 14; ++k) {  // two lines of no shape, with nodes of their own
+    auto* c = new BSpline();
+    c->makeLine(0, k, 10, k);
+    f.addCurve(c, true);
+  }
 }
 
 struct Case {
@@ -97,6 +103,49 @@ TEST(ZVCharacterFrameDeleteRegions, ManyAtOnceAsOneAfterAnother) {
     EXPECT_NE(state(atOnce), before);
     EXPECT_EQ(state(atOnce), state(oneByOne));
   }
+}
+
+// The layers window's Delete of selected rows: the nodes (curves and shapes,
+// in row order) deleted with their elements at once, as node by node.
+TEST(LayerManagerDeleteNodesAndData, ManyAtOnceAsOneAfterAnother) {
+  const std::vector<std::vector<std::pair<unsigned, int>>> cases = {
+      {{kind_regions, 0}, {kind_regions, 1}, {kind_regions, 4}, {kind_regions, 5}},
+      {{kind_curves, 12}, {kind_regions, 0}, {kind_regions, 5}, {kind_curves, 13}},
+      {{kind_regions, 2}, {kind_curves, 13}, {kind_regions, 1}, {kind_regions, 4}},
+  };
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(k);
+    FakeModelHost host;
+    ModelHostGuard guard{&host};
+    ZVCharacterFrame atOnce(level_id), oneByOne(level_id);
+    drawing(atOnce);
+    drawing(oneByOne);
+    std::vector<LayerNode*> nodes, twins;
+    for (auto [kind, index] : cases[k]) {
+      nodes.push_back(atOnce.layers.findNode(kind, index, level_id));
+      twins.push_back(oneByOne.layers.findNode(kind, index, level_id));
+      ASSERT_NE(nodes.back(), nullptr);
+    }
+    ASSERT_TRUE(atOnce.layers.deleteNodesAndData(nodes));
+    for (LayerNode* n : twins) {
+      oneByOne.layers.deleteFrameElements(n);
+      oneByOne.layers.removeNode(n);
+    }
+    EXPECT_EQ(state(atOnce), state(oneByOne));
+    EXPECT_EQ(atOnce.layers.numLayers, atOnce.layers.calcNumLayers());
+  }
+  // A group among the nodes, or a node twice: nothing is done.
+  FakeModelHost host;
+  ModelHostGuard guard{&host};
+  ZVCharacterFrame f(level_id);
+  drawing(f);
+  const std::string before = state(f);
+  LayerNode* shape = f.layers.findNode(kind_regions, 0, level_id);
+  EXPECT_FALSE(f.layers.deleteNodesAndData({shape, shape}));
+  LayerNode* group = f.layers.findNode(kind_regions, 4, level_id)->parent;
+  ASSERT_TRUE(group && (group->flags & layer_group));
+  EXPECT_FALSE(f.layers.deleteNodesAndData({shape, group}));
+  EXPECT_EQ(state(f), before);
 }
 
 }  // namespace
