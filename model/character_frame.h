@@ -16,11 +16,11 @@
 // - The cached in-between frame of a level is also a ZVCharacterFrame, flagged
 //   0x80000, whose empty places are elements flagged 0x40000.
 //
-// Files: character_frame.cpp (slots, copying, draw order, line navigation),
-// character_frame_select.cpp (flags, selection, transforms, deletion, bones).
+// Files: character_frame.cpp (slots, copying, batches of curves, draw order,
+// line navigation), character_frame_select.cpp (flags, selection, transforms,
+// deletion, bones).
 #pragma once
 
-#include <string>
 #include <unordered_map>
 #include <vector>
 

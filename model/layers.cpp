@@ -6,7 +6,9 @@
 //   of any node is found by walking back to the chain's first node.
 // - addRemaining and copy look elements up in a map (kind, index, level id) ->
 //   node built once per call, so offering every slot of a large frame costs
-//   O(n log n) rather than a tree walk per slot.
+//   O(n log n) rather than a tree walk per slot. Offering many curve nodes
+//   (paste) and deleting many regions or nodes (Delete) do the same: lookups
+//   made once and kept up to date, with the results of the one-by-one calls.
 #include "model/layers.h"
 
 #include <algorithm>

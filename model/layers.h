@@ -109,7 +109,8 @@ public:
   // slot, levelId); one without, after offering each of its existing curves a
   // node "l<curve + 1>" as addNewNode(root, node, 0). Works from lookups made
   // once, on a plain tree only: a group root without siblings, every node of
-  // levelId, at most one node per element, no region node with children.
+  // levelId, at most one node per element, no curve or region node with
+  // children.
   // False, with nothing changed, for any other tree.
   bool deleteRegions(const std::vector<int>& slots, int levelId);
   // For each node in order, deleteFrameElements(n) then removeNode(n), on a

@@ -148,8 +148,9 @@ int Scene::pasteCopied() {
   if (clipboard.empty() || !key) return 0;
   deFlag(flag_selected | kind_curves);
   int pasted = 0;
-  // The sources are looked up one record after the other, each seeing the
-  // copies placed before it, as the batch puts every copy in its slot at once.
+  // Each copy goes into its slot at once (only the layer nodes wait for the
+  // batch's end), so each record's source is looked up as the copies before
+  // it left the frames.
   CurvePlacer batch(key);
   // Records of one copy share their key frame: found once, not once per record.
   ZVCharacterFrame* from = nullptr;
