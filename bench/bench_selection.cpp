@@ -3,13 +3,16 @@
 // command, then the element list the redraw walks and the rows of the layers
 // window (its root open) built again.
 // - Select all: a rubber box over the whole drawing with the edit tool, its
-//   pick listing every line (as an unbounded pick would).
+//   pick listing every line (as the renderer's pick does).
 // - Copy + Paste of every line into the same key frame (it doubles).
-// - Delete (also of lines with the painted shapes they bound, from the Edit
-//   menu and from the layers window), Group (the layers window's Group Selected over every row),
-//   Transform (one move of the selection box's centre handle, with its undo
-//   snapshot), the layers window's Delete and drag of every row, and Undo of
-//   Paste, Delete, Group, Transform and the layers window's Delete.
+// - Delete from the Edit menu; Group (the layers window's Group Selected over
+//   every row); Transform (one move of the selection box's centre handle,
+//   with its undo snapshot); the layers window's Delete and drag of every row;
+//   Delete of lines with the painted shapes they bound (a shape every four
+//   lines), from the Edit menu and from the layers window.
+// - Undo of Paste, Delete, Group, Transform and the layers window's Delete.
+// The drawing is made with the paste's batch, which places curves as
+// addCurve(c, true) one after another would.
 // items_per_second counts lines: flat per-line time shows as a flat rate, and
 // each family's fitted complexity is printed after it.
 #include <benchmark/benchmark.h>
