@@ -276,6 +276,86 @@ void ZVCharacterFrame::fillRegionsWithInvalid(int n) {
   while (regions.size() < size) regions.push_back(new BSRegion(-1, flag_invalid, 0, 0, 0, 0, 0));
 }
 
+// ---- Batches of curves ----------------------------------------------------------
+
+CurvePlacer::CurvePlacer(ZVCharacterFrame* f) : frame(f) {
+  heldSlots.reserve(frame->curves.size());
+  for (size_t k = 0; k < frame->curves.size(); ++k)
+    if (frame->curves[k]) heldSlots.emplace(frame->curves[k], static_cast<int>(k));  // first slot wins, as curveSlotOf
+}
+
+int CurvePlacer::slotHeld(const BSpline* c) const {
+  auto it = heldSlots.find(c);
+  return it == heldSlots.end() ? -1 : it->second;
+}
+
+void CurvePlacer::offer(int slot, const char* name) {
+  if (cleaned) {
+    pending.push_back({slot, name});
+  } else {
+    frame->offerNode(kind_curves, slot, name);
+  }
+}
+
+void CurvePlacer::endCall() {
+  if (cleaned) return;  // the tree stays clean until the batch finishes
+  frame->layers.cleanUpNodes();
+  cleaned = true;
+}
+
+int CurvePlacer::add(BSpline* c) {
+  if (finished || !c || slotHeld(c) >= 0) return 0;  // nothing to add, or held already
+  // A file holds at most frame_max_slots curve slots per key frame.
+  if (frame->curves.size() >= static_cast<size_t>(frame_max_slots)) return 0;
+  c->id = static_cast<int>(frame->curves.size());
+  frame->curves.push_back(c);
+  frame->drawOrder.push_back(frame->takeNextNumber());
+  heldSlots.emplace(c, c->id);
+  char name[layer_name_size];
+  std::snprintf(name, sizeof name, "l%d", c->id + 1);
+  offer(c->id, name);
+  endCall();
+  return 1;
+}
+
+void CurvePlacer::replace(BSpline* c, int i) {
+  if (finished || !c) return;
+  const int held = slotHeld(c);
+  if (i < 0 || i >= frame_max_slots) {
+    if (held < 0) delete c;
+    return;
+  }
+  if (held >= 0) {
+    if (held == i) c->id = i;
+    endCall();
+    return;
+  }
+  frame->resizeBSplines(static_cast<unsigned>(i) + 1);
+  if (BSpline* existing = frame->curves[i]) {
+    existing->copy(c);  // the slot keeps its object, number and node
+    existing->id = i;
+    delete c;
+  } else {
+    c->id = i;
+    frame->curves[i] = c;
+    frame->drawOrder[i] = frame->takeNextNumber();
+    heldSlots.emplace(c, i);
+    char name[layer_name_size];
+    std::snprintf(name, sizeof name, "line_%d", i + 1);
+    offer(i, name);
+  }
+  endCall();
+}
+
+void CurvePlacer::finish() {
+  if (finished) return;
+  finished = true;
+  if (!cleaned) return;  // no call reached the tree
+  frame->layers.offerCurveNodes(pending, frame->levelId);
+  pending.clear();
+  frame->layers.cleanUpNodes();
+}
+
 // ---- Draw order and line navigation ------------------------------------------
 
 int ZVCharacterFrame::getDrawOrder(int i) {

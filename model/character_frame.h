@@ -16,10 +16,12 @@
 // - The cached in-between frame of a level is also a ZVCharacterFrame, flagged
 //   0x80000, whose empty places are elements flagged 0x40000.
 //
-// Files: character_frame.cpp (slots, copying, draw order, line navigation),
-// character_frame_select.cpp (flags, selection, transforms, deletion, bones).
+// Files: character_frame.cpp (slots, copying, batches of curves, draw order,
+// line navigation), character_frame_select.cpp (flags, selection, transforms,
+// deletion, bones).
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/curves.h"
@@ -204,6 +206,7 @@ public:
   void copyCurveBoneRelation(ZVCharacterFrame* src);
 
 private:
+  friend class CurvePlacer;
   // The slot holding exactly this element (pointer search over all slots), or
   // -1; -1 for null.
   int curveSlotOf(const BSpline* c) const;
@@ -217,4 +220,39 @@ private:
   // Deletes region i, which has no layer node: its existing curves are first
   // offered nodes of their own.
   void deleteRegionWithoutNode(int i);
+};
+
+// Many curves put into one key frame in a row (paste): each add and replace
+// leaves the slots, ids, numbers and layer tree exactly as the frame's
+// addCurve(c, true) and replaceCurve(c, slot) called one after another would,
+// in time linear in the frame and the curves placed rather than a walk of the
+// frame per curve. The curves held are looked up in a table, and the layer
+// nodes of the placed curves are offered in one pass when the batch finishes:
+// until then the frame's tree lacks them (its slots are up to date).
+class CurvePlacer {
+public:
+  explicit CurvePlacer(ZVCharacterFrame* frame);
+  ~CurvePlacer() { finish(); }
+  CurvePlacer(const CurvePlacer&) = delete;
+  CurvePlacer& operator=(const CurvePlacer&) = delete;
+
+  int add(BSpline* c);                 // as addCurve(c, true): 1 when added, 0 for null or a full frame
+  void replace(BSpline* c, int slot);  // as replaceCurve(c, slot); nothing for null
+  // Offers the pending nodes and cleans the tree; the batch then does nothing more.
+  void finish();
+
+private:
+  ZVCharacterFrame* frame;
+  std::unordered_map<const BSpline*, int> heldSlots;  // every curve of the frame by pointer
+  std::vector<LayerManager::CurveNodeOffer> pending;
+  // The first call that ends in the tree's cleanUpNodes runs it at once (it
+  // may drop nodes of missing elements that later offers would meet); after
+  // it the tree only gains nodes of curves that exist, so one clean-up at the
+  // end stands for the rest.
+  bool cleaned = false;
+  bool finished = false;
+
+  int slotHeld(const BSpline* c) const;
+  void offer(int slot, const char* name);
+  void endCall();
 };

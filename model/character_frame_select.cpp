@@ -128,13 +128,20 @@ void ZVCharacterFrame::deleteElements(unsigned word) {
     }
   }
   if (word & kind_regions) {
-    for (size_t i = 0; i < regions.size(); ++i) {
+    std::vector<int> selected;
+    for (size_t i = 0; i < regions.size(); ++i)
+      if (regions[i] && isSelected(regions[i]->flags)) selected.push_back(static_cast<int>(i));
+    // A plain tree deletes them all from one set of lookups; any other goes
+    // region by region.
+    if (!selected.empty() && !layers.deleteRegions(selected, levelId)) {
+      for (size_t i = 0; i < regions.size(); ++i) {
       if (!regions[i] || !isSelected(regions[i]->flags)) continue;
       const int slot = static_cast<int>(i);
       if (layers.findNode(kind_regions, slot, levelId))
         layers.removeNodeAndData(kind_regions, slot, levelId);
       else
         deleteRegionWithoutNode(slot);  // a region missing from the tree is still deleted
+      }
     }
   }
   if (skeleton && (word & skeleton_kinds)) skeleton->deleteElements(word);

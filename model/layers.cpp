@@ -6,7 +6,9 @@
 //   of any node is found by walking back to the chain's first node.
 // - addRemaining and copy look elements up in a map (kind, index, level id) ->
 //   node built once per call, so offering every slot of a large frame costs
-//   O(n log n) rather than a tree walk per slot.
+//   O(n log n) rather than a tree walk per slot. Offering many curve nodes
+//   (paste) and deleting many regions or nodes (Delete) do the same: lookups
+//   made once and kept up to date, with the results of the one-by-one calls.
 #include "model/layers.h"
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/file_limits.h"
@@ -335,8 +339,11 @@ const char* LayerManager::getName(unsigned kind, int index, int levelId) {
   return n ? n->name : "NODE NOT FOUND";
 }
 
+// The walk up goes back along every chain to its first node, as only first
+// children hold their parent: a node without children is answered at once,
+// so moving many single nodes costs no walk of their long chains.
 int LayerManager::hasAncestor(LayerNode* n, LayerNode* a) {
-  if (!n || !a) return 0;
+  if (!n || !a || !a->firstChild) return 0;  // a node without children is nobody's ancestor
   for (LayerNode* p = chainParent(n); p; p = chainParent(p))
     if (p == a) return 1;
   return 0;
@@ -436,6 +443,161 @@ void LayerManager::addRemaining() {
     ++numLayers;
   }
   removeRegionCurvesRec();
+}
+
+// Region nodes and regions stay as they are while curve nodes are offered, so
+// the curves that a region node covers are gathered once; the index follows
+// the nodes taken, which go in front of every other node.
+void LayerManager::offerCurveNodes(const std::vector<CurveNodeOffer>& offers, int levelId) {
+  if (!root || offers.empty()) return;  // no tree to hold them: every offer refused
+  ElementIndex index(root);
+  std::set<int> coveredCurves;
+  if (frame) {
+    walkFrom(root, [&](LayerNode* n) {
+      BSRegion* region = isRegionNode(n) ? frame->getRegion(n->index) : nullptr;
+      if (region) coveredCurves.insert(region->curveIds.begin(), region->curveIds.end());
+      return true;
+    });
+  }
+  for (const CurveNodeOffer& offer : offers) {
+    if (index.find(kind_curves, offer.slot, levelId) || coveredCurves.count(offer.slot)) continue;
+    LayerNode* n = new LayerNode(kind_curves, offer.slot, levelId, offer.name.c_str());
+    if (isGroup(root))
+      insertFirstChild(root, n);
+    else
+      insertAfter(root, n);  // as moveNode places it at a root read without the group bit
+    index.add(n);
+    ++numLayers;
+  }
+}
+
+namespace {
+
+// On a plain tree (a group root without siblings, every node of one level,
+// at most one node per element, no element node with children) every lookup
+// of the one-by-one deletion has one answer that changes only by what the
+// deletion itself does, so it is kept in tables: the node of each curve and
+// region slot, and for each curve the number of region nodes whose region
+// exists and lists it.
+class PlainTreeDeletion {
+public:
+  PlainTreeDeletion(LayerManager& m, int levelId) : m_(m), levelId_(levelId) {
+    LayerNode* root = m.root;
+    if (!m.frame || !root || !isGroup(root) || (root->flags & kind_layer_elements) ||
+        root->next || root->prev)
+      return;
+    plain_ = true;
+    walkFrom(root->firstChild, [&](LayerNode* n) {
+      const bool curve = isCurveNode(n), region = isRegionNode(n);
+      if (n->levelId != levelId || (curve && region) || ((curve || region) && n->firstChild) ||
+          (curve && !curveNodes_.emplace(n->index, n).second) ||
+          (region && !regionNodes_.emplace(n->index, n).second)) {
+        plain_ = false;
+        return false;
+      }
+      if (BSRegion* r = region ? m.frame->getRegion(n->index) : nullptr)
+        for (int c : distinctCurves(r)) ++coverCount_[c];
+      return true;
+    });
+  }
+  bool plain() const { return plain_; }
+  // n is a curve or region node of the tree.
+  bool holds(LayerNode* n) const {
+    const auto& nodes = isCurveNode(n) ? curveNodes_ : regionNodes_;
+    auto it = nodes.find(n->index);
+    return it != nodes.end() && it->second == n;
+  }
+
+  // As findNode(kind_regions, slot) ? removeNodeAndData(kind_regions, slot)
+  // : the frame's deletion of a region without a node.
+  void deleteRegion(int slot) {
+    BSRegion* region = m_.frame->getRegion(slot);
+    if (!region) return;  // gone already
+    auto found = regionNodes_.find(slot);
+    if (found != regionNodes_.end()) {
+      deleteNode(found->second);
+      return;
+    }
+    // No node: its existing curves are offered nodes at the root, then it goes.
+    char text[layer_name_size];
+    for (int c : region->curveIds) {
+      if (!m_.frame->getCurve(c) || curveNodes_.count(c) || coverCount_[c] > 0) continue;
+      std::snprintf(text, sizeof text, "l%d", c + 1);
+      LayerNode* n = new LayerNode(kind_curves, c, levelId_, text);
+      insertFirstChild(m_.root, n);
+      curveNodes_.emplace(c, n);
+      ++m_.numLayers;
+    }
+    m_.frame->setRegion(static_cast<unsigned>(slot), nullptr);
+  }
+
+  // As deleteFrameElements(n) then removeNode(n), for a curve or region node.
+  void deleteNode(LayerNode* n) {
+    if (isCurveNode(n)) {
+      if (n->index >= 0) m_.frame->setCurve(static_cast<unsigned>(n->index), nullptr);
+      curveNodes_.erase(n->index);
+    } else if (BSRegion* region = n->index >= 0 ? m_.frame->getRegion(n->index) : nullptr) {
+      freeCurves(n, region);
+      for (int c : distinctCurves(region)) --coverCount_[c];
+      m_.frame->setRegion(static_cast<unsigned>(n->index), nullptr);
+    }
+    if (isRegionNode(n)) regionNodes_.erase(n->index);
+    m_.removeNode(n);
+  }
+
+private:
+  LayerManager& m_;
+  int levelId_;
+  bool plain_ = false;
+  std::unordered_map<int, LayerNode*> curveNodes_, regionNodes_;
+  std::unordered_map<int, int> coverCount_;
+
+  static std::vector<int> distinctCurves(const BSRegion* region) {
+    std::vector<int> ids(region->curveIds.begin(), region->curveIds.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+  }
+  // The region's curves that no other region node covers get nodes just
+  // before n, each right after n's previous sibling (or first in its group).
+  void freeCurves(LayerNode* n, BSRegion* region) {
+    LayerNode* before = n->prev;
+    LayerNode* parent = before ? nullptr : n->parent;
+    if (!before && !parent) return;
+    for (int c : region->curveIds) {
+      if (coverCount_[c] > 1 || curveNodes_.count(c)) continue;
+      const std::string name =
+          std::string(n->name) + "_l" + std::to_string(static_cast<long long>(c) + 1);
+      LayerNode* freed = new LayerNode(kind_curves, c, levelId_, name.c_str());
+      if (before)
+        insertAfter(before, freed);
+      else
+        insertFirstChild(parent, freed);
+      curveNodes_.emplace(c, freed);
+      ++m_.numLayers;
+    }
+  }
+};
+
+}  // namespace
+
+bool LayerManager::deleteRegions(const std::vector<int>& slots, int levelId) {
+  PlainTreeDeletion deletion(*this, levelId);
+  if (!deletion.plain()) return false;
+  for (int slot : slots) deletion.deleteRegion(slot);
+  return true;
+}
+
+bool LayerManager::deleteNodesAndData(const std::vector<LayerNode*>& nodes) {
+  if (!frame) return false;
+  PlainTreeDeletion deletion(*this, frame->getFrameLevelId());
+  if (!deletion.plain()) return false;
+  std::unordered_set<LayerNode*> seen;
+  for (LayerNode* n : nodes)
+    if (!n || !deletion.holds(n) || !seen.insert(n).second)
+      return false;  // a group, a node of another tree, or one listed twice
+  for (LayerNode* n : nodes) deletion.deleteNode(n);
+  return true;
 }
 
 void LayerManager::removeRegionCurvesRec() {

@@ -8,6 +8,9 @@
 // and deleted without deep recursion.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "geometry/curves.h"
 
 // Kind bits of a layer node: kind_curves, kind_regions and layer_group (all in
@@ -93,6 +96,27 @@ public:
   // curve node (force 0) whose curve belongs to a region that has a node. A
   // region node takes over the nodes of its region's curves.
   int addNewNode(LayerNode* target, LayerNode* n, int force);
+  // Offers a curve node (kind_curves, slot, levelId, name) at the root for
+  // each entry in order, exactly as addNewNode(root, node, 0) one after
+  // another would, looking elements up once for the whole list.
+  struct CurveNodeOffer {
+    int slot;
+    std::string name;
+  };
+  void offerCurveNodes(const std::vector<CurveNodeOffer>& offers, int levelId);
+  // Deletes the regions of slots (each existing, in this order) as the frame
+  // does one by one: a region with a node as removeNodeAndData(kind_regions,
+  // slot, levelId); one without, after offering each of its existing curves a
+  // node "l<curve + 1>" as addNewNode(root, node, 0). Works from lookups made
+  // once, on a plain tree only: a group root without siblings, every node of
+  // levelId, at most one node per element, no curve or region node with
+  // children.
+  // False, with nothing changed, for any other tree.
+  bool deleteRegions(const std::vector<int>& slots, int levelId);
+  // For each node in order, deleteFrameElements(n) then removeNode(n), on a
+  // plain tree (as above, the frame's level id) when every node is a curve or
+  // region node of it. False, with nothing changed, otherwise.
+  bool deleteNodesAndData(const std::vector<LayerNode*>& nodes);
   // Nodes for every region, then every curve, that has none, each as the
   // root's first child (empty slots get none); then the nodes of curves of
   // regions with nodes are removed.

@@ -156,21 +156,30 @@ int Scene::pasteCopied() {
   if (clipboard.empty() || !key) return 0;
   deFlag(flag_selected | kind_curves);
   int pasted = 0;
+  // Each copy goes into its slot at once (only the layer nodes wait for the
+  // batch's end), so each record's source is looked up as the copies before
+  // it left the frames.
+  CurvePlacer batch(key);
+  // Records of one copy share their key frame: found once, not once per record.
+  ZVCharacterFrame* from = nullptr;
   for (const ZVCopyElement& record : clipboard) {
     if (record.kind != static_cast<int>(kind_curves)) continue;
-    BSpline* source = getCurve(record.levelId, record.keyId, record.index);
+    if (!from || from->levelId != record.levelId || from->keyId != record.keyId)
+      from = getCharacterFrame(record.levelId, record.keyId);
+    BSpline* source = from ? from->getCurve(record.index) : nullptr;
     if (!source) continue;
     auto* copy = new BSpline(source);
     copy->flags |= flag_selected;
     if (record.levelId == key->levelId && record.keyId != key->keyId) {
-      key->replaceCurve(copy, record.index);
-    } else if (!key->addCurve(copy, true)) {
+      batch.replace(copy, record.index);
+    } else if (!batch.add(copy)) {
       delete copy;  // the key frame is full: the rest would be refused too
       modelHost().cannotPerform(too_many_lines_message);
       break;
     }
     ++pasted;
   }
+  batch.finish();
   elementsDirty = true;
   modelHost().setSelectionBoxActive(setupSelectionBox());
   currObject->resetInterp();

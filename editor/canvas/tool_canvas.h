@@ -31,8 +31,11 @@ struct CanvasMenuItem {
   std::string label;
 };
 
-// Most names one pick lists.
+// Names one pick lists at first; a pick that fills them (a rubber box over
+// thousands of elements) is run again with more room, up to
+// max_pick_names_grown.
 constexpr unsigned max_pick_names = 4096;
+constexpr unsigned max_pick_names_grown = 1u << 24;
 
 // A pick name is an element's id x 16 + its kind.
 constexpr unsigned pick_curve = 1, pick_region = 2, pick_candidate = 3, pick_path = 4,
@@ -112,7 +115,7 @@ public:
   // ---- Picking and feedback (the renderer's on the real canvas) --------------
   // The elements of frame under a pick box of boxWidth x boxHeight pixels
   // about the scene point (x, y), as GLRender::zvglGetSelListFromCharacterFrame
-  // reports them: names (id x 16 + kind, in hit order, at most max_pick_names)
+  // reports them: names (id x 16 + kind, in hit order, every hit)
   // replace the contents of `names`, and the OR of the kinds' result bits is
   // returned. *curveParameter is set when it is not null.
   virtual unsigned pickFrameElements(double x, double y, double boxWidth, double boxHeight,

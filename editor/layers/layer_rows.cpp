@@ -223,24 +223,38 @@ bool LayerRows::deleteSelected() {
   if (!scene) return false;
   // A row below another selected group goes with that group (roots are kept,
   // so they cover nothing).
+  // The rows below a node are the rows right after it that sit further
+  // right, until one at its x or left of it (a closed group shows no rows
+  // below it, and a row of another tree starts at a root's x): one pass finds
+  // every row inside a selected group's rows.
   std::vector<int> chosen;
-  std::vector<int> selected = selectedRows();
-  for (int i : selected) {
-    if (isRootRow(i)) continue;  // a root stands for the whole key frame
-    bool covered = false;
-    for (int j : selected)
-      if (j != i && !isRootRow(j) && rows[j].manager == rows[i].manager && isGroup(rows[j].node) &&
-          rows[i].manager->hasAncestor(rows[i].node, rows[j].node))
-        covered = true;
-    if (!covered) chosen.push_back(i);
+  int groupX = -1;  // x of the selected group whose rows are being passed, -1 none
+  for (int i = 0; i < rowCount(); i++) {
+    if (groupX >= 0 && rows[i].x > groupX) continue;  // covered by that group's deletion
+    groupX = -1;
+    if (!(rows[i].node->flags & layer_selected) || isRootRow(i)) continue;  // roots stay
+    chosen.push_back(i);
+    if (isGroup(rows[i].node)) groupX = rows[i].x;
   }
   if (chosen.empty()) return false;
   LayerEditSnapshots snapshots;
   for (int i : chosen) snapshots.before(rowLevelId(i));
-  for (int i : chosen) {
-    rows[i].manager->deleteFrameElements(rows[i].node);
-    rows[i].manager->removeNode(rows[i].node);
-    rows[i].manager->calcNumLayers();
+  // Each tree's rows (they are next to each other) in one go where its tree
+  // is plain, else row by row.
+  for (size_t first = 0; first < chosen.size();) {
+    LayerManager* m = rows[chosen[first]].manager;
+    size_t end = first;
+    std::vector<LayerNode*> nodes;
+    for (; end < chosen.size() && rows[chosen[end]].manager == m; end++)
+      nodes.push_back(rows[chosen[end]].node);
+    if (!m->deleteNodesAndData(nodes)) {
+      for (LayerNode* n : nodes) {
+        m->deleteFrameElements(n);
+        m->removeNode(n);
+      }
+    }
+    m->calcNumLayers();
+    first = end;
   }
   scene->cleanUpLayers();
   scene->resetObjectsInterp();

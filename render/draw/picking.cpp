@@ -11,6 +11,7 @@
 // - The projection and model-view matrices are both saved and restored, so
 //   a pick leaves the canvas's drawing state as it was.
 #include <algorithm>
+#include <vector>
 
 #include "model/selection_box.h"
 #include "render/draw/draw_common.h"
@@ -18,7 +19,11 @@
 
 namespace {
 
-constexpr int select_buffer_size = 4096;
+// The select buffer starts at select_buffer_size entries and, when a pick
+// overflows it (a rubber box over thousands of lines), the pick is drawn
+// again into a buffer four times larger, up to max_select_buffer_size.
+constexpr size_t select_buffer_size = 4096;
+constexpr size_t max_select_buffer_size = size_t{1} << 24;
 constexpr unsigned name_curve = 1, name_region = 2, name_candidate = 3, name_path = 4,
                    name_bone = 5, name_joint = 6, name_parameter = 7;
 constexpr unsigned name_camera = 8, name_zoom_handle = 9, name_rotate_handle = 10;
@@ -39,9 +44,10 @@ unsigned resultBit(unsigned name) {
 class PickScope {
 public:
   PickScope(double x, double y, double boxWidth, double boxHeight, int panX, int panY,
-            double zoom) {
+            double zoom, size_t bufferSize = select_buffer_size)
+      : buffer_(bufferSize, 0) {
     double hw = boxWidth * 0.5 / zoom, hh = boxHeight * 0.5 / zoom;
-    glSelectBuffer(select_buffer_size, buffer_);
+    glSelectBuffer(static_cast<GLsizei>(buffer_.size()), buffer_.data());
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(0);
@@ -66,19 +72,23 @@ public:
   // (an overflowed buffer reports -1 hits: walk as far as it holds).
   template <typename Visit>
   void forEachHit(Visit visit) const {
-    int records = hits_ < 0 ? select_buffer_size : hits_;
-    int at = 0;
-    for (int r = 0; r < records && at + 3 <= select_buffer_size; r++) {
+    const long size = static_cast<long>(buffer_.size());
+    long records = hits_ < 0 ? size : hits_;
+    long at = 0;
+    for (long r = 0; r < records && at + 3 <= size; r++) {
       GLuint n = buffer_[at];
       if (n == 0 && hits_ < 0 && r > 0) break;  // past the records an overflow kept
-      if (at + 3 + static_cast<long>(n) > select_buffer_size) break;
-      if (!visit(buffer_ + at + 3, static_cast<int>(n))) return;
-      at += 3 + static_cast<int>(n);
+      if (at + 3 + static_cast<long>(n) > size) break;
+      if (!visit(buffer_.data() + at + 3, static_cast<int>(n))) return;
+      at += 3 + static_cast<long>(n);
     }
   }
+  // The hits did not all fit; a larger buffer may take them.
+  bool overflowed() const { return hits_ < 0 && buffer_.size() < max_select_buffer_size; }
+  size_t bufferSize() const { return buffer_.size(); }
 
 private:
-  GLuint buffer_[select_buffer_size] = {};
+  std::vector<GLuint> buffer_;
   GLint hits_ = 0;
 };
 
@@ -158,25 +168,9 @@ unsigned copyNames(const PickScope& pick, unsigned* names, unsigned* count, Bit 
   return result;
 }
 
-}  // namespace
-
-unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double boxWidth,
-                                                    double boxHeight, ZVCharacterFrame* frame,
-                                                    unsigned flags, double panX, double panY,
-                                                    double zoom, unsigned* names,
-                                                    unsigned* count, double* curveParameter,
-                                                    BSRegion* candidate) {
-  Scene* s = scene;
-  if (!s || !frame || !(zoom > 0)) {
-    if (count) *count = 0;
-    return 0;
-  }
-  int px = static_cast<int>(panX), py = static_cast<int>(panY);
-  double hw = boxWidth * 0.5 / zoom, hh = boxHeight * 0.5 / zoom;
-  PickBox box{x - hw, y - hh, x + hw, y + hh};
-  bool wantParameter = curveParameter != nullptr;
-
-  PickScope pick(x, y, boxWidth, boxHeight, px, py, zoom);
+// Every candidate of the frame under its name, for a pick in box.
+void drawFrameCandidates(Scene* s, ZVCharacterFrame* frame, unsigned flags, const PickBox& box,
+                         bool wantParameter, int px, int py, double zoom, BSRegion* candidate) {
   if (flags & disp_curves) {
     int pos = s->getTimelinePosFromFrame(frame);
     SceneElement e;
@@ -197,12 +191,12 @@ unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double b
     for (BSRegion* region : frame->regions) {
       if (!region || !pickable(region->flags) || !regionNear(region, frame, box)) continue;
       glLoadName(static_cast<unsigned>(region->id) * 16 + name_region);
-      zvglDrawBSRegion(region, 1, frame, flags, px, py, zoom);
+      GLRender::zvglDrawBSRegion(region, 1, frame, flags, px, py, zoom);
     }
   }
   if (candidate && regionNear(candidate, frame, box)) {
     glLoadName(static_cast<unsigned>(std::max(candidate->id, 0)) * 16 + name_candidate);
-    zvglDrawBSRegion(candidate, 1, frame, flags | disp_regions, px, py, zoom);
+    GLRender::zvglDrawBSRegion(candidate, 1, frame, flags | disp_regions, px, py, zoom);
   }
   if ((flags & (disp_skeleton | kind_joints | disp_paths)) && frame->skeleton) {
     Skeleton* skeleton = frame->skeleton;
@@ -230,7 +224,7 @@ unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double b
       glLineWidth(1);
     }
     if (flags & kind_joints) {
-      glPointSize(static_cast<float>(settings.jointSize));
+      glPointSize(static_cast<float>(GLRender::settings.jointSize));
       for (SkRatPoint* joint : skeleton->joints) {
         if (!joint || !pickable(joint->flags)) continue;
         glLoadName(static_cast<unsigned>(joint->id) * 16 + name_joint);
@@ -241,8 +235,40 @@ unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double b
       glPointSize(1);
     }
   }
-  pick.finish();
-  unsigned result = copyNames(pick, names, count, resultBit);
+}
+
+}  // namespace
+
+unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double boxWidth,
+                                                    double boxHeight, ZVCharacterFrame* frame,
+                                                    unsigned flags, double panX, double panY,
+                                                    double zoom, unsigned* names,
+                                                    unsigned* count, double* curveParameter,
+                                                    BSRegion* candidate) {
+  Scene* s = scene;
+  if (!s || !frame || !(zoom > 0)) {
+    if (count) *count = 0;
+    return 0;
+  }
+  int px = static_cast<int>(panX), py = static_cast<int>(panY);
+  double hw = boxWidth * 0.5 / zoom, hh = boxHeight * 0.5 / zoom;
+  PickBox box{x - hw, y - hh, x + hw, y + hh};
+  bool wantParameter = curveParameter != nullptr;
+
+  // Drawn again into a larger buffer while the hits overflow it.
+  size_t bufferSize = select_buffer_size;
+  unsigned result = 0;
+  for (;;) {
+    PickScope pick(x, y, boxWidth, boxHeight, px, py, zoom, bufferSize);
+    drawFrameCandidates(s, frame, flags, box, wantParameter, px, py, zoom, candidate);
+    pick.finish();
+    if (pick.overflowed()) {
+      bufferSize = pick.bufferSize() * 4;
+      continue;
+    }
+    result = copyNames(pick, names, count, resultBit);
+    break;
+  }
 
   if (wantParameter && names) {
     unsigned copied = count ? *count : 0;

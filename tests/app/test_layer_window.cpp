@@ -439,3 +439,40 @@ TEST_F(LayersWindow, Screenshot) {
                     std::to_string(r.y) + " layers_window.png 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
+
+// A tree of thousands of lines: the list is far taller than a window can be
+// made. Scrolled to its end, the window shows the last rows, the last one
+// selected (green).
+TEST_F(LayersWindow, ThousandsOfRowsScrollToTheLast) {
+  ZVCharacterFrame* key = frame(second);
+  CurvePlacer batch(key);
+  for (int i = 0; i < 4000; i++)
+    batch.add(charscenes::makeCurve(charscenes::wave(4, 300, 300 + 0.01 * i, 3, 1, 0)));
+  batch.finish();
+  panel->refresh();
+  panel->updateRows();
+  ASSERT_EQ(panel->rowCount(), 5 + 4000);
+  main->layerFrame->Show(true);
+  main->layerFrame->Raise();
+  settle(200);
+  LayerScroll* host = main->layerFrame->scroll;
+  int last = panel->rowCount() - 1;
+  host->Scroll(0, rowY(last) + layer_row_height - host->GetClientSize().y);
+  settle(100);
+  click(last);  // the y of the row in the panel
+  EXPECT_EQ(selectedNames(), "l1");  // the oldest line comes last
+  panel->Refresh();
+  settle(300);
+  wxRect r = host->GetScreenRect();
+  std::string cmd = "import -window root -crop " + std::to_string(r.width) + "x" +
+                    std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
+                    std::to_string(r.y) + " layers_window_end.png 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  wxImage shot("layers_window_end.png");
+  ASSERT_TRUE(shot.IsOk());
+  int green = 0;
+  for (int y = 0; y < shot.GetHeight(); y++)
+    for (int x = 0; x < shot.GetWidth(); x++)
+      green += shot.GetRed(x, y) < 60 && shot.GetGreen(x, y) > 200 && shot.GetBlue(x, y) < 60;
+  EXPECT_GT(green, 16 * 50) << "the selected last row is shown";
+}

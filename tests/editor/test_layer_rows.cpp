@@ -146,3 +146,37 @@ TEST_F(LayerRowsWithScene, GroupingOrMovingDeeperThanAFileHoldsIsRefused) {
   const std::string refused = std::string("Cannot Perform Operation: ") + too_deep_layers_message;
   EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{refused, refused}));
 }
+
+// Selected rows inside a selected group's rows go with the group; rows after
+// the group's rows, and the rows after a closed group, are deleted on their own.
+TEST_F(LayerRowsWithScene, OnlyRowsBelowASelectedGroupAreCoveredByIt) {
+  ZVCharacterFrame* key = frame();
+  for (int i = 3; i < 8; i++)
+    key->addCurve(charscenes::makeCurve(charscenes::wave(5, 300, 50.0 * i, 20, 5, i)), true);
+  LayerManager& m = key->layers;
+  auto node = [&](int curve) { return m.findNode(kind_curves, curve, level->id); };
+  auto* outer = new LayerNode(layer_group, 1, level->id, "Outer");
+  auto* inner = new LayerNode(layer_group, 1, level->id, "Inner");
+  auto* closed = new LayerNode(layer_group, 0, level->id, "Closed");
+  m.moveNode(m.root, closed);
+  m.moveNode(m.root, outer);
+  m.moveNode(outer, node(5));
+  m.moveNode(outer, inner);
+  m.moveNode(outer, node(3));
+  m.moveNode(inner, node(4));
+  m.moveNode(closed, node(6));
+  m.moveNode(closed, node(7));  // Closed(l8, l7)
+  m.calcNumLayers();
+  rows.markRebuild();
+  rows.updateNodeDisplay(200);
+  ASSERT_EQ(describe(m.root->firstChild), "Outer(l4,Inner(l5),l6),Closed(l8,l7),l3,shape_1");
+  // Rows: root, Outer, l4, Inner, l5, l6, Closed, l3, shape_1.
+  for (const char* name : {"Inner", "l5", "l6", "Closed", "l3"})
+    for (LayerTreeNode& r : rows.rows)
+      if (std::string(r.node->name) == name) r.node->flags |= layer_selected;
+  ASSERT_TRUE(rows.deleteSelected());
+  EXPECT_EQ(describe(m.root->firstChild), "Outer(l4),shape_1");
+  for (int curve : {2, 4, 5, 6, 7}) EXPECT_EQ(key->getCurve(curve), nullptr) << curve;
+  EXPECT_NE(key->getCurve(3), nullptr);
+  EXPECT_EQ(m.numLayers, m.calcNumLayers());
+}

@@ -81,6 +81,27 @@ protected:
   }
 };
 
+// A rubber box over more lines than one pick lists at first (Select All of a
+// big drawing) selects every one of them.
+TEST_F(EditToolWindow, RubberBoxOverThousandsOfLinesSelectsEveryLine) {
+  ASSERT_TRUE(canvasSized());
+  ZVCharacterFrame* key = guard->getCurrCharacterKeyFrame();
+  CurvePlacer batch(key);
+  for (int i = 0; i < 5000; i++) {
+    double x = 660 + (i % 100) * 7.0, y = 340 + (i / 100) * 11.0;
+    batch.add(charscenes::makeCurve({{x, y}, {x + 1, y + 1}, {x + 2, y + 1}, {x + 3, y}}));
+  }
+  batch.finish();
+  guard->elementsDirty = true;
+  canvas->Refresh();
+  pump(50);
+  drag(640, 325, 1420, 915);
+  int unselected = 0;
+  for (BSpline* c : key->curves) unselected += c && !(c->flags & flag_selected);
+  EXPECT_EQ(unselected, 0);
+  EXPECT_TRUE(uitracker.selectionBoxActive);
+}
+
 TEST_F(EditToolWindow, SelectBendAndMoveWithTheRealPicking) {
   ASSERT_TRUE(canvasSized());
   ASSERT_EQ(canvas->view.panX, 620);

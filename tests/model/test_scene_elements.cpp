@@ -325,6 +325,43 @@ TEST_F(SceneClipboardTest, PasteIntoAnotherKeyReplacesTheSourceSlotsAndIntoItsOw
   EXPECT_EQ(heightOf(k0, 1), 10.0);  // the source itself stays
 }
 
+// Names, slots and numbers of a key frame's layer nodes in pre-order.
+std::string layerOrder(ZVCharacterFrame* f) {
+  std::string out;
+  std::vector<const LayerNode*> stack{f->layers.getRoot()};
+  while (!stack.empty()) {
+    const LayerNode* n = stack.back();
+    stack.pop_back();
+    if (n->next) stack.push_back(n->next);
+    if (n->firstChild) stack.push_back(n->firstChild);
+    out += std::string(n->name) + (n->index >= 0 && !(n->flags & layer_group)
+                                       ? "=" + std::to_string(n->index) + "#" +
+                                             std::to_string(f->getDrawOrder(n->index))
+                                       : "") + " ";
+  }
+  return out;
+}
+
+TEST_F(SceneClipboardTest, PastedCopiesTakeNewSlotsNumbersAndFrontNodesAndUndoTakesThemBack) {
+  ZVCharacterFrame* k0 = keyFrame(0);
+  const std::string before = layerOrder(k0);
+  EXPECT_EQ(before, "clean_up_1 l5=4#4 l4=3#3 l3=2#2 l2=1#1 l1=0#0 ");
+  // Pasted twice: each paste appends copies of the same two records.
+  s.paste();
+  s.paste();
+  EXPECT_EQ(layerOrder(keyFrame(0)),
+            "clean_up_1 l9=8#8 l8=7#7 l7=6#6 l6=5#5 l5=4#4 l4=3#3 l3=2#2 l2=1#1 l1=0#0 ");
+  for (int i = 5; i < 9; i++) EXPECT_EQ(keyFrame(0)->getCurve(i)->id, i);
+  s.setDstPos(0);
+  s.getNumLayerElements(0, 0);
+  EXPECT_EQ(s.elements.front().index, 8);  // the last copy is in front
+  s.undoActionCurr();
+  s.undoActionCurr();
+  EXPECT_EQ(layerOrder(keyFrame(0)), before);
+  EXPECT_EQ(keyFrame(0)->getNumCurveSlots(), 5);
+  EXPECT_EQ(keyFrame(0)->drawOrderMax, 4);
+}
+
 TEST_F(SceneClipboardTest, PasteReportsWhatItCouldAndCouldNotPaste) {
   // A deleted source is skipped; with nothing left the user is told so.
   keyFrame(0)->setCurve(1, nullptr);

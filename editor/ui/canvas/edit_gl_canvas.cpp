@@ -355,11 +355,19 @@ unsigned EditGLCanvas::pickFrameElements(double x, double y, double boxWidth, do
                                          BSRegion* candidate) {
   names.clear();
   if (!frame || !setUpGL()) return 0;
-  names.resize(max_pick_names);
-  unsigned count = max_pick_names;
-  unsigned hits = GLRender::zvglGetSelListFromCharacterFrame(
-      x, y, boxWidth, boxHeight, frame, mask, view.panX, view.panY, view.zoom, names.data(),
-      &count, curveParameter, candidate);
+  // A list that fills its room may have lost names (a rubber box over
+  // thousands of lines): the pick runs again with room for four times as many.
+  unsigned capacity = max_pick_names, count = 0, hits = 0;
+  for (;;) {
+    names.resize(capacity);
+    count = capacity;
+    hits = GLRender::zvglGetSelListFromCharacterFrame(x, y, boxWidth, boxHeight, frame, mask,
+                                                      view.panX, view.panY, view.zoom,
+                                                      names.data(), &count, curveParameter,
+                                                      candidate);
+    if (count < capacity || capacity >= max_pick_names_grown) break;
+    capacity *= 4;
+  }
   names.resize(count);
   return hits;
 }

@@ -135,6 +135,9 @@ LayerPanel::LayerPanel(wxWindow* parent, LayerScroll* scroll)
 }
 
 int LayerPanel::nameWidth(const char* name) const {
+  // Rows are rebuilt at every event the panel handles: a name is measured once.
+  auto known = nameWidths.find(name);
+  if (known != nameWidths.end()) return known->second;
   char shown[layer_name_size];
   std::strncpy(shown, name, sizeof shown - 1);
   shown[sizeof shown - 1] = '\0';
@@ -142,6 +145,7 @@ int LayerPanel::nameWidth(const char* name) const {
   int width = 0, height = 0;
   GetTextExtent(wxString::FromUTF8(shown), &width, &height, nullptr, nullptr,
                 wxicon ? &wxicon->font : nullptr);
+  nameWidths.emplace(name, width);
   return width;
 }
 
@@ -182,14 +186,23 @@ void LayerPanel::OnSize(wxSizeEvent& event) {
   event.Skip();
 }
 
+// The panel is as tall as all its rows and the host shows a part of it: only
+// the rows that meet the part being repainted are drawn, and the toolkit's
+// own double buffer is used where it has one (a buffer of the whole panel
+// would grow with the rows).
 void LayerPanel::OnPaint(wxPaintEvent&) {
-  wxBufferedPaintDC dc(this);
+  wxAutoBufferedPaintDC dc(this);
   if (wxicon) dc.SetFont(wxicon->font);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
   updateRows();
   int right = GetClientSize().x;
-  for (const LayerTreeNode& row : rows) drawLayerTreeNode(dc, row, right);
+  wxRect box = GetUpdateRegion().GetBox();
+  if (box.IsEmpty()) box = wxRect(GetClientSize());
+  // Rows are layer_row_height apart from layer_row_top, in display order.
+  int first = std::max(0, (box.GetTop() - layer_row_top) / layer_row_height - 1);
+  int last = std::min(rowCount() - 1, (box.GetBottom() - layer_row_top) / layer_row_height + 1);
+  for (int i = first; i <= last; i++) drawLayerTreeNode(dc, rows[i], right);
 }
 
 void LayerPanel::drawLayerTreeNode(wxDC& dc, const LayerTreeNode& row, int right) {

@@ -11,6 +11,9 @@
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "editor/layers/layer_rows.h"
 
 class wxCheckBox;
@@ -63,6 +66,9 @@ protected:
   int nameWidth(const char* name) const override;
 
 private:
+  // Width of each name measured so far (the font never changes).
+  mutable std::unordered_map<std::string, int> nameWidths;
+
   void drawLayerTreeNode(wxDC& dc, const LayerTreeNode& row, int right);
   // The scroll position is kept while the panel or the host's virtual size changes.
   void fitHost(bool resizePanel);

@@ -3,6 +3,7 @@
 // parameter; list capacity and selection-buffer overflow; camera handles and
 // selection-box handles.
 #include <memory>
+#include <set>
 
 #include "gl_fixture.h"
 #include "model/scene.h"
@@ -149,8 +150,9 @@ TEST_F(Picking, CandidateRegionCapacityAndOverflow) {
   EXPECT_EQ(one.names, std::vector<unsigned>{curve_name(0)});
   EXPECT_EQ(one.result, 0x8u);  // the bits of the names copied only
 
-  // Many tiny curves under the box, each with parameter names: the select
-  // buffer overflows and the walk stays inside it.
+  // Many tiny curves under the box, each with parameter names: more hits
+  // than the first select buffer holds. The pick is drawn again into a larger
+  // buffer, so every curve is listed, and the list never outgrows its room.
   for (int i = 0; i < 1500; i++) {
     auto* c = new BSpline();
     c->makeLine(350 + (i % 3) * 0.1, 350, 351, 350.5);
@@ -160,9 +162,34 @@ TEST_F(Picking, CandidateRegionCapacityAndOverflow) {
   double t = 0;
   Pick many = pick(350.5, 350.2, 0x8, &t, nullptr, 100000);
   EXPECT_EQ(many.result, 0x8u);
-  EXPECT_GT(many.names.size(), 100u);
-  EXPECT_LE(many.names.size(), 4096u);
-  for (unsigned name : many.names) EXPECT_TRUE(name % 16 == 1 || name % 16 == 7) << name;
+  std::set<unsigned> curves;
+  for (unsigned name : many.names) {
+    EXPECT_TRUE(name % 16 == 1 || name % 16 == 7) << name;
+    if (name % 16 == 1) curves.insert(name / 16);
+  }
+  EXPECT_EQ(curves.size(), 1500u);
+  Pick fewer = pick(350.5, 350.2, 0x8, &t, nullptr, 2000);
+  EXPECT_EQ(fewer.names.size(), 2000u);
+}
+
+// A box over thousands of lines lists every one of them (the first select
+// buffer holds about a thousand).
+TEST_F(Picking, BoxOverThousandsOfLinesListsEveryLine) {
+  for (int i = 0; i < 3000; i++) addLine(20 + (i % 60) * 10, 20 + (i / 60) * 9, 25 + (i % 60) * 10, 24 + (i / 60) * 9);
+  s_->elementsDirty = true;
+  std::vector<unsigned> names(8000, 0);
+  unsigned count = 8000;
+  unsigned result = GLRender::zvglGetSelListFromCharacterFrame(
+      320, 240, 640, 480, frame_, 0x8, 0, 0, 1, names.data(), &count, nullptr, nullptr);
+  EXPECT_EQ(result, 0x8u);
+  std::set<unsigned> listed(names.begin(), names.begin() + count);
+  int missing = 0;
+  for (int i = 0; i < frame_->getNumCurveSlots(); i++) {
+    BSpline* c = frame_->getCurve(i);
+    if (c && !(c->flags & (flag_locked | flag_hidden)) && !listed.count(curve_name(i))) missing++;
+  }
+  EXPECT_EQ(missing, 0);
+  EXPECT_GE(count, 3000u);
 }
 
 TEST_F(Picking, DrawPickDrawGivesTheSameDrawing) {
