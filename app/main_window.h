@@ -186,6 +186,10 @@ private:
   wxDECLARE_EVENT_TABLE();
 };
 
+// Shows `window` (when hidden) and brings it to the front, leaving the
+// keyboard focus with the window that has it.
+void showWithoutFocus(wxTopLevelWindow* window);
+
 // Builds the main window (the hub's main window factory).
 HubWindows* makeMainWindow(const char* title, int x, int y, int width, int height);
 // Makes makeMainWindow the hub's factory.
