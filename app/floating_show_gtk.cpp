@@ -19,6 +19,24 @@ namespace {
 
 using GetWindow = void* (*)(void* widget);
 using RaiseWindow = void (*)(void* gdkWindow);
+using GetFocus = void* (*)(void* gtkWindow);
+
+// The first child of `frame` that can take the keyboard focus (a panel passes
+// it on to its own children), or null.
+wxWindow* firstFocusable(wxWindow* frame) {
+  for (wxWindow* child : frame->GetChildren())
+    if (!child->IsTopLevel() && child->CanAcceptFocus()) return child;
+  return nullptr;
+}
+
+void focusAChildWhenActivated(wxActivateEvent& event) {
+  event.Skip();
+  auto* frame = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+  auto get_focus = gtkFunction<GetFocus>("gtk_window_get_focus");
+  if (!event.GetActive() || !frame || !get_focus || !frame->GetHandle()) return;
+  if (get_focus(frame->GetHandle())) return;
+  if (wxWindow* child = firstFocusable(frame)) child->SetFocus();
+}
 
 }  // namespace
 
@@ -29,4 +47,8 @@ void showWithoutFocus(wxTopLevelWindow* window) {
   auto raise = gtkFunction<RaiseWindow>("gdk_window_raise");
   void* gdk = get_window && window->GetHandle() ? get_window(window->GetHandle()) : nullptr;
   if (gdk && raise) raise(gdk);
+}
+
+void keepKeyboardFocusInside(wxTopLevelWindow* window) {
+  if (window) window->Bind(wxEVT_ACTIVATE, focusAChildWhenActivated);
 }

@@ -99,6 +99,8 @@ void MainWindow::setupWindows() {
   pencilPicker = new PencilPicker(this, x, y, w, h);
   keepOnDisplay(brushPicker);
   keepOnDisplay(pencilPicker);
+  keepKeyboardFocusInside(brushPicker);
+  keepKeyboardFocusInside(pencilPicker);
   uitracker.showWelcome();
 }
 

@@ -4,6 +4,7 @@
 // from each floating window, also after every modal window the menus open.
 // Each suite runs in a session of its own (tests/support/wm_session.sh).
 #include <wx/dialog.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -17,6 +18,7 @@
 #include "app/recorder_window.h"
 #include "desktop_session.h"
 #include "editor/ui/canvas/edit_window.h"
+#include "editor/ui/controls/control_windows.h"
 #include "editor/ui/layers/layer_window.h"
 #include "editor/ui/pickers/width_picker_windows.h"
 #include "editor/ui/tween_spacing/tween_window.h"
@@ -74,12 +76,22 @@ const Floating floating[] = {
      [](wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y - 6); }},
 };
 
+// Shows every floating window, side by side in a row over the canvas (the
+// two pickers share a placement), so that a click reaches the one aimed at.
 void showAllFloating(MainWindow* main) {
   for (FloatingWindow w : {FloatingWindow::layers, FloatingWindow::inkPicker,
                            FloatingWindow::pencilPicker, FloatingWindow::tween,
                            FloatingWindow::player, FloatingWindow::recorder})
     main->showWindow(w);
   settle(800);
+  int x = 300;
+  for (const Floating& f : floating) {
+    wxWindow* frame = f.window(main);
+    frame->Move(x, 400);
+    x += frame->GetSize().x + 30;
+  }
+  settle(800);
+  screenshot("focus_floating_row.png");
 }
 
 // Gives `target` the focus with a click, as a user does.
@@ -91,19 +103,22 @@ void focusByClick(MainWindow* main, const Floating& target) {
 
 // Runs `open`, which shows a modal window; `onModal` is called once that
 // window is on the screen and must close it. False when none came up.
-bool withModal(const std::function<void()>& open, const std::function<void()>& onModal,
-               bool focused = true) {
+bool withModal(const std::function<void()>& open, const std::function<void()>& onModal) {
   MainWindow* main = uitracker.mainWindow;
   XScreenView x;
   XWindowId m = xWindowOf(main);
   bool seen = false;
+  int waited = 0;
   wxTimer watch;
   watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (seen) return;
     for (XWindowId w : x.stacking()) {
       if (w == m || x.transientFor(w) != m || !x.hasState(w, "_NET_WM_STATE_MODAL")) continue;
-      if (focused && activeWindow() != w) return;  // not focused yet
+      // Closed by keys once it has the focus; given up on after 3 seconds.
+      if (activeWindow() != w && ++waited < 10) return;
+      EXPECT_EQ(activeWindow(), w) << "the modal window has no focus";
       seen = true;
+      if (activeWindow() != w) xdotool("windowactivate --sync " + std::to_string(w));
       onModal();
       return;
     }
@@ -122,6 +137,15 @@ void addKeyWithUndo(int pos) {
   scene->pushActionCurr();
   scene->getCurrBaseObject()->addNewKeyAt(pos);
 }
+
+// The menu commands that ran, as the main window received them.
+struct CommandLog {
+  std::vector<int> ids;
+  void onMenu(wxCommandEvent& event) {
+    ids.push_back(event.GetId());
+    event.Skip();
+  }
+};
 
 bool keyAt(int pos) { return scene->getCurrBaseObject()->isKey(pos) != 0; }
 
@@ -218,19 +242,6 @@ TEST(DesktopFocus, NewAndOpenShortcutsOpenTheirDialogsFromAFloatingWindow) {
   }
 }
 
-TEST(DesktopFocus, TextFieldsKeepTheirShortcuts) {
-  MainWindow* main = desktopMainWindow();
-  showAllFloating(main);
-  wxTextCtrl* field = main->playerFrame->panel->fpsField;
-  clickIn(field, middle(field));
-  addKeyWithUndo(40);
-  pressKey("ctrl+z");
-  EXPECT_TRUE(keyAt(40)) << "Ctrl+Z in the frame rate field is the field's";
-  pressKey("p");
-  EXPECT_NE(field->GetValue().Find('p'), wxNOT_FOUND);
-  field->SetValue("24.0");
-}
-
 // ---- Hot keys after modal windows -------------------------------------------------
 
 namespace {
@@ -278,13 +289,50 @@ TEST(DesktopFocus, ToolHotKeysActFromFloatingWindowsAfterEachModalWindow) {
   expectToolKeysFromFloating(main, "message box");
 
   // The colour picker closes with a click outside it.
-  EXPECT_TRUE(withModal(
-      [&] { uitracker.popupColor(200, 200, 0); },
-      [&] {
-        wxPoint away = main->editWindow->glCanvas->GetScreenPosition() + wxPoint(600, 500);
-        xdotool("mousemove " + std::to_string(away.x) + " " + std::to_string(away.y) +
-                " click 1");
-      },
-      false));
+  bool pickerSeen = false;
+  wxTimer watch;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (pickerSeen || !main->colorPopup->IsModal() || !main->colorPopup->HasCapture()) return;
+    pickerSeen = true;
+    screenshot("focus_colour_picker.png");
+    wxPoint away = main->editWindow->glCanvas->GetScreenPosition() + wxPoint(600, 500);
+    xdotool("mousemove " + std::to_string(away.x) + " " + std::to_string(away.y) + " click 1");
+  });
+  watch.Start(300);
+  uitracker.popupColor(200, 200, 0);
+  watch.Stop();
+  EXPECT_TRUE(pickerSeen);
   expectToolKeysFromFloating(main, "colour picker");
+}
+
+// ---- Text and number fields ------------------------------------------------------
+
+// Last: the frame rate field keeps the player's focus from here on.
+TEST(DesktopFocus, TextAndNumberFieldsKeepTheShortcutsTheyUse) {
+  MainWindow* main = desktopMainWindow();
+  showAllFloating(main);
+  CommandLog log;
+  std::vector<int>& commands = log.ids;
+  main->Bind(wxEVT_MENU, &CommandLog::onMenu, &log);
+  // A text field keeps every shortcut, and its characters.
+  wxTextCtrl* field = main->playerFrame->panel->fpsField;
+  clickIn(field, middle(field));
+  addKeyWithUndo(40);
+  pressKey("ctrl+z");
+  EXPECT_TRUE(keyAt(40)) << "Ctrl+Z in the frame rate field is the field's";
+  pressKey("ctrl+c");
+  pressKey("p");
+  EXPECT_NE(field->GetValue().Find('p'), wxNOT_FOUND);
+  field->SetValue("24.0");
+  EXPECT_EQ(commands, std::vector<int>{});
+  // A number field keeps the clipboard's keys and leaves undo to the menu.
+  wxSpinCtrl* spin = main->brushPicker->smallSpin;
+  clickIn(spin, wxPoint(8, spin->GetClientSize().y / 2));
+  pressKey("ctrl+c");
+  pressKey("ctrl+v");
+  EXPECT_EQ(commands, std::vector<int>{});
+  pressKey("ctrl+z");
+  EXPECT_EQ(commands, std::vector<int>{cmd_undo});
+  EXPECT_FALSE(keyAt(40));
+  EXPECT_TRUE(main->Unbind(wxEVT_MENU, &CommandLog::onMenu, &log));
 }
