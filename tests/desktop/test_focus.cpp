@@ -208,6 +208,8 @@ TEST(DesktopFocus, FloatingWindowsComeUpAndToTheFrontWithoutTakingTheFocus) {
 TEST(DesktopFocus, UndoAndRedoShortcutsActFromEachFloatingWindow) {
   MainWindow* main = desktopMainWindow();
   showAllFloating(main);
+  CommandLog log;
+  main->Bind(wxEVT_MENU, &CommandLog::onMenu, &log);
   int pos = 5;
   for (const Floating& f : floating) {
     SCOPED_TRACE(f.name);
@@ -215,12 +217,19 @@ TEST(DesktopFocus, UndoAndRedoShortcutsActFromEachFloatingWindow) {
     ASSERT_EQ(activeWindow(), xWindowOf(f.window(main))) << "active: " << activeTitle();
     addKeyWithUndo(pos);
     ASSERT_TRUE(keyAt(pos));
+    log.ids.clear();
     pressKey("ctrl+z");
     EXPECT_FALSE(keyAt(pos)) << "Ctrl+Z undid the edit";
     pressKey("ctrl+y");
     EXPECT_TRUE(keyAt(pos)) << "Ctrl+Y redid it";
+    // Once each: the edit before this one stays.
+    EXPECT_EQ(log.ids, (std::vector<int>{cmd_undo, cmd_redo}));
+    if (pos > 5) {
+      EXPECT_TRUE(keyAt(pos - 3));
+    }
     pos += 3;
   }
+  EXPECT_TRUE(main->Unbind(wxEVT_MENU, &CommandLog::onMenu, &log));
   screenshot("focus_after_undo.png");
 }
 
