@@ -17,12 +17,15 @@
 #include "app/player_window.h"
 #include "app/recorder_window.h"
 #include "desktop_session.h"
+#include "support/character_scenes.h"
 #include "editor/ui/canvas/edit_window.h"
 #include "editor/ui/controls/control_windows.h"
 #include "editor/ui/layers/layer_window.h"
 #include "editor/ui/pickers/width_picker_windows.h"
 #include "editor/ui/tween_spacing/tween_window.h"
 #include "model/base_object.h"
+#include "model/character_frame.h"
+#include "model/levels.h"
 #include "model/scene.h"
 
 namespace {
@@ -203,6 +206,82 @@ TEST(DesktopFocus, FloatingWindowsComeUpAndToTheFrontWithoutTakingTheFocus) {
   EXPECT_EQ(activeWindow(), xWindowOf(main->promptFrame)) << "active: " << activeTitle();
 }
 
+namespace {
+
+// A clean-up level whose key at 0 holds three lines and a key at 4 to draw
+// them in: moving to 4 with the Ink tool starts the line recorder's prompt.
+void prepareLinesToPrompt() {
+  scene->setCurrObject(1);
+  ZVCharacterObject* level = scene->getCharacterObject(1);
+  auto* source = dynamic_cast<ZVCharacterFrame*>(level->getKeyFrameFromTimeline(0));
+  for (int i = 0; i < 3; i++)
+    source->addCurve(charscenes::makeCurve({{100, 100.0 + 50 * i}, {300, 100.0 + 50 * i},
+                                            {500, 100.0 + 50 * i}, {700, 100.0 + 50 * i}}),
+                     true);
+  level->addNewKeyAt(4);
+  scene->update(1);
+  uitracker.dispFlags |= disp_onion_skin;
+  uitracker.setTool(tool_ink);
+}
+
+}  // namespace
+
+TEST(DesktopFocus, ThePromptShowsTheLineRecorderWithoutTheFocusAndHotKeysEndIt) {
+  MainWindow* main = desktopMainWindow();
+  showAllFloating(main);
+  prepareLinesToPrompt();
+  main->promptFrame->Hide();
+  EditGLCanvas* canvas = main->editWindow->glCanvas;
+  clickIn(canvas, middle(canvas));
+  ASSERT_EQ(activeWindow(), xWindowOf(main));
+  // While the prompt runs: the recorder is up, the canvas keeps the keys, and
+  // the Pencil hot key ends the prompt.
+  bool prompted = false, recorderShown = false;
+  XWindowId activeWhilePrompting = 0;
+  wxTimer watch;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (prompted || !uitracker.prompting) return;
+    prompted = true;
+    settle(400);
+    recorderShown = main->promptFrame->IsShownOnScreen();
+    activeWhilePrompting = activeWindow();
+    screenshot("focus_prompting.png");
+    pressKey("p");
+  });
+  watch.Start(300);
+  scene->setDstPos(4);
+  uitracker.updateSceneWindows();
+  watch.Stop();
+  EXPECT_TRUE(prompted);
+  EXPECT_TRUE(recorderShown);
+  EXPECT_EQ(activeWhilePrompting, xWindowOf(main)) << "the line recorder took the focus";
+  EXPECT_EQ(uitracker.currTool, tool_pencil);
+  EXPECT_FALSE(uitracker.prompting);
+
+  // Started by its hot key from the line recorder window, the prompt ends by
+  // the Stop hot key typed there.
+  uitracker.setTool(tool_ink);
+  focusByClick(main, floating[1]);
+  prompted = false;
+  bool stopped = false;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (stopped || !uitracker.prompting) return;
+    stopped = true;
+    pressKey("v");
+  });
+  watch.Start(300);
+  pressKey("x");
+  settle(1500);
+  watch.Stop();
+  EXPECT_TRUE(stopped) << "Next started the prompt";
+  EXPECT_FALSE(uitracker.prompting);
+  EXPECT_FALSE(uitracker.recorderOn);
+  // A new scene without lines: the Ink tool or an undo would prompt anew.
+  uitracker.setTool(tool_pencil);
+  uitracker.sceneSaved = true;
+  EXPECT_TRUE(main->closeScene());
+}
+
 // ---- The menu bar's shortcuts ----------------------------------------------------
 
 TEST(DesktopFocus, UndoAndRedoShortcutsActFromEachFloatingWindow) {
@@ -296,6 +375,10 @@ TEST(DesktopFocus, ToolHotKeysActFromFloatingWindowsAfterEachModalWindow) {
   uitracker.sceneSaved = false;
   EXPECT_TRUE(withModal([&] { main->runCommand(cmd_close_scene); }, escape));
   expectToolKeysFromFloating(main, "message box");
+
+  uitracker.sceneSaved = true;
+  EXPECT_TRUE(withModal([&] { main->runCommand(cmd_open_scene); }, escape));
+  expectToolKeysFromFloating(main, "file dialog");
 
   // The colour picker closes with a click outside it.
   bool pickerSeen = false;
