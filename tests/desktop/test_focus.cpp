@@ -17,7 +17,6 @@
 #include "app/player_window.h"
 #include "app/recorder_window.h"
 #include "desktop_session.h"
-#include "support/character_scenes.h"
 #include "editor/ui/canvas/edit_window.h"
 #include "editor/ui/controls/control_windows.h"
 #include "editor/ui/layers/layer_window.h"
@@ -27,6 +26,7 @@
 #include "model/character_frame.h"
 #include "model/levels.h"
 #include "model/scene.h"
+#include "support/character_scenes.h"
 
 namespace {
 
@@ -167,12 +167,8 @@ TEST(DesktopFocus, FloatingWindowsComeUpAndToTheFrontWithoutTakingTheFocus) {
   clickIn(canvas, middle(canvas));
   ASSERT_EQ(activeWindow(), m);
   XScreenView x;
-  for (const Floating& f : floating) {
-    SCOPED_TRACE(f.name);
-    wxWindow* frame = f.window(main);
-    frame->Hide();
-    settle(300);
-  }
+  for (const Floating& f : floating) f.window(main)->Hide();
+  settle(300);
   showAllFloating(main);
   EXPECT_EQ(activeWindow(), m) << "active: " << activeTitle();
   for (const Floating& f : floating) {
@@ -262,20 +258,21 @@ TEST(DesktopFocus, ThePromptShowsTheLineRecorderWithoutTheFocusAndHotKeysEndIt) 
   // the Stop hot key typed there.
   uitracker.setTool(tool_ink);
   focusByClick(main, floating[1]);
-  prompted = false;
   bool stopped = false;
-  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+  wxTimer stopWatch;
+  stopWatch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (stopped || !uitracker.prompting) return;
     stopped = true;
     pressKey("v");
   });
-  watch.Start(300);
+  stopWatch.Start(300);
   pressKey("x");
   settle(1500);
-  watch.Stop();
+  stopWatch.Stop();
   EXPECT_TRUE(stopped) << "Next started the prompt";
   EXPECT_FALSE(uitracker.prompting);
   EXPECT_FALSE(uitracker.recorderOn);
+  EXPECT_EQ(uitracker.currTool, tool_ink);
   // A new scene without lines: the Ink tool or an undo would prompt anew.
   uitracker.setTool(tool_pencil);
   uitracker.sceneSaved = true;
