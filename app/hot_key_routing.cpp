@@ -10,6 +10,14 @@
 // the palette, while Ctrl+O or Home do. Every window passes a character it
 // does not use on; the toolkit then offers it to the application object,
 // where this routing runs the menu item whose hot key it is.
+//
+// The menu accelerators themselves belong to the main frame: the toolkit
+// looks them up only for keys typed in it. A key press with Ctrl or Alt that a
+// floating tool window (layers, line recorder, player, tween spacing, the
+// pickers) does not use reaches the application object the same way, and
+// runs the main menu's item of that shortcut, so that Ctrl+Z undoes from
+// there as it does from the canvas.
+#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -19,6 +27,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "app/commands.h"
 #include "app/main_window.h"
@@ -56,14 +65,86 @@ bool routedFrom(const wxObject* source, int code, const wxWindow* main) {
   return top && top->GetParent() == main && !wxDynamicCast(top, wxDialog);
 }
 
+// A key press with Ctrl or Alt in a window of a floating tool frame of
+// `main`, which that window leaves to the menu. A text field keeps them all;
+// a number field keeps select-all, the clipboard's keys and the keys that
+// move or delete (it has no undo of its own).
+bool routedShortcutFrom(const wxObject* source, const wxKeyEvent& event, const wxWindow* main) {
+  auto* window = wxDynamicCast(source, wxWindow);
+  if (!window || dynamic_cast<const wxTextEntry*>(window)) return false;
+  if (dynamic_cast<const wxSpinCtrlBase*>(window)) {
+    int code = event.GetKeyCode();
+    if (code >= 'a' && code <= 'z') code = std::toupper(code);
+    if (code < 'A' || code > 'Z' || std::strchr("ACVX", code)) return false;
+  }
+  wxWindow* top = wxGetTopLevelParent(window);
+  return top && top != main && top->GetParent() == main && !wxDynamicCast(top, wxDialog);
+}
+
+// The accelerator flags of a key press, -1 with a modifier no accelerator has.
+int acceleratorFlags(const wxKeyEvent& event) {
+  int modifiers = event.GetModifiers();
+  if (modifiers & ~(wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT)) return -1;
+  int flags = wxACCEL_NORMAL;
+  if (modifiers & wxMOD_ALT) flags |= wxACCEL_ALT;
+  if (modifiers & wxMOD_CONTROL) flags |= wxACCEL_CTRL;
+  if (modifiers & wxMOD_SHIFT) flags |= wxACCEL_SHIFT;
+  return flags;
+}
+
+// The item of `menu` (or of its submenus) whose accelerator is the key code
+// with these flags, or 0.
+int shortcutCommand(const wxMenu* menu, int flags, int code) {
+  for (const wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSubMenu()) {
+      if (int id = shortcutCommand(item->GetSubMenu(), flags, code)) return id;
+      continue;
+    }
+    std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+    if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == code) return item->GetId();
+  }
+  return 0;
+}
+
+// The main menu's item of a key press with Ctrl or Alt, or 0.
+int shortcutCommand(const wxMenuBar* bar, const wxKeyEvent& event) {
+  int flags = acceleratorFlags(event);
+  if (!bar || flags < 0 || !(flags & (wxACCEL_CTRL | wxACCEL_ALT))) return 0;
+  int code = event.GetKeyCode();
+  if (code >= 'a' && code <= 'z') code = std::toupper(code);
+  for (size_t i = 0; i < bar->GetMenuCount(); i++)
+    if (int id = shortcutCommand(bar->GetMenu(i), flags, code)) return id;
+  return 0;
+}
+
 }  // namespace
 
 void MainWindow::installHotKeyRouting() {
-  if (wxTheApp) wxTheApp->Bind(wxEVT_CHAR, &MainWindow::OnUnusedChar, this);
+  if (!wxTheApp) return;
+  wxTheApp->Bind(wxEVT_CHAR, &MainWindow::OnUnusedChar, this);
+  wxTheApp->Bind(wxEVT_KEY_DOWN, &MainWindow::OnUnusedKeyDown, this);
 }
 
 void MainWindow::removeHotKeyRouting() {
-  if (wxTheApp) wxTheApp->Unbind(wxEVT_CHAR, &MainWindow::OnUnusedChar, this);
+  if (!wxTheApp) return;
+  wxTheApp->Unbind(wxEVT_CHAR, &MainWindow::OnUnusedChar, this);
+  wxTheApp->Unbind(wxEVT_KEY_DOWN, &MainWindow::OnUnusedKeyDown, this);
+}
+
+void MainWindow::OnUnusedKeyDown(wxKeyEvent& event) {
+  int command = 0;
+  if (routedShortcutFrom(event.GetEventObject(), event, this))
+    command = shortcutCommand(GetMenuBar(), event);
+  wxMenuItem* item = command ? GetMenuBar()->FindItem(command) : nullptr;
+  // A disabled item does nothing, as in the menu.
+  if (!item || !item->IsEnabled()) {
+    event.Skip();
+    return;
+  }
+  // Run once the key press is through: a command may open a modal dialog,
+  // whose own keys would not get through while the toolkit is still handling
+  // this one.
+  CallAfter([this, command] { ProcessCommand(command); });
 }
 
 void MainWindow::OnUnusedChar(wxKeyEvent& event) {

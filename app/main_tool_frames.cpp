@@ -24,6 +24,11 @@ void MainWindow::setupToolFrames() {
   keepOnDisplay(playerFrame);
   keepOnDisplay(layerFrame);
   keepOnDisplay(tweenWindow);
+  for (wxTopLevelWindow* frame : {static_cast<wxTopLevelWindow*>(promptFrame),
+                                  static_cast<wxTopLevelWindow*>(playerFrame),
+                                  static_cast<wxTopLevelWindow*>(layerFrame),
+                                  static_cast<wxTopLevelWindow*>(tweenWindow)})
+    keepKeyboardFocusInside(frame);
 }
 
 bool MainWindow::isLayerWindowShown() { return layerFrame && layerFrame->IsShown(); }

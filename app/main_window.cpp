@@ -99,6 +99,8 @@ void MainWindow::setupWindows() {
   pencilPicker = new PencilPicker(this, x, y, w, h);
   keepOnDisplay(brushPicker);
   keepOnDisplay(pencilPicker);
+  keepKeyboardFocusInside(brushPicker);
+  keepKeyboardFocusInside(pencilPicker);
   uitracker.showWelcome();
 }
 
@@ -280,7 +282,7 @@ void MainWindow::updateLevelPanel() {
 }
 
 void MainWindow::showWindow(FloatingWindow window) {
-  wxWindow* shown = nullptr;
+  wxTopLevelWindow* shown = nullptr;
   if (window == FloatingWindow::inkPicker) shown = brushPicker;
   if (window == FloatingWindow::pencilPicker) shown = pencilPicker;
   if (window == FloatingWindow::recorder) shown = promptFrame;
@@ -291,8 +293,7 @@ void MainWindow::showWindow(FloatingWindow window) {
   keepOnDisplay(shown);
   wxSizeEvent size(shown->GetSize());
   shown->GetEventHandler()->ProcessEvent(size);
-  shown->Show(true);
-  shown->Raise();
+  showWithoutFocus(shown);
 }
 
 bool MainWindow::frameState(int slot, FrameState* out) {

@@ -100,6 +100,9 @@ public:
   void installHotKeyRouting();
   void removeHotKeyRouting();
   void OnUnusedChar(wxKeyEvent& event);
+  // A Ctrl or Alt key press that a floating tool window did not use runs the
+  // main menu's item of that shortcut.
+  void OnUnusedKeyDown(wxKeyEvent& event);
   // The exit road: settings written, save offered, scene deleted, status 0.
   // Cancelling the save question (or its Save As) stops it: the program goes on.
   void OnExit();
@@ -185,6 +188,13 @@ public:
 private:
   wxDECLARE_EVENT_TABLE();
 };
+
+// Shows `window` (when hidden) and brings it to the front, leaving the
+// keyboard focus with the window that has it.
+void showWithoutFocus(wxTopLevelWindow* window);
+// Makes `window` give the keyboard focus to a child of its own whenever it
+// becomes active holding none (as after a modal dialog).
+void keepKeyboardFocusInside(wxTopLevelWindow* window);
 
 // Builds the main window (the hub's main window factory).
 HubWindows* makeMainWindow(const char* title, int x, int y, int width, int height);
