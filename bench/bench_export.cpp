@@ -2,7 +2,8 @@
 // 2048 x 1234 scene of 300 variable-width curves and 30 painted regions (120
 // of the curves bound them) on two clean-up key frames with 46 in-betweens,
 // 48 frames, canvas and camera at the scene size. Needs a display: `make
-// bench` runs the benchmarks under xvfb-run.
+// bench` runs the benchmarks under xvfb-run. Also the scaling of one read-back
+// crop to the camera size on its own.
 // Run once with the writer threads and once with every frame written on the
 // loop's thread (writers:-1 and writers:0; run each alone, with
 // --benchmark_filter, for its own peak memory).
@@ -25,6 +26,7 @@
 #include <thread>
 
 #include "model/scene.h"
+#include "render/draw/rgb_scale.h"
 #include "render/export.h"
 #include "render/playback/loop_writers.h"
 #include "bench_drawings.h"
@@ -162,5 +164,26 @@ BENCHMARK(BM_AnimThread_go)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// Scaling one read-back crop to the camera size, alone: enlarged (the crop of
+// a maximized window on a 1920 x 1200 screen to a new scene's 2048 x 1234
+// camera) and shrunk to half; the time is that of one frame.
+void BM_ScaleCropToCamera(benchmark::State& state) {
+  const int inW = static_cast<int>(state.range(0)), inH = static_cast<int>(state.range(1));
+  const int outW = static_cast<int>(state.range(2)), outH = static_cast<int>(state.range(3));
+  std::vector<unsigned char> in(static_cast<size_t>(inW) * inH * 3);
+  std::vector<unsigned char> out(static_cast<size_t>(outW) * outH * 3);
+  std::mt19937 random(7);
+  for (unsigned char& b : in) b = static_cast<unsigned char>(random());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scaleRGBBox(in.data(), inW, inH, out.data(), outW, outH));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScaleCropToCamera)
+    ->ArgNames({"inW", "inH", "outW", "outH"})
+    ->Args({1688, 1017, 2048, 1234})
+    ->Args({2048, 1234, 1024, 617})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

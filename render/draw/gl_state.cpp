@@ -3,7 +3,10 @@
 // - Read-back takes the colour buffer being drawn (the back buffer, before the
 //   swap), RGB rows with pack alignment 1, then flips them top row first.
 // - The export image is the centred crop of the canvas with the camera's
-//   aspect ratio, s = min(w / camW, h / camH), scaled by gluScaleImage.
+//   aspect ratio, s = min(w / camW, h / camH), scaled to the camera size by
+//   a box filter whose edges repeat (gluScaleImage wraps around: enlarging,
+//   it blends each edge of the picture with the opposite one, a line of the
+//   top's colour along the bottom and of the left's along the right).
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "render/draw/curve_mesh.h"
 #include "render/images.h"
 #include "render/draw/draw_common.h"
+#include "render/draw/rgb_scale.h"
 #include "render/renderer.h"
 #include "render/draw/tessellation.h"
 
@@ -411,21 +415,6 @@ bool exportCrop(int w, int h, int outW, int outH, int* x0, int* y0, int* cropW, 
   return *cropW >= 4 && *cropH >= 1;
 }
 
-// Scales packed RGB rows (alignment 1 both ways, or the scaler pads each row
-// and runs past the buffer when outW x 3 is not a multiple of 4).
-bool scaleRGB(const unsigned char* in, int inW, int inH, unsigned char* out, int outW, int outH) {
-  GLint pack = 4, unpack = 4;
-  glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  GLint status =
-      gluScaleImage(GL_RGB, inW, inH, GL_UNSIGNED_BYTE, in, outW, outH, GL_UNSIGNED_BYTE, out);
-  glPixelStorei(GL_PACK_ALIGNMENT, pack);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
-  return status == 0;
-}
-
 // Resizes a buffer kept from frame to frame; false when memory runs out.
 bool fitBuffer(std::vector<unsigned char>* buffer, size_t bytes) {
   try {
@@ -471,7 +460,7 @@ bool GLRender::zvglReadExportImage(int* w, int* h, double camW, double camH,
     if (!fitBuffer(scratch, static_cast<size_t>(cropW) * cropH * 3) || !fitBuffer(out, outBytes))
       return false;
     readRowsTopFirst(x0, y0, cropW, cropH, scratch->data());
-    if (!scaleRGB(scratch->data(), cropW, cropH, out->data(), outW, outH)) return false;
+    if (!scaleRGBBox(scratch->data(), cropW, cropH, out->data(), outW, outH)) return false;
   }
   *w = outW;
   *h = outH;

@@ -2,7 +2,8 @@
 // frames are the camera's shot whether or not the view looks through the
 // camera, and wherever the editor view is scrolled and zoomed; the view is
 // left as it was. The first frame is the same shot as the frames after it,
-// also on a driver whose back buffer holds no picture after a swap.
+// also on a driver whose back buffer holds no picture after a swap. Each edge
+// of an enlarged shot shows only its own side.
 #include <wx/image.h>
 
 #include <gtest/gtest.h>
@@ -271,6 +272,72 @@ TEST(ExportThroughCamera, FirstFrameIsTheSameShotAsTheFramesAfterIt) {
           << x << ", " << y;
     }
   }
+  main->closeScene();
+  alarm(0);
+}
+
+// A new scene's camera (2048 x 1234, zoomed to 0.6) on a canvas smaller than
+// it: the picture is the crop enlarged. A blue square over the shot's top-left
+// corner shows in the picture's top-left corner and nowhere along its bottom
+// row or right column (an enlarging scaler that wraps around blended the top
+// row into the bottom one and the left column into the right one: a pale
+// lavender line along the bottom and right edges).
+TEST(ExportThroughCamera, EnlargedShotKeepsEachEdgeToItself) {
+  alarm(110);
+  MainWindow* main = testMainWindow();
+  UiGuard ui;
+  main->closeScene();
+  constexpr int scene_w = 2048, scene_h = 1234;
+  constexpr double zoom = 0.6;
+  scene->newScene(scene_w, scene_h, scene_w, scene_h);
+  // The shot's top-left corner in scene units (y up), the camera centred.
+  const double cornerX = scene_w / 2.0 - scene_w * zoom / 2;
+  const double cornerY = scene_h / 2.0 + scene_h * zoom / 2;
+  bool drawn = false;
+  for (ZVBaseObject* level : scene->levels) {
+    ZVBaseFrame* key = level->getKeyFrameFromTimeline(0);
+    if (level->kind == level_kind_camera) {
+      auto* cam = static_cast<ZVCameraFrame*>(key);
+      cam->x = scene_w / 2.0;
+      cam->y = scene_h / 2.0;
+      cam->rotation = 0;
+      cam->zoom = zoom;
+    } else if (level->kind == level_kind_cleanup && !drawn) {
+      addSquare(static_cast<ZVCharacterFrame*>(key), cornerX, cornerY, Color(20, 20, 230, 255));
+      drawn = true;
+    }
+  }
+  ASSERT_TRUE(drawn);
+  scene->update(1);
+  main->resizeMainWindow();
+  settle();
+  ui.ui.boxes.clear();
+  int canvasW = 0, canvasH = 0;
+  uitracker.getCanvasSize(&canvasW, &canvasH);
+  ASSERT_LT(canvasW, scene_w);  // the picture is enlarged
+  ASSERT_LT(canvasH, scene_h);
+
+  TempFolder folder;
+  runExport(folder.file("big"), 2);  // PNG
+  EXPECT_EQ(ui.ui.messages(), std::vector<std::string>{});
+  std::filesystem::create_directories("screenshots");
+  std::filesystem::copy_file(folder.file("big0000.png"), "screenshots/export_enlarged_shot.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(folder.file("big0000.png"), wxBITMAP_TYPE_PNG));
+  ASSERT_EQ(picture.GetWidth(), scene_w);
+  ASSERT_EQ(picture.GetHeight(), scene_h);
+  EXPECT_NEAR(picture.GetRed(5, 5), 20, 8);  // the square in its own corner
+  EXPECT_NEAR(picture.GetBlue(5, 5), 230, 8);
+  auto white = [&](int x, int y) {
+    return picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) == 3 * 255;
+  };
+  int tinted = 0;
+  for (int x = 0; x < scene_w; x++) tinted += !white(x, scene_h - 1);
+  for (int y = 0; y < scene_h; y++) tinted += !white(scene_w - 1, y);
+  EXPECT_EQ(tinted, 0) << "bottom-left " << picture.GetRed(5, scene_h - 1) << ","
+                       << picture.GetGreen(5, scene_h - 1) << ","
+                       << picture.GetBlue(5, scene_h - 1);
   main->closeScene();
   alarm(0);
 }

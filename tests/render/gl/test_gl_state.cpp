@@ -110,6 +110,55 @@ TEST_F(GLState, ExportImageIsTheCentredCameraCropAtCameraSize) {
   EXPECT_EQ(GLRender::zvglGetNewExportImage(&w, &h, 0, 100), nullptr);
 }
 
+// Each edge of the picture shows only that edge of the crop. The crop is white
+// with a blue top row and a red left column: the picture's first row is blue,
+// its first column red, and its last row and column stay white (a scaler that
+// wraps around drew a line of the far edge's colour along them).
+TEST_F(GLState, ExportPictureEdgesShowOnlyTheirOwnSideOfTheCrop) {
+  struct Case {
+    const char* name;
+    int canvasW, canvasH;
+    double camW, camH;
+  } cases[] = {
+      {"enlarged 1.21x (the canvas smaller than the camera)", 400, 300, 484, 363},
+      {"enlarged 1.67x", 300, 180, 500, 300},
+      {"shrunk 0.6x", 500, 300, 300, 180},
+      {"same size", 400, 300, 400, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear();
+    GLRender::zvglDrawFilledBox(0, 0, c.canvasW, c.canvasH, 1, 1, 1, 1);
+    GLRender::zvglDrawFilledBox(0, c.canvasH - 1, c.canvasW, 1, 0, 0, 1, 1);  // top row
+    GLRender::zvglDrawFilledBox(0, 0, 1, c.canvasH - 1, 1, 0, 0, 1);          // left column
+    int w = c.canvasW, h = c.canvasH;
+    std::unique_ptr<unsigned char[]> rgb(GLRender::zvglGetNewExportImage(&w, &h, c.camW, c.camH));
+    ASSERT_TRUE(rgb);
+    ASSERT_EQ(w, static_cast<int>(c.camW));
+    ASSERT_EQ(h, static_cast<int>(c.camH));
+    auto px = [&](int x, int y) { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; };
+    int tinted = 0;
+    for (int x = 3; x < w; x++) {  // the crop's red column, enlarged, fills the first ones
+      const unsigned char* p = px(x, h - 1);
+      if (p[0] < 250 || p[1] < 250 || p[2] < 250) tinted++;
+    }
+    for (int y = 3; y < h; y++) {  // and its blue row the first rows
+      const unsigned char* p = px(w - 1, y);
+      if (p[0] < 250 || p[1] < 250 || p[2] < 250) tinted++;
+    }
+    EXPECT_EQ(tinted, 0) << "last row, last column: " << int(px(w / 2, h - 1)[0]) << ","
+                         << int(px(w / 2, h - 1)[1]) << "," << int(px(w / 2, h - 1)[2]) << " / "
+                         << int(px(w - 1, h / 2)[0]) << "," << int(px(w - 1, h / 2)[1]) << ","
+                         << int(px(w - 1, h / 2)[2]);
+    const unsigned char* top = px(w / 2, 0);
+    EXPECT_LT(top[0], 200);
+    EXPECT_GT(top[2], 250);
+    const unsigned char* left = px(0, h / 2);
+    EXPECT_GT(left[0], 250);
+    EXPECT_LT(left[2], 200);
+  }
+}
+
 TEST_F(GLState, TessellatorFillsConcaveAndSelfCrossingOutlines) {
   auto area = [](const std::vector<float>& t) {
     double sum = 0;
