@@ -20,6 +20,7 @@ namespace {
 using GetWindow = void* (*)(void* widget);
 using RaiseWindow = void (*)(void* gdkWindow);
 using GetFocus = void* (*)(void* gtkWindow);
+using ShowWidget = void (*)(void* widget);
 
 // The first child of `frame` that can take the keyboard focus (a panel passes
 // it on to its own children), or null.
@@ -42,7 +43,16 @@ void focusAChildWhenActivated(wxActivateEvent& event) {
 
 void showWithoutFocus(wxTopLevelWindow* window) {
   if (!window) return;
-  if (!window->IsShown()) window->ShowWithoutActivating();
+  if (!window->IsShown()) {
+    // A window mapped now comes up in front by itself. The toolkit may put
+    // off the mapping until the window manager has told the frame's size,
+    // and a window mapped that late is placed at the display's corner: it is
+    // mapped at once, at the place it was given.
+    window->ShowWithoutActivating();
+    auto show = gtkFunction<ShowWidget>("gtk_widget_show");
+    if (show && window->GetHandle()) show(window->GetHandle());
+    return;
+  }
   auto get_window = gtkFunction<GetWindow>("gtk_widget_get_window");
   auto raise = gtkFunction<RaiseWindow>("gdk_window_raise");
   void* gdk = get_window && window->GetHandle() ? get_window(window->GetHandle()) : nullptr;

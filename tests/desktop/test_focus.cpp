@@ -378,19 +378,27 @@ TEST(DesktopFocus, ToolHotKeysActFromFloatingWindowsAfterEachModalWindow) {
   expectToolKeysFromFloating(main, "file dialog");
 
   // The colour picker closes with a click outside it.
-  bool pickerSeen = false;
+  // A click the picker missed (sent before its grab took hold) is sent again;
+  // one that never closes it fails the test rather than hanging it.
+  int clicks = 0;
   wxTimer watch;
   watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (pickerSeen || !main->colorPopup->IsModal() || !main->colorPopup->HasCapture()) return;
-    pickerSeen = true;
-    screenshot("focus_colour_picker.png");
+    if (!main->colorPopup->IsModal()) return;
+    if (clicks >= 10) {
+      if (main->colorPopup->HasCapture()) main->colorPopup->ReleaseMouse();
+      main->colorPopup->EndModal(0);
+      return;
+    }
+    if (!main->colorPopup->HasCapture()) return;
+    if (clicks++ == 0) screenshot("focus_colour_picker.png");
     wxPoint away = main->editWindow->glCanvas->GetScreenPosition() + wxPoint(600, 500);
     xdotool("mousemove " + std::to_string(away.x) + " " + std::to_string(away.y) + " click 1");
   });
-  watch.Start(300);
+  watch.Start(500);
   uitracker.popupColor(200, 200, 0);
   watch.Stop();
-  EXPECT_TRUE(pickerSeen);
+  EXPECT_GE(clicks, 1);
+  EXPECT_LT(clicks, 10) << "a click outside the colour picker did not close it";
   expectToolKeysFromFloating(main, "colour picker");
 }
 
