@@ -75,8 +75,9 @@ void installConsoleServices() {
 bool startUp(const std::vector<std::string>& args) {
   delete scene;
   scene = new Scene();
-  // The settings come first, as they do for Open: loading a scene file
-  // already uses them (the picture memory limit, the undo depth of each level).
+  // The settings come first, as they do for Open: the levels made or read
+  // below take their undo depth from them, and reading a scene file its
+  // pictures' memory limit.
   wxSize display = wxGetDisplaySize();
   uitracker.screenWidth = display.x;
   uitracker.screenHeight = display.y;
@@ -93,6 +94,5 @@ bool startUp(const std::vector<std::string>& args) {
     // Not the name of a file that could not be opened: Save As must not offer it.
     scene->fileName = default_scene_file_name;
   }
-  uitracker.applySettings();
   return opened;
 }
