@@ -361,6 +361,13 @@ TEST(DesktopFocus, ToolHotKeysActFromFloatingWindowsAfterEachModalWindow) {
   EXPECT_FALSE(std::filesystem::is_empty(frames)) << "the export wrote its frames";
   std::filesystem::remove_all(frames);
   expectToolKeysFromFloating(main, "export");
+  // And from the canvas, focused by a click on empty paper.
+  uitracker.setTool(tool_edit);
+  EditGLCanvas* canvas = main->editWindow->glCanvas;
+  clickIn(canvas, wxPoint(canvas->GetClientSize().x / 3, canvas->GetClientSize().y * 3 / 4));
+  pressKey("p");
+  EXPECT_EQ(uitracker.currTool, tool_pencil) << "P typed in the canvas after the export";
+  screenshot("focus_after_export.png");
 
   EXPECT_TRUE(withModal([&] { main->runCommand(cmd_properties_scene); }, escape));
   expectToolKeysFromFloating(main, "properties");
@@ -378,8 +385,8 @@ TEST(DesktopFocus, ToolHotKeysActFromFloatingWindowsAfterEachModalWindow) {
   expectToolKeysFromFloating(main, "file dialog");
 
   // The colour picker closes with a click outside it.
-  // A click the picker missed (sent before its grab took hold) is sent again;
-  // one that never closes it fails the test rather than hanging it.
+  // One click closes it; should the picker miss it, the click is sent again
+  // (at most ten times) so that the fault fails the test instead of hanging it.
   int clicks = 0;
   wxTimer watch;
   watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -397,8 +404,7 @@ TEST(DesktopFocus, ToolHotKeysActFromFloatingWindowsAfterEachModalWindow) {
   watch.Start(500);
   uitracker.popupColor(200, 200, 0);
   watch.Stop();
-  EXPECT_GE(clicks, 1);
-  EXPECT_LT(clicks, 10) << "a click outside the colour picker did not close it";
+  EXPECT_EQ(clicks, 1) << "a click outside the colour picker did not close it";
   expectToolKeysFromFloating(main, "colour picker");
 }
 

@@ -69,6 +69,7 @@ public:
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
 private:
+  bool grabbed_ = false;  // the capture was taken while the popup was on screen
   void finish();
   wxDECLARE_EVENT_TABLE();
 };

@@ -31,14 +31,12 @@ void PopupColorWindow::run(int x, int y, unsigned target) {
 }
 
 void PopupColorWindow::OnShow(wxShowEvent& event) {
-  // The capture is taken once the popup is on screen; earlier the toolkit
-  // refuses it.
-  if (event.IsShown())
-    CallAfter([this] {
-      if (IsShown() && !HasCapture()) CaptureMouse();
-    });
-  else if (HasCapture())
-    ReleaseMouse();
+  // The capture is taken at the first paint, when the popup is on screen:
+  // under a window manager the toolkit maps a dialog only once the manager
+  // has told its frame, and a grab asked before that is refused while the
+  // toolkit believes it holds it, so that a press outside went nowhere.
+  grabbed_ = false;
+  if (!event.IsShown() && HasCapture()) ReleaseMouse();
   event.Skip();
 }
 
@@ -50,6 +48,10 @@ void PopupColorWindow::finish() {
 void PopupColorWindow::OnPaintEvent(wxPaintEvent&) {
   wxPaintDC dc(this);
   render(dc);
+  if (grabbed_ || !IsShown()) return;
+  grabbed_ = true;
+  if (HasCapture()) ReleaseMouse();
+  CaptureMouse();
 }
 
 void PopupColorWindow::render(wxDC& dc) {
