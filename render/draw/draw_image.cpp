@@ -2,6 +2,10 @@
 // - A picture is resampled to 512 x 512 once; it keeps its former size as the
 //   target size at which it is shown, centred at (x, y), scaled by scaleX,
 //   scaleY (rotation is not drawn).
+// - Each edge shows only its own colour: the resampling box filter repeats the
+//   edge pixels beyond the picture, and the texture clamps to its edge texels
+//   (gluScaleImage and a repeating texture both wrap around, blending each
+//   edge with the opposite one).
 // - The texture is uploaded only when it does not already hold the picture:
 //   the last upload's image, buffer and bytes are remembered and compared.
 #include <cstring>
@@ -10,6 +14,7 @@
 #include "model/image_buffer.h"
 #include "render/draw/curve_mesh.h"
 #include "render/draw/draw_common.h"
+#include "render/draw/rgb_scale.h"
 
 namespace {
 
@@ -35,10 +40,9 @@ bool resampleToTexture(GLImage* image) {
   if (image->width == side && image->height == GLRender::bg_tex_height) return true;
   if (!image->pixels || image->width < 1 || image->height < 1) return false;
   int tw = image->targetWidth, th = image->targetHeight;
-  GLint status = gluScaleImage(GL_RGBA, image->width, image->height, GL_UNSIGNED_BYTE,
-                               image->pixels, side, GLRender::bg_tex_height, GL_UNSIGNED_BYTE,
-                               GLRender::bg_tex_data);
-  if (status != 0) return false;
+  if (!scaleRGBABox(image->pixels, image->width, image->height, GLRender::bg_tex_data, side,
+                    GLRender::bg_tex_height))
+    return false;
   if (!image->copyData(side, GLRender::bg_tex_height, GLRender::bg_tex_data)) return false;
   image->setTargetSizeValues(tw, th);
   return true;

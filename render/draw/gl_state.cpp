@@ -100,14 +100,22 @@ const StippleMasks& stipples() {
   return masks;
 }
 
+// Linear filters; each edge of the texture clamps to its own texels (a
+// repeating texture blends every edge with the opposite one).
+void setClampedLinearTexture() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 void uploadIconTexture(GLuint name, const char* const* pixmap) {
   GLImage icon;
   wxXPMToGLImage(pixmap, &icon);
   if (!icon.pixels) return;
   icon.setTransparency();
   glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  setClampedLinearTexture();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, icon.width, icon.height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, icon.pixels);
 }
@@ -251,8 +259,7 @@ void GLRender::zvglInit() {
   if (!bg_tex_data) bg_tex_data = new unsigned char[bytes]();
   if (bg_tex_name == 0) glGenTextures(1, &bg_tex_name);
   glBindTexture(GL_TEXTURE_2D, bg_tex_name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  setClampedLinearTexture();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bg_tex_width, bg_tex_height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, bg_tex_data);
   glBindTexture(GL_TEXTURE_2D, 0);

@@ -33,16 +33,18 @@ void axisTaps(int in, int out, std::vector<Tap>* taps, std::vector<int>* first) 
   }
 }
 
-}  // namespace
-
-bool scaleRGBBox(const unsigned char* in, int inW, int inH, unsigned char* out, int outW,
-                 int outH) {
+// Scales a picture of `channels` bytes per pixel (a constant, so that the
+// per-pixel loops unroll).
+template <int channels>
+bool scaleBox(const unsigned char* in, int inW, int inH, unsigned char* out, int outW,
+              int outH) {
   if (inW < 1 || inH < 1 || outW < 1 || outH < 1) return false;
   std::vector<Tap> xTaps, yTaps;
   std::vector<int> xFirst, yFirst;
   axisTaps(inW, outW, &xTaps, &xFirst);
   axisTaps(inH, outH, &yTaps, &yFirst);
-  const size_t inRow = static_cast<size_t>(inW) * 3, outRow = static_cast<size_t>(outW) * 3;
+  const size_t inRow = static_cast<size_t>(inW) * channels;
+  const size_t outRow = static_cast<size_t>(outW) * channels;
   std::vector<float> row(inRow);
   for (int y = 0; y < outH; y++) {
     std::fill(row.begin(), row.end(), 0.0f);
@@ -53,17 +55,28 @@ bool scaleRGBBox(const unsigned char* in, int inW, int inH, unsigned char* out, 
     }
     unsigned char* dst = out + outRow * y;
     for (int x = 0; x < outW; x++) {
-      float sum[3] = {0, 0, 0};
+      float sum[channels] = {};
       for (int t = xFirst[x]; t < xFirst[x + 1]; t++) {
-        const float* p = &row[static_cast<size_t>(xTaps[t].index) * 3];
+        const float* p = &row[static_cast<size_t>(xTaps[t].index) * channels];
         const float w = xTaps[t].weight;
-        sum[0] += w * p[0];
-        sum[1] += w * p[1];
-        sum[2] += w * p[2];
+        for (int c = 0; c < channels; c++) sum[c] += w * p[c];
       }
-      for (int c = 0; c < 3; c++)
-        dst[x * 3 + c] = static_cast<unsigned char>(std::clamp(sum[c] + 0.5f, 0.0f, 255.0f));
+      for (int c = 0; c < channels; c++)
+        dst[x * channels + c] =
+            static_cast<unsigned char>(std::clamp(sum[c] + 0.5f, 0.0f, 255.0f));
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool scaleRGBBox(const unsigned char* in, int inW, int inH, unsigned char* out, int outW,
+                 int outH) {
+  return scaleBox<3>(in, inW, inH, out, outW, outH);
+}
+
+bool scaleRGBABox(const unsigned char* in, int inW, int inH, unsigned char* out, int outW,
+                  int outH) {
+  return scaleBox<4>(in, inW, inH, out, outW, outH);
 }

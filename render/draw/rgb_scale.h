@@ -1,4 +1,5 @@
-// Resampling of packed RGB pictures (the export's camera-size picture).
+// Resampling of packed RGB and RGBA pictures: the export's camera-size
+// picture, and every picture of an image level to the shared texture's size.
 #pragma once
 
 // Scales the inW x inH picture `in` (RGB, rows of exactly inW x 3 bytes) to
@@ -9,3 +10,8 @@
 // lies at that edge of the input. false (out untouched) for a size below 1.
 bool scaleRGBBox(const unsigned char* in, int inW, int inH, unsigned char* out, int outW,
                  int outH);
+
+// The same for RGBA pictures (rows of exactly width x 4 bytes); alpha is
+// averaged like the colours (straight, not premultiplied).
+bool scaleRGBABox(const unsigned char* in, int inW, int inH, unsigned char* out, int outW,
+                  int outH);

@@ -346,6 +346,35 @@ TEST_F(DrawElements, AlternatingPicturesEachShowTheirOwnPixels) {
   EXPECT_EQ(drawn(red), (std::vector<int>{255, 255, 0}));
 }
 
+// A picture transparent on its left half and opaque blue on its right keeps
+// its alpha through the resample to the texture, and neither outer column
+// takes anything from the opposite one: the left edge shows the background,
+// the right edge blue.
+TEST_F(DrawElements, PictureKeepsItsTransparencyUpToEachEdge) {
+  GLImage image;
+  ASSERT_TRUE(image.setSize(64, 32));
+  for (int y = 0; y < 32; y++) {
+    for (int x = 0; x < 64; x++) {
+      const bool opaque = x >= 32;
+      image.setPixel(x, y, opaque ? 0 : 255, 0, opaque ? 255 : 0, opaque ? 255 : 0);
+    }
+  }
+  ZVRasterObject level(4);
+  // Scale 2 at zoom 1: the picture covers pixels 36..163 by 68..131.
+  GLRender::zvglDrawImage(&level, &image, 100, 100, 2, 2, 0, 0x4, 0, 0, 0, 0, 1);
+  screenshot("picture_transparent_half");
+  std::vector<unsigned char> px = read();
+  for (int y = 68; y < 132; y++) {
+    SCOPED_TRACE(y);
+    ASSERT_TRUE(near(at(px, 36, y), bg, bg, bg, 2));
+    ASSERT_TRUE(near(at(px, 90, y), bg, bg, bg, 2));
+    ASSERT_TRUE(near(at(px, 110, y), 0, 0, 255, 2));
+    ASSERT_TRUE(near(at(px, 163, y), 0, 0, 255, 2));
+  }
+  EXPECT_TRUE(near(at(px, 35, 100), bg, bg, bg, 0));  // beyond the picture
+  EXPECT_TRUE(near(at(px, 164, 100), bg, bg, bg, 0));
+}
+
 TEST_F(DrawElements, SkeletonBonesAndJointsInTheirStateColours) {
   Skeleton skeleton;
   skeleton.addPoint(0, new SkRatPoint(100, 100, 0, 1, 1));
