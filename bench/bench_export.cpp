@@ -3,7 +3,8 @@
 // of the curves bound them) on two clean-up key frames with 46 in-betweens,
 // 48 frames, canvas and camera at the scene size. Needs a display: `make
 // bench` runs the benchmarks under xvfb-run. Also the scaling of one read-back
-// crop to the camera size on its own.
+// crop to the camera size on its own, and of one picture of an image level to
+// the 512 x 512 texture.
 // Run once with the writer threads and once with every frame written on the
 // loop's thread (writers:-1 and writers:0; run each alone, with
 // --benchmark_filter, for its own peak memory).
@@ -184,6 +185,28 @@ BENCHMARK(BM_ScaleCropToCamera)
     ->ArgNames({"inW", "inH", "outW", "outH"})
     ->Args({1688, 1017, 2048, 1234})
     ->Args({2048, 1234, 1024, 617})
+    ->Unit(benchmark::kMillisecond);
+
+// Resampling one picture of an image level to the shared 512 x 512 texture
+// (RGBA), done once per picture before it is first drawn: the edges picture
+// of 200 x 120, a full-HD picture and a 4000 x 3000 photograph.
+void BM_ScalePictureToTexture(benchmark::State& state) {
+  const int inW = static_cast<int>(state.range(0)), inH = static_cast<int>(state.range(1));
+  constexpr int side = 512;
+  std::vector<unsigned char> in(static_cast<size_t>(inW) * inH * 4);
+  std::vector<unsigned char> out(static_cast<size_t>(side) * side * 4);
+  std::mt19937 random(7);
+  for (unsigned char& b : in) b = static_cast<unsigned char>(random());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scaleRGBABox(in.data(), inW, inH, out.data(), side, side));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScalePictureToTexture)
+    ->ArgNames({"inW", "inH"})
+    ->Args({200, 120})
+    ->Args({1920, 1080})
+    ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
