@@ -16,12 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/dialogs.h"
 #include "app_fixture.h"
 #include "model/levels.h"
-#include "model/raster_level.h"
 #include "model/scene.h"
 #include "support/temp_folder.h"
 
