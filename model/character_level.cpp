@@ -67,7 +67,13 @@ void ZVCharacterObject::transform(double x, double y, double a, double b, unsign
     if (frame && !(frame->flags & (flag_hidden | flag_locked)))
       frame->transform(x, y, a, b, word);
   }
-  resetInterp();
+  // Moved joints take the paths that end on them along (as a load would):
+  // what the in-betweens show is then what the file holds. fixAllPaths ends
+  // with resetInterp.
+  if (word & kind_joints)
+    fixAllPaths();
+  else
+    resetInterp();
 }
 
 void ZVCharacterObject::deleteElements(unsigned word) {
