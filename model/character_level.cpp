@@ -9,6 +9,15 @@ namespace {
 
 ZVCharacterFrame* asCharacter(ZVBaseFrame* f) { return dynamic_cast<ZVCharacterFrame*>(f); }
 
+// The frame has joints that a transform with word moves (Skeleton::transform).
+bool movesJoints(ZVCharacterFrame* frame, unsigned word) {
+  if (!(word & kind_joints) || !frame->skeleton) return false;
+  for (SkRatPoint* j : frame->skeleton->joints)
+    if (j && !(j->flags & flag_invalid) && (!(word & flag_selected) || (j->flags & flag_selected)))
+      return true;
+  return false;
+}
+
 void deleteCurves(std::vector<BSpline*>& list) {
   for (BSpline* c : list) delete c;
   list.clear();
@@ -62,12 +71,20 @@ ZVCharacterFrame* ZVCharacterObject::keyAfter(int pos) {
 // ---- Whole-level edits ----------------------------------------------------------
 
 void ZVCharacterObject::transform(double x, double y, double a, double b, unsigned word) {
+  bool jointsMoved = false;
   for (ZVBaseFrame* f : keyFrames) {
     ZVCharacterFrame* frame = asCharacter(f);
-    if (frame && !(frame->flags & (flag_hidden | flag_locked)))
-      frame->transform(x, y, a, b, word);
+    if (!frame || (frame->flags & (flag_hidden | flag_locked))) continue;
+    frame->transform(x, y, a, b, word);
+    jointsMoved = jointsMoved || movesJoints(frame, word);
   }
-  resetInterp();
+  // Moved joints take the paths that end on them along (as a load would):
+  // what the in-betweens show is then what the file holds. fixAllPaths ends
+  // with resetInterp.
+  if (jointsMoved)
+    fixAllPaths();
+  else
+    resetInterp();
 }
 
 void ZVCharacterObject::deleteElements(unsigned word) {

@@ -134,7 +134,8 @@ public:
   void fitSkeleton(ZVCharacterFrame* a, ZVCharacterFrame* b);
 
   // ---- Whole-level edits and queries (character_level.cpp) -----------------
-  // Every key frame neither hidden nor locked.
+  // Every key frame neither hidden nor locked; with joints in word the paths
+  // are then stretched to them (fixAllPaths).
   void transform(double x, double y, double a, double b, unsigned word);
   void deleteElements(unsigned word);  // only when word has any of 0x1fa
   void matchCurvesToBones(unsigned word);

@@ -29,4 +29,10 @@ constexpr const char* too_many_lines_message = "A key frame can hold at most 100
 constexpr const char* too_many_shapes_message = "A key frame can hold at most 1000000 shapes.";
 constexpr const char* too_deep_layers_message = "Layers can nest at most 10000 groups deep.";
 constexpr const char* too_many_keys_message = "This level can take no more key frames.";
+// A scene file holds each picture's path on a line of its own, read up to the
+// first byte below 0x20: a name holding one (a tab, a line break) would reopen
+// as another file.
+constexpr const char* unstorable_picture_name_message =
+    "A picture whose file name holds a tab, a line break or another control character cannot be "
+    "kept in a scene file. Rename the file and load it again.";
 constexpr const char* out_of_reach_message = "The selection cannot be moved or scaled further.";

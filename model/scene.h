@@ -368,8 +368,12 @@ public:
 
   // ---- Pictures and sound (scene_images.cpp) ---------------------------------
   // Id of the picture with that path; a new path is read and appended. With
-  // reload, an existing picture is read from its file again.
+  // reload, an existing picture is read from its file again. A path the scene
+  // file cannot hold (isStorableImagePath) is refused with its reason
+  // (ModelHost::cannotPerform): -1.
   int addImage(const char* path, bool reload);
+  // The path has no byte below 0x20, so its picture line reads back whole.
+  static bool isStorableImagePath(const char* path);
   // Appends a picture for path even when the path is listed already (the scene
   // file's picture list keeps one id per line), then unloads the oldest loaded
   // pictures until the limit is kept or one is left. Its id.

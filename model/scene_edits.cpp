@@ -82,7 +82,8 @@ void Scene::copyCurrSkeletonToAllFrames() {
                       f->copySkeleton(key->skeleton);
                       f->copyCurveBoneRelation(key);
                     });
-  level->resetInterp();
+  // Every key's joints moved: the paths follow (ends with resetInterp).
+  level->fixAllPaths();
   elementsDirty = true;
 }
 

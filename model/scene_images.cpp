@@ -14,8 +14,23 @@
 #include "model/image_buffer.h"
 #include "model/scene.h"
 
+// A picture line ends at its first byte below 0x20 (compared unsigned: UTF-8
+// bytes are 0x80 and above). Such a name is refused rather than escaped: any
+// escape made of bytes that a line can hold (a backslash is a legal file-name
+// character) would change how paths already in scene files read.
+bool Scene::isStorableImagePath(const char* path) {
+  if (!path) return false;
+  for (const char* c = path; *c; c++)
+    if (static_cast<unsigned char>(*c) < 0x20) return false;
+  return true;
+}
+
 int Scene::addImage(const char* path, bool reload) {
   if (!path) return -1;
+  if (!isStorableImagePath(path)) {
+    modelHost().cannotPerform(unstorable_picture_name_message);
+    return -1;
+  }
   int id = getImageIDFromFilename(path);
   if (id < 0) {
     // A scene file holds at most file_max_images pictures.

@@ -8,6 +8,7 @@
 // - redo: restores from slot top + 2 and moves top up.
 // A restore keeps the owner's name and file name: copy sets the kind's
 // default ones, which suit duplicates but not a level going back in time.
+// A clean-up level's motion paths are stretched to the restored joints.
 #include "model/levels.h"
 
 UndoZVObject::UndoZVObject(ZVBaseObject* owner, int size)
@@ -36,6 +37,9 @@ void UndoZVObject::restoreFrom(ZVBaseObject* snapshot) {
   owner->copy(snapshot);
   owner->name = name;
   owner->fileName = fileName;
+  // The restored joints keep the paths that end on them, as a load leaves
+  // them (a no-op for a snapshot taken with its paths in place).
+  if (auto* rigged = dynamic_cast<ZVCharacterObject*>(owner)) rigged->fixAllPaths();
 }
 
 void UndoZVObject::push() {

@@ -261,7 +261,9 @@ void LevelColumn::loadImage() {
   if (slash != std::string::npos && digit >= 0 && static_cast<size_t>(digit) < slash) digit = -1;
   int hold = std::max(scene->holdFrames, 0);
   bool sequence = false;
-  if (digit >= 0) {
+  // A name the scene file cannot hold is refused by the level's load with its
+  // reason: no sequence question before that.
+  if (digit >= 0 && Scene::isStorableImagePath(path.c_str())) {
     std::string next = incrementFileName(digit, path);
     if (FILE* f = std::fopen(next.c_str(), "rb")) {
       std::fclose(f);

@@ -18,6 +18,7 @@
 #include "app_fixture.h"
 #include "model/base_object.h"
 #include "model/raster_level.h"
+#include "model/scene.h"
 #include "support/fake_audio.h"
 #include "support/fake_editor_dialogs.h"
 #include "support/temp_folder.h"
@@ -98,6 +99,31 @@ TEST(MainWindowImports, ImagesGoIntoANewCurrentImageLevel) {
     ASSERT_EQ(dialogs.selectorTitles.size(), 1u);
     EXPECT_EQ(dialogs.selectorTitles[0], "Load Image(s) to Level");
     EXPECT_TRUE(dialogs.boxes.empty());
+  }
+  main->closeScene();
+}
+
+// A picture whose name holds a tab or a line break cannot be kept in the scene
+// file: Import Images refuses it with the reason, before any sequence question.
+TEST(MainWindowImports, PicturesWhoseNamesTheSceneFileCannotHoldAreRefused) {
+  MainWindow* main = testMainWindow();
+  TempFolder folder;
+  for (const char* name : {"walk\t01.png", "walk\t02.png", "sky\n.png"})
+    writePicture(folder.file(name), 90);
+  UiGuard guard;
+  for (const char* name : {"walk\t01.png", "sky\n.png"}) {
+    SCOPED_TRACE(name);
+    main->closeScene();
+    FakeEditorDialogs dialogs;
+    EditorDialogsGuard installed(&dialogs);
+    dialogs.paths.push_back(folder.file(name));
+    dialogs.sequences.push_back(true);
+    EXPECT_TRUE(main->runCommand(cmd_import_images));
+    EXPECT_EQ(dialogs.sequences.size(), 1u) << "no sequence question";
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{std::string("Cannot Perform Operation: ") +
+                                                           unstorable_picture_name_message});
+    EXPECT_EQ(keyCount(scene->levels.back()), 0);
+    EXPECT_TRUE(scene->images.empty());
   }
   main->closeScene();
 }

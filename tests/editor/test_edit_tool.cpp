@@ -409,6 +409,29 @@ TEST_F(EditTool, TopHandleRotatesAboutTheCentre) {
   expectUndoRestores();
 }
 
+// Moving key B's joints with the box's centre handle carries the motion paths
+// that end on them along at each step, as a load would stretch them; the
+// undo gives back the joints with their paths.
+TEST_F(EditTool, HandleDragOfKeyBJointsKeepsThePathsOnThem) {
+  charscenes::rigTwoKeys(*level(), 3);
+  guard->update(1);
+  guard->setDstPos(3);
+  for (SkRatPoint* j : currentKey()->skeleton->joints) j->flags |= flag_selected;
+  uitracker.selectionBoxActive = guard->setupSelectionBox();
+  ASSERT_TRUE(uitracker.selectionBoxActive);
+  const double px = guard->selectionBox->cx, py = guard->selectionBox->cy;
+  canvas.onPickHandle = [&](double x, double y) { return x == px && y == py ? 13 : 0; };
+  const double x0 = currentKey()->skeleton->joints[2]->x;
+  int top = undoTop();
+  drag(px, py, {{px + 20, py + 10}, {px + 45, py - 15}});
+  EXPECT_NEAR(currentKey()->skeleton->joints[2]->x, x0 + 45, 1e-9);
+  EXPECT_EQ(charscenes::pathEndGap(*level(), 0, 3), 0.0);
+  EXPECT_EQ(undoTop(), top + 1);
+  guard->undoActionCurr();
+  EXPECT_NEAR(currentKey()->skeleton->joints[2]->x, x0, 1e-9);
+  EXPECT_EQ(charscenes::pathEndGap(*level(), 0, 3), 0.0);
+}
+
 // ---- Menus -------------------------------------------------------------------
 
 TEST_F(EditTool, LineMenuFlipsOrDeletesThePickedLineWithOneSnapshot) {
