@@ -231,8 +231,9 @@ Direction stepsDirection(const std::vector<XY>& pts, int first, int end) {
   Direction d;
   for (int i = first; i < end; ++i) {
     const double rx = pts[i + 1].x - pts[i].x, ry = pts[i + 1].y - pts[i].y;
-    const double length = std::hypot(rx, ry);
-    if (length == 0.0) continue;  // never crosses: the step test's cross product is 0
+    // Squares of lengths within the bounds below neither overflow nor underflow.
+    const double length = std::sqrt(rx * rx + ry * ry);
+    if (length == 0.0 && rx == 0.0 && ry == 0.0) continue;  // never crosses: cross product 0
     if (!(length >= parallel_least_step && length <= parallel_longest_step)) {
       d.spread = d.across = std::numeric_limits<double>::infinity();
       return d;
@@ -244,7 +245,7 @@ Direction stepsDirection(const std::vector<XY>& pts, int first, int end) {
   }
   for (int i = first; i < end; ++i) {
     const double rx = pts[i + 1].x - pts[i].x, ry = pts[i + 1].y - pts[i].y;
-    const double length = std::hypot(rx, ry);
+    const double length = std::sqrt(rx * rx + ry * ry);
     if (length == 0.0) continue;
     const double extent = std::fabs(cross(rx, ry, d.along.x, d.along.y));
     d.spread = std::max(d.spread, extent / length);
@@ -442,23 +443,37 @@ struct CornerSearch {
     if (cut < best.cut) best = Corner{i + s, j + u, cut};
   }
 
-  // Searches block ka of a against node `index` of b's tree at `level` and,
-  // in order, its members; false once neither this node nor any later one of
-  // b can give a cut shorter than the best.
-  bool searchNode(const Block& ka, size_t level, int index) {
-    const Block& node = bTree[level][index];
+  // Tries every step of block ka of a with every step of block kb of b,
+  // from the joined ends outwards.
+  void searchSteps(const Block& ka, const Block& kb) {
     const double la = a.length();
-    if (la - a.arc[ka.end] + b.arc[node.from] >= best.cut) return false;
-    if (node.cannotCross(ka, noise)) return true;
-    if (level > 0) {
-      for (int k = node.first; k < node.end; ++k)
-        if (!searchNode(ka, level - 1, k)) return false;
-      return true;
-    }
     for (int i = ka.end - 1; i >= ka.first; --i) {
       const double tailAtLeast = la - a.arc[i + 1];
-      for (int j = node.first; j < node.end && tailAtLeast + b.arc[j] < best.cut; ++j)
+      for (int j = kb.first; j < kb.end && tailAtLeast + b.arc[j] < best.cut; ++j)
         tryCrossing(i, j);
+    }
+  }
+
+  // Searches block ka of a against node `index` of b's tree at `level` and,
+  // in order, its members; false once neither this node nor any later one of
+  // b can give a cut shorter than the best. The blocks of a group are
+  // searched in its own loop (most nodes visited are blocks).
+  bool searchNode(const Block& ka, size_t level, int index) {
+    const Block& node = bTree[level][index];
+    const double aTail = a.length() - a.arc[ka.end];
+    if (aTail + b.arc[node.from] >= best.cut) return false;
+    if (node.cannotCross(ka, noise)) return true;
+    if (level == 0) {
+      searchSteps(ka, node);
+    } else if (level == 1) {
+      for (int k = node.first; k < node.end; ++k) {
+        const Block& kb = bTree[0][k];
+        if (aTail + b.arc[kb.from] >= best.cut) return false;
+        if (!kb.cannotCross(ka, noise)) searchSteps(ka, kb);
+      }
+    } else {
+      for (int k = node.first; k < node.end; ++k)
+        if (!searchNode(ka, level - 1, k)) return false;
     }
     return true;
   }
