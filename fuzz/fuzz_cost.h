@@ -6,9 +6,10 @@
 // - Time: from the start of the input to its check.
 // The program is held to at most 100 bytes of memory per file byte (or
 // 256 MB for a small file) and 2 s per MB in a Release build; the fuzz build
-// (sanitizers, no optimisation) runs about ten times slower, and an input is
-// loaded and saved up to three times, so the time bound is ten times
-// the Release figure. Sound inputs stay far below both.
+// (sanitizers, coverage, no optimisation) runs about ten times slower, and an
+// input is loaded and saved up to three times, so the time bound is ten times
+// the Release figure, plus half a second for any input: the seeds and the
+// inputs the test runs keep take at most a few hundredths of a second each.
 // FUZZ_COST_SCALE in the environment multiplies both bounds (a test shrinks
 // them to see the limit fire on a sound input).
 #pragma once
@@ -23,7 +24,7 @@
 constexpr double fuzz_bytes_per_input_byte = 100.0;
 constexpr double fuzz_bytes_base = 64.0 * 1024 * 1024;
 constexpr double fuzz_seconds_per_input_byte = 20.0 / (1024 * 1024);
-constexpr double fuzz_seconds_base = 1.0;
+constexpr double fuzz_seconds_base = 0.5;
 
 namespace fuzz_cost {
 inline size_t current = 0, peak = 0;
