@@ -7,7 +7,9 @@
 //   half of A at its end and the half of B at its start, and that minimises
 //   cut = (arc length of A after X) + (arc length of B before X), cuts A
 //   after X and B before X. Strands that meet end to end (cut 0) or do not
-//   cross are joined as drawn, the joint points appearing twice.
+//   cross are joined as drawn, the joint points appearing twice. Parallel
+//   steps, and steps along one line within the rounding of their points,
+//   have no single crossing.
 // - The search runs over blocks of steps with their boxes, the second
 //   strand's blocks in a tree of groups, from the joined ends outwards, and
 //   stops once no farther step can give a shorter cut. Boxes are tested in
