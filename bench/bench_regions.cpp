@@ -10,6 +10,9 @@
 // - Outline rebuild of adversarial scribbles at zoom 1 and 32: two long lines
 //   scribbled back and forth along parallel lines, or along concentric arcs,
 //   that never cross.
+// - Outline rebuild of two zigzags along one line (every step of one parallel
+//   to every step of the other, none crossing), swept from about 1K to 256K
+//   polyline points in all.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -162,5 +165,39 @@ void BM_BSRegion_updateSegPts_scribbles(benchmark::State& state) {
 BENCHMARK(BM_BSRegion_updateSegPts_scribbles)
     ->ArgsProduct({{1, 32}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// Two zigzags of `spans` spans each back and forth along the same line at 30
+// degrees, 1000 and 900 units long: every step pair is parallel, none
+// crosses, and every box of one overlaps the other's. A first build.
+void BM_BSRegion_updateSegPts_zigzags(benchmark::State& state) {
+  const int spans = static_cast<int>(state.range(0));
+  const double ux = std::cos(M_PI / 6), uy = std::sin(M_PI / 6);
+  LineFrame frame;
+  frame.curves.push_back(scribble(0, 0, ux, uy, 1000, 0, spans));
+  frame.curves.push_back(scribble(0, 0, ux, uy, 900, 0, spans));
+  int points = 0;
+  for (auto& c : frame.curves) {
+    int n = 0;
+    c->getSegPts(1.0, &n);
+    points += n;
+  }
+  for (auto _ : state) {
+    BSRegion region(0, 0, 0, 0, 0, 0, 255);
+    region.addCurve(0);
+    region.addCurve(1);
+    benchmark::DoNotOptimize(region.updateSegPts(1.0, &frame, 0.0, 0.0));
+  }
+  state.counters["points"] = points;
+  state.SetComplexityN(points);
+}
+
+BENCHMARK(BM_BSRegion_updateSegPts_zigzags)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(160)
+    ->Arg(640)
+    ->Arg(2560)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

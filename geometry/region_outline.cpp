@@ -7,15 +7,19 @@
 //   half of A at its end and the half of B at its start, and that minimises
 //   cut = (arc length of A after X) + (arc length of B before X), cuts A
 //   after X and B before X. Strands that meet end to end (cut 0) or do not
-//   cross are joined as drawn, the joint points appearing twice.
-// - The search runs over blocks of steps (and groups of blocks) with their
-//   boxes, from the joined ends outwards, and stops once no farther step can
-//   give a shorter cut. Boxes are tested in scene axes, along the two
-//   strands' principal axis (lines scribbled side by side at a slant keep
-//   apart there although all their scene boxes overlap) and, for blocks,
-//   along each block's own principal axis (so do short stretches of curves
-//   scribbled side by side). Boxes only pass over pairs of steps that cannot
-//   cross: the cuts are those of a search of every pair of steps.
+//   cross are joined as drawn, the joint points appearing twice. Parallel
+//   steps, and steps along one line within the rounding of their points,
+//   have no single crossing.
+// - The search runs over blocks of steps with their boxes, the second
+//   strand's blocks in a tree of groups, from the joined ends outwards, and
+//   stops once no farther step can give a shorter cut. Boxes are tested in
+//   scene axes, along the two strands' principal axis (lines scribbled side
+//   by side at a slant keep apart there although all their scene boxes
+//   overlap) and, for blocks, along each block's own principal axis (so do
+//   short stretches of curves scribbled side by side). Two blocks or groups
+//   whose steps all run along one direction (zigzags along one line) are
+//   passed over as parallel. Only pairs of steps that cannot cross are
+//   passed over: the cuts are those of a search of every pair of steps.
 // - The cuts are kept with the polylines they were found on: a rebuild over
 //   unchanged polylines (every redraw of an unchanged region) does not search.
 // - Cuts are polyline positions (step index + fraction); each strand's share
@@ -43,6 +47,14 @@ constexpr double step_parameter_slack = 1e-9;
 // Steps whose cross product is below this fraction of their lengths' product
 // are taken as parallel: they have no single crossing.
 constexpr double parallel_sine = 1e-12;
+// So are steps whose cross product is below noise x (sum of their lengths),
+// the noise being this fraction of the largest coordinate or step length:
+// moving a step's end by the noise across the other changes the cross
+// product by that much, so the two lie along one line within the rounding of
+// their points (zigzags along one line, whose short steps at the turns may
+// lean by far more than the parallel sine), and any crossing of theirs is
+// rounding.
+constexpr double parallel_noise = 1e-13;
 // Margin of the boxes in a strand pair's own frame, as a fraction of the
 // largest coordinate or step length: far above the rounding of the turn and
 // the step parameters' slack, far below any gap between two lines.
@@ -97,11 +109,14 @@ Strand makeStrand(int curveId, BSpline* curve, bool reversed, const SimplePoint3
 
 // Step parameters (s on p0-p1, u on q0-q1) of the crossing of two steps,
 // each in [0, 1]; false for parallel or zero-length steps and for no crossing.
-bool stepCrossing(const XY& p0, const XY& p1, const XY& q0, const XY& q1, double* s, double* u) {
+bool stepCrossing(const XY& p0, const XY& p1, const XY& q0, const XY& q1, double noise, double* s,
+                  double* u) {
   const double rx = p1.x - p0.x, ry = p1.y - p0.y, dx = q1.x - q0.x, dy = q1.y - q0.y;
   const double denom = cross(rx, ry, dx, dy);
+  const double lr = std::hypot(rx, ry), ld = std::hypot(dx, dy);
   // Also false for NaN coordinates: every comparison with NaN fails.
-  if (!(std::fabs(denom) > parallel_sine * std::hypot(rx, ry) * std::hypot(dx, dy))) return false;
+  if (!(std::fabs(denom) > parallel_sine * lr * ld)) return false;
+  if (!(std::fabs(denom) > noise * (lr + ld))) return false;
   const double wx = q0.x - p0.x, wy = q0.y - p0.y;
   const double a = cross(wx, wy, dx, dy) / denom, b = cross(wx, wy, rx, ry) / denom;
   const double lo = -step_parameter_slack, hi = 1.0 + step_parameter_slack;
@@ -181,18 +196,94 @@ Frame principalFrame(std::initializer_list<Range> ranges) {
 }
 
 // Steps are searched in blocks of this many, each with its bounding boxes,
-// so that far apart stretches of two polylines are passed over whole; a
-// group of blocks of the second strand is passed over whole in the same way.
+// so that far apart stretches of two polylines are passed over whole; the
+// second strand's blocks are grouped by this many, the groups again, up to
+// one group of all, each passed over whole in the same way.
 constexpr int block_steps = 8;
 constexpr int group_blocks = 16;
+// Steps of a length outside these bounds (scene units) are never taken as
+// parallel in bulk: the step test's products could underflow or overflow.
+constexpr double parallel_least_step = 1e-100, parallel_longest_step = 1e100;
 
-// Steps first .. end - 1 of a strand and the boxes of their points, in scene
-// axes, in the pair's frame and (blocks, not groups) in the block's own
+// The direction the steps of a block or group run along, either way: a unit
+// vector u (zero when it has no step of nonzero length); the largest sine
+// between u and any of the steps, the largest extent of a step across u
+// (|r x u| for step r) and the longest step (infinite spread when not
+// bounded). For steps r, d of two sets, |r x d| is at most
+// - |r| |d| (spread + spread' + |u x u'|), and
+// - (|r| + |d|) (max(across, across') + |u x u'| min(longest, longest')),
+// so the two sets are parallel step for step by the step test when either
+// bound is at most half its threshold: its rounding (a few parts in 1e16 of
+// |r| |d|) is far below the other half.
+struct Direction {
+  XY along{0.0, 0.0};
+  double spread = 0.0, across = 0.0, longest = 0.0;
+
+  bool parallelTo(const Direction& o, double noise) const {
+    const double turn = std::fabs(cross(along.x, along.y, o.along.x, o.along.y));
+    // An infinite spread fails both.
+    return spread + o.spread + turn <= 0.5 * parallel_sine ||
+           std::max(across, o.across) + turn * std::min(longest, o.longest) <= 0.5 * noise;
+  }
+};
+
+// Of steps first .. end - 1 of a polyline, their differences taken as the
+// step test takes them.
+Direction stepsDirection(const std::vector<XY>& pts, int first, int end) {
+  Direction d;
+  for (int i = first; i < end; ++i) {
+    const double rx = pts[i + 1].x - pts[i].x, ry = pts[i + 1].y - pts[i].y;
+    // Squares of lengths within the bounds below neither overflow nor underflow.
+    const double length = std::sqrt(rx * rx + ry * ry);
+    if (length == 0.0 && rx == 0.0 && ry == 0.0) continue;  // never crosses: cross product 0
+    if (!(length >= parallel_least_step && length <= parallel_longest_step)) {
+      d.spread = d.across = std::numeric_limits<double>::infinity();
+      return d;
+    }
+    if (length > d.longest) {
+      d.longest = length;
+      d.along = XY{rx / length, ry / length};
+    }
+  }
+  for (int i = first; i < end; ++i) {
+    const double rx = pts[i + 1].x - pts[i].x, ry = pts[i + 1].y - pts[i].y;
+    const double length = std::sqrt(rx * rx + ry * ry);
+    if (length == 0.0) continue;
+    const double extent = std::fabs(cross(rx, ry, d.along.x, d.along.y));
+    d.spread = std::max(d.spread, extent / length);
+    d.across = std::max(d.across, extent);
+  }
+  return d;
+}
+
+// Of a group, along the first member's direction that has one: a member's
+// step r leans from it by at most its sine to the member's direction plus
+// the sine of the two directions, and reaches across it by at most its
+// extent across the member's direction plus |r| times that sine.
+Direction unionDirection(const Direction* members, int count) {
+  Direction d;
+  for (int k = 0; k < count && d.along.x == 0.0 && d.along.y == 0.0; ++k) d.along = members[k].along;
+  // Directions are finite (a step of NaN or infinite length gives infinite
+  // spreads), so no figure here is NaN.
+  for (int k = 0; k < count; ++k) {
+    const Direction& m = members[k];
+    const double turn = std::fabs(cross(m.along.x, m.along.y, d.along.x, d.along.y));
+    d.spread = std::max(d.spread, m.spread + turn);
+    d.across = std::max(d.across, m.across + turn * m.longest);
+    d.longest = std::max(d.longest, m.longest);
+  }
+  return d;
+}
+
+// Steps first .. end - 1 of a strand (a group: members first .. end - 1 of
+// the level below, from step `from` on) and the boxes of their points, in
+// scene axes, in the pair's frame and (blocks, not groups) in the block's own
 // principal frame, where a short stretch of a curve is a thin box; that one
 // is made when the other two do not keep two blocks apart.
 struct Block {
-  int first = 0, end = 0;
+  int first = 0, end = 0, from = 0;
   Box scene = empty_box, turned = empty_box;
+  Direction direction;
   const Strand* strand = nullptr;  // null for a group of blocks
   double margin = 0.0;
   mutable bool oriented = false;
@@ -220,8 +311,11 @@ struct Block {
     for (const XY& corner : o.corners) other.add(own.to(corner));
     return ownBox.apartFrom(other);
   }
-  bool apartFrom(const Block& o) const {
+  // Whether no step of this block crosses one of o: their boxes are apart or
+  // their steps parallel.
+  bool cannotCross(const Block& o, double noise) const {
     if (scene.apartFrom(o.scene) || turned.apartFrom(o.turned)) return true;
+    if (direction.parallelTo(o.direction, noise)) return true;
     if (!strand || !o.strand) return false;
     orient();
     o.orient();
@@ -234,6 +328,7 @@ struct Block {
 // both steps' boxes in either frame, whatever the rounding of the turn.
 struct Turned {
   std::vector<XY> pts;
+  double size = 0.0;  // largest coordinate or step length
   double margin = 0.0;
 };
 
@@ -247,6 +342,7 @@ Turned turnedPoints(const Strand& s, const Frame& f, int first, int last) {
     size = std::max({size, std::fabs(s.pts[k].x), std::fabs(s.pts[k].y)});
     if (k > first) size = std::max(size, s.arc[k] - s.arc[k - 1]);
   }
+  t.size = size;
   t.margin = turned_box_margin * (size + 1.0);
   return t;
 }
@@ -267,8 +363,9 @@ std::vector<Block> blocksOf(const Strand& s, const Turned& t, int first, int end
   blocks.reserve(end > first ? (end - first) / block_steps + 1 : 0);
   for (int b = first; b < end; b += block_steps) {
     Block k;
-    k.first = b;
+    k.first = k.from = b;
     k.end = std::min(b + block_steps, end);
+    k.direction = stepsDirection(s.pts, k.first, k.end);
     for (int i = k.first; i <= k.end; ++i) {
       k.scene.add(s.pts[i]);
       k.turned.add(t.pts[i]);
@@ -284,24 +381,38 @@ std::vector<Block> blocksOf(const Strand& s, const Turned& t, int first, int end
   return blocks;
 }
 
-// Blocks first .. end - 1 and the union of their boxes; with all = true one
-// group of every block.
-std::vector<Block> groupsOf(const std::vector<Block>& blocks, bool all = false) {
+// Groups of group_blocks members of a level (blocks or groups), each with
+// the union of their boxes and their direction.
+std::vector<Block> groupsOf(const std::vector<Block>& members) {
   std::vector<Block> groups;
-  const size_t size = all ? std::max<size_t>(blocks.size(), 1) : group_blocks;
-  for (size_t g = 0; g < blocks.size(); g += size) {
+  std::vector<Direction> directions;
+  for (size_t g = 0; g < members.size(); g += group_blocks) {
     Block k;
     k.first = static_cast<int>(g);
-    k.end = static_cast<int>(std::min(g + size, blocks.size()));
+    k.end = static_cast<int>(std::min<size_t>(g + group_blocks, members.size()));
+    k.from = members[g].from;
+    directions.clear();
     for (int b = k.first; b < k.end; ++b) {
-      k.scene.add(XY{blocks[b].scene.x0, blocks[b].scene.y0});
-      k.scene.add(XY{blocks[b].scene.x1, blocks[b].scene.y1});
-      k.turned.add(XY{blocks[b].turned.x0, blocks[b].turned.y0});
-      k.turned.add(XY{blocks[b].turned.x1, blocks[b].turned.y1});
+      k.scene.add(XY{members[b].scene.x0, members[b].scene.y0});
+      k.scene.add(XY{members[b].scene.x1, members[b].scene.y1});
+      k.turned.add(XY{members[b].turned.x0, members[b].turned.y0});
+      k.turned.add(XY{members[b].turned.x1, members[b].turned.y1});
+      directions.push_back(members[b].direction);
     }
+    k.direction = unionDirection(directions.data(), static_cast<int>(directions.size()));
     groups.push_back(k);
   }
   return groups;
+}
+
+// A strand's blocks (level 0) and their groups, level by level, up to one
+// group of all (none when there is no block).
+using BlockTree = std::vector<std::vector<Block>>;
+BlockTree treeOf(std::vector<Block> blocks) {
+  BlockTree tree;
+  tree.push_back(std::move(blocks));
+  while (tree.back().size() > 1) tree.push_back(groupsOf(tree.back()));
+  return tree;
 }
 
 struct Corner {
@@ -309,29 +420,74 @@ struct Corner {
   double cut = std::numeric_limits<double>::infinity();
 };
 
-// Tries the crossing of step i of a with step j of b.
-void tryCrossing(const Strand& a, const Turned& ta, int i, const Strand& b, const Turned& tb,
-                 int j, Corner* best) {
-  if (stepBox(a.pts, i, 0.0).apartFrom(stepBox(b.pts, j, 0.0))) return;
-  if (stepBox(ta.pts, i, ta.margin).apartFrom(stepBox(tb.pts, j, tb.margin))) return;
-  double s = 0.0, u = 0.0;
-  if (!stepCrossing(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1], &s, &u)) return;
-  const double arcA = a.arc[i] + s * (a.arc[i + 1] - a.arc[i]);
-  const double arcB = b.arc[j] + u * (b.arc[j + 1] - b.arc[j]);
-  const double la = a.length(), lb = b.length();
-  if (arcA * 2.0 < la || arcB * 2.0 > lb) return;  // not in the halves at the joint
-  const double cut = (la - arcA) + arcB;
-  if (cut < best->cut) *best = Corner{i + s, j + u, cut};
-}
+// Two strands searched for their corner: a's end half, b's start half in a
+// tree of blocks, their points in the pair's frame, and the step test's
+// noise (of the larger of the two).
+struct CornerSearch {
+  const Strand& a;
+  const Strand& b;
+  Turned ta, tb;
+  BlockTree bTree;
+  double noise = 0.0;
+  Corner best;
+
+  // Tries the crossing of step i of a with step j of b.
+  void tryCrossing(int i, int j) {
+    if (stepBox(a.pts, i, 0.0).apartFrom(stepBox(b.pts, j, 0.0))) return;
+    if (stepBox(ta.pts, i, ta.margin).apartFrom(stepBox(tb.pts, j, tb.margin))) return;
+    double s = 0.0, u = 0.0;
+    if (!stepCrossing(a.pts[i], a.pts[i + 1], b.pts[j], b.pts[j + 1], noise, &s, &u)) return;
+    const double arcA = a.arc[i] + s * (a.arc[i + 1] - a.arc[i]);
+    const double arcB = b.arc[j] + u * (b.arc[j + 1] - b.arc[j]);
+    const double la = a.length(), lb = b.length();
+    if (arcA * 2.0 < la || arcB * 2.0 > lb) return;  // not in the halves at the joint
+    const double cut = (la - arcA) + arcB;
+    if (cut < best.cut) best = Corner{i + s, j + u, cut};
+  }
+
+  // Tries every step of block ka of a with every step of block kb of b,
+  // from the joined ends outwards.
+  void searchSteps(const Block& ka, const Block& kb) {
+    const double la = a.length();
+    for (int i = ka.end - 1; i >= ka.first; --i) {
+      const double tailAtLeast = la - a.arc[i + 1];
+      for (int j = kb.first; j < kb.end && tailAtLeast + b.arc[j] < best.cut; ++j)
+        tryCrossing(i, j);
+    }
+  }
+
+  // Searches block ka of a against node `index` of b's tree at `level` and,
+  // in order, its members; false once neither this node nor any later one of
+  // b can give a cut shorter than the best. The blocks of a group are
+  // searched in its own loop (most nodes visited are blocks).
+  bool searchNode(const Block& ka, size_t level, int index) {
+    const Block& node = bTree[level][index];
+    const double aTail = a.length() - a.arc[ka.end];
+    if (aTail + b.arc[node.from] >= best.cut) return false;
+    if (node.cannotCross(ka, noise)) return true;
+    if (level == 0) {
+      searchSteps(ka, node);
+    } else if (level == 1) {
+      for (int k = node.first; k < node.end; ++k) {
+        const Block& kb = bTree[0][k];
+        if (aTail + b.arc[kb.from] >= best.cut) return false;
+        if (!kb.cannotCross(ka, noise)) searchSteps(ka, kb);
+      }
+    } else {
+      for (int k = node.first; k < node.end; ++k)
+        if (!searchNode(ka, level - 1, k)) return false;
+    }
+    return true;
+  }
+};
 
 // The crossing of a's end half with b's start half of least cut. Blocks and
 // steps are visited from the joined ends outwards, so the search stops as
 // soon as no farther step can give a shorter cut; of equal cuts the first
 // met is kept.
 Corner findCorner(const Strand& a, const Strand& b) {
-  Corner best;
   const int na = static_cast<int>(a.pts.size()), nb = static_cast<int>(b.pts.size());
-  if (na < 2 || nb < 2) return best;  // a single point has no step to cross
+  if (na < 2 || nb < 2) return Corner{};  // a single point has no step to cross
   const double la = a.length(), lb = b.length();
   // a's steps that reach into its end half; b's that start in its start half.
   const int aFirst = std::max<int>(
@@ -339,35 +495,18 @@ Corner findCorner(const Strand& a, const Strand& b) {
   const int bEnd = std::min<int>(
       nb - 1, static_cast<int>(std::upper_bound(b.arc.begin(), b.arc.end(), lb / 2) - b.arc.begin()));
   const Frame frame = principalFrame({Range{&a.pts, aFirst, na - 1}, Range{&b.pts, 0, bEnd}});
-  const Turned ta = turnedPoints(a, frame, aFirst, na - 1), tb = turnedPoints(b, frame, 0, bEnd);
-  const std::vector<Block> aBlocks = blocksOf(a, ta, aFirst, na - 1);
-  const std::vector<Block> bBlocks = blocksOf(b, tb, 0, bEnd);
-  const std::vector<Block> bGroups = groupsOf(bBlocks);
-  const std::vector<Block> bWhole = groupsOf(bBlocks, true);
+  CornerSearch search{a, b, turnedPoints(a, frame, aFirst, na - 1), turnedPoints(b, frame, 0, bEnd),
+                      {}, 0.0, Corner{}};
+  search.noise = parallel_noise * (std::max(search.ta.size, search.tb.size) + 1.0);
+  const std::vector<Block> aBlocks = blocksOf(a, search.ta, aFirst, na - 1);
+  search.bTree = treeOf(blocksOf(b, search.tb, 0, bEnd));
+  if (search.bTree[0].empty()) return search.best;
+  const size_t top = search.bTree.size() - 1;
   for (auto ka = aBlocks.rbegin(); ka != aBlocks.rend(); ++ka) {
-    if (la - a.arc[ka->end] >= best.cut) break;
-    if (bWhole.size() == 1 && bWhole[0].apartFrom(*ka)) continue;
-    bool farther = false;  // every later block of b gives a longer cut
-    for (const Block& group : bGroups) {
-      if (la - a.arc[ka->end] + b.arc[bBlocks[group.first].first] >= best.cut) break;
-      if (group.apartFrom(*ka)) continue;
-      for (int g = group.first; g < group.end; ++g) {
-        const Block& kb = bBlocks[g];
-        if (la - a.arc[ka->end] + b.arc[kb.first] >= best.cut) {
-          farther = true;
-          break;
-        }
-        if (kb.apartFrom(*ka)) continue;
-        for (int i = ka->end - 1; i >= ka->first; --i) {
-          const double tailAtLeast = la - a.arc[i + 1];
-          for (int j = kb.first; j < kb.end && tailAtLeast + b.arc[j] < best.cut; ++j)
-            tryCrossing(a, ta, i, b, tb, j, &best);
-        }
-      }
-      if (farther) break;
-    }
+    if (la - a.arc[ka->end] >= search.best.cut) break;
+    search.searchNode(*ka, top, 0);
   }
-  return best;
+  return search.best;
 }
 
 // Whether a strand's polyline is, bit for bit, the one kept.

@@ -72,10 +72,11 @@ fuzz_files() {
     while (($(jobs -rp | wc -l) >= jobs)); do sleep 1; done
     (
       mkdir -p "$dir/corpus/$name" "$dir/artifacts/$name" "$dir/seeds/${name#fuzz_}"
-      # The same bounds as the test runs: a small input costing hundreds of
-      # MB or seconds is a finding.
-      if ASAN_OPTIONS=quarantine_size_mb=16 "$target" -max_total_time="$seconds" -timeout=5 \
-        -rss_limit_mb=256 -malloc_limit_mb=128 -close_fd_mask=1 \
+      # The same bounds as the test runs: inputs up to 1 MB, each held by the
+      # scene and level targets to a cost in proportion to its size
+      # (fuzz/fuzz_cost.h); here the inputs lengthen gradually as the corpus grows.
+      if ASAN_OPTIONS=quarantine_size_mb=16 "$target" -max_total_time="$seconds" \
+        -max_len=1048576 -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=192 -close_fd_mask=1 \
         -print_final_stats=1 -artifact_prefix="$dir/artifacts/$name/" "$dir/corpus/$name" \
         "$dir/seeds/${name#fuzz_}" >"$dir/$name.log" 2>&1; then
         echo "$name: $(grep -m1 stat::number_of_executed_units "$dir/$name.log" |

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -591,6 +592,102 @@ TEST(BSRegionOutlineCorners, ARedrawnRegionFollowsEveryChangeOfItsCurves) {
     BSRegion copied(&region);
     ASSERT_GT(copied.updateSegPts(scale, &frame, 0, 0), 0);
     EXPECT_EQ(outlineHash(copied), outlineHash(fresh));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A zigzag along the line through (x0, y0) in direction (ux, uy): control
+// points alternate between 0 and about `reach` along it, every one on the
+// line except those of `spikes` (index and height across the line).
+BSpline* zigzag(double x0, double y0, double ux, double uy, double reach, int n,
+                std::vector<std::pair<int, double>> spikes = {}) {
+  BSpline* c = new BSpline(3, n + 2);
+  for (int i = 0; i < n + 2; ++i) c->knots[i] = std::clamp(i - 2, 0, n - 3);
+  for (int i = 0; i < n; ++i) {
+    double along = (i % 2 ? reach : 0.0) + 0.01 * reach * std::sin(0.7 * i), off = 0.0;
+    for (const auto& [at, height] : spikes)
+      if (at == i) along = 0.3 * reach, off = height;
+    c->setPoint(i, x0 + along * ux - off * uy, y0 + along * uy + off * ux, 0, 1, 2);
+  }
+  c->dirty = 1;
+  return c;
+}
+
+// Two zigzags along one line never cross (every step of one runs along every
+// step of the other): the outline is the two joined as drawn. Thousands of
+// spans each; the corner search used to try every pair of their steps.
+TEST(BSRegionOutlineCorners, ZigzagsAlongOneLineAreJoinedAsDrawn) {
+  for (double degrees : {0.0, 30.0, 90.0}) {
+    SCOPED_TRACE(degrees);
+    const double ux = std::cos(degrees * M_PI / 180), uy = std::sin(degrees * M_PI / 180);
+    LineFrame frame;
+    BSRegion region(0, 0, 0, 0, 0, 255, 255);
+    region.addCurve(frame.add(zigzag(100, 50, ux, uy, 1000, 2001)));
+    region.addCurve(frame.add(zigzag(100, 50, ux, uy, 900, 2001)));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_GT(region.updateSegPts(1.0, &frame, 0, 0), 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 30.0) << "a sanity bound: the search of every step pair takes minutes";
+    const std::vector<SimplePoint3D> outline = outlineOf(region), plain = plainJoin(region, &frame, 1.0);
+    ASSERT_GT(plain.size(), 150000u);
+    ASSERT_EQ(outline.size(), plain.size());
+    size_t differ = 0;
+    for (size_t k = 0; k < plain.size(); ++k)
+      differ += outline[k].x != plain[k].x || outline[k].y != plain[k].y;
+    EXPECT_EQ(differ, 0u);
+    for (const RegionPiece& piece : region.pieces) {
+      EXPECT_EQ(piece.from.segment, 0);
+      EXPECT_EQ(piece.from.t, 0.0);
+      EXPECT_EQ(piece.to.t, 1.0);
+    }
+  }
+}
+
+// Zigzags along one line whose spikes cross far from the joints, past many
+// blocks of steps running along each other, level and at a slant: the
+// corners are cut where the search of every step pair cuts them.
+TEST(BSRegionOutlineCorners, SpikesOfZigzagsAlongOneLineAreCut) {
+  const int n = 41;
+  for (double degrees : {0.0, 30.0}) {
+    SCOPED_TRACE(degrees);
+    const double ux = std::cos(degrees * M_PI / 180), uy = std::sin(degrees * M_PI / 180);
+    LineFrame frame;
+    BSRegion region(0, 0, 0, 0, 0, 255, 255);
+    region.addCurve(frame.add(zigzag(0, 0, ux, uy, 1000, n, {{30, 100}})));
+    region.addCurve(frame.add(zigzag(0, 0, ux, uy, 1000, n, {{10, 100}})));
+    region.addCurve(frame.add(zigzag(0, 0, ux, uy, 500, n, {{31, 120}})));
+    ASSERT_GT(region.updateSegPts(1.0, &frame, 0, 0), 0);
+    // The drawn polylines in outline order.
+    const std::vector<SimplePoint3D> all = plainJoin(region, &frame, 1.0);
+    std::vector<std::vector<SimplePoint3D>> lines;
+    size_t at = 0;
+    for (int id : region.curveIds) {
+      int count = 0;
+      frame.getCurve(id)->getSegPts(1.0, &count);
+      lines.emplace_back(all.begin() + at, all.begin() + at + count);
+      at += count;
+    }
+    int cuts = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      SCOPED_TRACE(k);
+      double pa = 0, pb = 0;
+      if (!leastCut(lines[k], lines[(k + 1) % lines.size()], &pa, &pb)) continue;
+      ++cuts;
+      const size_t i = static_cast<size_t>(pa);
+      const double f = pa - i;
+      const double x = lines[k][i].x + f * (lines[k][i + 1].x - lines[k][i].x);
+      const double y = lines[k][i].y + f * (lines[k][i + 1].y - lines[k][i].y);
+      bool found = false;
+      for (size_t m = 0; m < region.relOutline.size() && !found; ++m)
+        found = std::fabs(region.outline[m].x - x) < 1e-9 && std::fabs(region.outline[m].y - y) < 1e-9;
+      EXPECT_TRUE(found) << "no outline point at the cut " << x << ", " << y;
+    }
+    EXPECT_EQ(cuts, 3) << "the spikes cross";
+    EXPECT_LT(region.relOutline.size(), all.size()) << "the tails past the spikes are cut off";
   }
 }
 
