@@ -92,11 +92,16 @@ void drawOtherElement(Scene* s, ZVBaseObject* level, const SceneElement& e, int 
   }
 }
 
-void drawSkeletonAndPaths(Scene* s, int pos, unsigned flags, int panX, int panY, double zoom) {
+// Bones and joints of the frame shown at pos (keyOnly 0: an in-between's own
+// skeleton, its joints moved along their paths); the motion paths of selected
+// joints from the key frame at or before pos, since an in-between's joints are
+// neither selected nor edited there.
+void drawSkeletonAndPaths(Scene* s, int pos, unsigned flags, int panX, int panY, double zoom,
+                          int keyOnly) {
   if (!(flags & (disp_skeleton | disp_paths))) return;
   ZVBaseObject* level = s->getCurrBaseObject();
   if (!levelShown(level) || level->kind != level_kind_cleanup) return;
-  ZVCharacterFrame* frame = s->getCharacterFrame(level->id, pos, 1);
+  ZVCharacterFrame* frame = s->getCharacterFrame(level->id, pos, keyOnly);
   if (!frame || !frame->skeleton) return;
   if (flags & disp_skeleton) GLRender::zvglDrawSkeleton(frame->skeleton, flags, panX, panY);
   if (flags & disp_paths) {
@@ -222,7 +227,7 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
     }
   }
 
-  drawSkeletonAndPaths(s, position, flags, panX, panY, zoom);
+  drawSkeletonAndPaths(s, position, flags, panX, panY, zoom, keyOnly);
 
   if (flags & (disp_selection | disp_highlight | disp_points)) {
     CurveBatch curves;

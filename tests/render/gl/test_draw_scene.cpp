@@ -357,6 +357,95 @@ TEST_F(SceneDraw, InBetweenOfAnEditedKeyCopyIsDrawnAsTheBlend) {
   EXPECT_GT(countDrawn(tween, 0, 0, canvas_width, canvas_height), 2000);
 }
 
+// An arm of two bones (shoulder, elbow, hand) with three lines tied to them;
+// the second key is a copy whose hand joint, and the two lines on the
+// forearm, are turned a quarter round the elbow. The in-between is drawn with
+// its own skeleton, half-way, not with the first key's: the key made from it
+// has the same joints and gives the same picture.
+TEST_F(SceneDraw, InBetweenSkeletonIsDrawnInItsOwnPoseLikeTheKeyMadeFromIt) {
+  constexpr int tween_pos = 6, key_b_pos = 12;
+  constexpr charscenes::Pt elbow{180, 150};
+  ZVCharacterFrame* a = key(0);
+  a->setSkeleton(charscenes::makeRig({{80, 150}, elbow, {280, 150}}, {{0, 1}, {1, 2}}));
+  struct Line {
+    charscenes::Pt from, to;
+    int bone;
+  } lines[] = {{{90, 160}, {170, 160}, 0}, {{190, 160}, {270, 160}, 1}, {{190, 140}, {270, 140}, 1}};
+  for (const Line& l : lines) {
+    charscenes::Pts pts;
+    for (int i = 0; i < 5; i++)
+      pts.push_back({l.from.first + i * (l.to.first - l.from.first) / 4, l.from.second});
+    BSpline* c = charscenes::makeCurve(pts);
+    c->lineColor = Color(0, 0, 0, 255);
+    for (int j = 0; j < c->numKnots - 2; j++) c->points[j].width = 3;
+    c->addBone(l.bone);
+    a->addCurve(c, true);
+  }
+  ASSERT_EQ(cleanUp_->addCopyKeyFrameAt(a, key_b_pos), 1);
+  s_->update(1);
+  ZVCharacterFrame* b = key(key_b_pos);
+  ASSERT_TRUE(b && b->skeleton);
+  auto turn = [&](double& x, double& y) {
+    charscenes::Pt p = charscenes::rotated({x, y}, M_PI / 2, elbow);
+    x = p.first;
+    y = p.second;
+  };
+  turn(b->skeleton->joints[2]->x, b->skeleton->joints[2]->y);
+  for (int i : {1, 2}) {
+    BSpline* c = b->curves[i];
+    for (int j = 0; j < c->numKnots - 2; j++) turn(c->points[j].x, c->points[j].y);
+    c->dirty = 1;
+  }
+  cleanUp_->resetInterp();
+  s_->setDstPos(tween_pos);
+  const unsigned flags = (editor_flags & ~0x1000000u) | disp_skeleton;  // no onion skin
+
+  draw(flags, 0, 0, 1, tween_pos);
+  std::vector<unsigned char> tween = read();
+  screenshot("scene_tween_skeleton");
+  ZVCharacterFrame* shown = s_->getCharacterFrame(cleanUp_->id, tween_pos, 0);
+  ASSERT_TRUE(shown && (shown->flags & flag_computed) && shown->skeleton);
+  std::vector<charscenes::Pt> joints;
+  for (SkRatPoint* j : shown->skeleton->joints) joints.push_back({j->x, j->y});
+  // The hand is well on its way (half-way along its path from (280, 150) to
+  // (180, 250)), and drawn there, not at the first key's place.
+  SkRatPoint* handA = a->skeleton->joints[2];
+  EXPECT_GT(std::hypot(joints[2].first - handA->x, joints[2].second - handA->y), 40.0);
+  const int joint_green[3] = {0, 204, 0};
+  int hx = static_cast<int>(std::lround(joints[2].first));
+  int hy = static_cast<int>(std::lround(joints[2].second));
+  EXPECT_TRUE(anyNear(tween, hx, hy, joint_green[0], joint_green[1], joint_green[2], 2));
+  EXPECT_FALSE(anyNear(tween, 280, 150, joint_green[0], joint_green[1], joint_green[2], 30));
+  // The forearm's middle, half-way too.
+  int mx = static_cast<int>(std::lround((joints[1].first + joints[2].first) / 2));
+  int my = static_cast<int>(std::lround((joints[1].second + joints[2].second) / 2));
+  EXPECT_TRUE(anyNear(tween, mx, my, 51, 230, 102, 2));
+
+  // The motion path of a selected joint is the key's (the in-between's own
+  // joints are never selected): drawn from the first key's hand onwards.
+  handA->flags |= flag_selected;
+  draw((flags & ~disp_skeleton) | disp_paths, 0, 0, 1, tween_pos);
+  std::vector<unsigned char> paths = read();
+  EXPECT_TRUE(anyNear(paths, 255, 175, 204, 51, 204, 2));  // a quarter along it
+  handA->flags &= ~flag_selected;
+
+  cleanUp_->tweenToKey(tween_pos);  // "Make Key Frame from Tween"
+  s_->setDstPos(tween_pos);
+  ZVCharacterFrame* made = key(tween_pos);
+  ASSERT_TRUE(made && made != a && !(made->flags & flag_computed) && made->skeleton);
+  ASSERT_EQ(made->skeleton->joints.size(), joints.size());
+  for (size_t i = 0; i < joints.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(made->skeleton->joints[i]->x, joints[i].first);
+    EXPECT_EQ(made->skeleton->joints[i]->y, joints[i].second);
+  }
+  draw(flags, 0, 0, 1, tween_pos);
+  std::vector<unsigned char> keyed = read();
+  int differing = 0;
+  for (size_t k = 0; k < tween.size(); k++) differing += tween[k] != keyed[k];
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SceneDraw, CameraFrameAndSelectionBoxOnlyWhenEditing) {
   s_->setCurrObject(camera_->id);
   GLRender::settings.selectionBoxActive = true;
