@@ -3,7 +3,9 @@
 // past either bound aborts, which libFuzzer reports as a finding and keeps.
 // - Memory: the heap's peak during the input above its size at the start, as
 //   the sanitizer's allocator counts the bytes asked for.
-// - Time: from the start of the input to its check.
+// - Time: the processor time of the process from the start of the input to
+//   its check, so that other programs on a loaded machine (the tests run the
+//   targets side by side) do not push a sound input past its bound.
 // The program is held to at most 100 bytes of memory per file byte (or
 // 256 MB for a small file) and 2 s per MB in a Release build; the fuzz build
 // (sanitizers, coverage, no optimisation) runs about ten times slower, and an
@@ -16,7 +18,7 @@
 
 #include <sanitizer/allocator_interface.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +45,7 @@ class FuzzCostLimit {
 public:
   explicit FuzzCostLimit(size_t size)
       : size_(size),
-        start_(std::chrono::steady_clock::now()) {
+        start_(cpuSeconds()) {
     static const bool hooked = __sanitizer_install_malloc_and_free_hooks(fuzz_cost::onMalloc,
                                                                          fuzz_cost::onFree) != 0;
     (void)hooked;
@@ -61,8 +63,7 @@ public:
 
   // Aborts when the input has cost more than its bounds so far.
   void check() const {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double seconds = cpuSeconds() - start_;
     const double bytes = static_cast<double>(fuzz_cost::peak - base_);
     if (seconds <= timeBound() && bytes <= memoryBound()) return;
     std::fprintf(stderr,
@@ -73,6 +74,11 @@ public:
   }
 
 private:
+  static double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+  }
   static double scale() {
     static const double factor = [] {
       const char* text = std::getenv("FUZZ_COST_SCALE");
@@ -84,5 +90,5 @@ private:
 
   size_t size_;
   size_t base_ = 0;
-  std::chrono::steady_clock::time_point start_;
+  double start_ = 0.0;
 };
