@@ -30,8 +30,12 @@ public:
   void showCurrentLevel();
   // Sizes (or builds) the ruler for the scene's timeline length.
   void updateSlider();
-  // Virtual size from the two children.
+  // Virtual size from the whole column and the whole ruler.
   void resizeToFit();
+  // Height of the whole level column and width of the whole ruler, pixels:
+  // 16 per level (plus 8 when the column was just built), s per frame.
+  int columnHeight() const { return columnHeight_; }
+  int rulerWidth() const { return rulerWidth_; }
   // What the hub's timeline requests come to: children resized and a repaint.
   void updateTimeline();
   void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
@@ -61,7 +65,16 @@ private:
   // The scene and its level count at the last updateButtons (not owned).
   const void* columnScene_ = nullptr;
   size_t columnLevels_ = 0;
+  // The column and the ruler as laid out along the rows and frames; their
+  // windows show only the part in view, so that no window or picture grows
+  // with the scene (the toolkit draws nothing on one past 32767 pixels).
+  int columnHeight_ = 1;
+  int rulerWidth_ = 1;
   void readScrollOrigin();
+  // The column's window below the ruler and the ruler's window right of the
+  // column, each sized to the part of it in view.
+  void placeChildren();
+  void OnSize(wxSizeEvent& event);
   void drawRows(wxDC& dc, int width, int* rowsDrawn);
   void afterCommand();
   wxDECLARE_EVENT_TABLE();
@@ -95,6 +108,8 @@ public:
 private:
   std::string tip;  // the tool tip now set
   void afterCommand();
+  // No tool tip until the pointer moves again.
+  void hideTip();
   wxDECLARE_EVENT_TABLE();
 };
 
