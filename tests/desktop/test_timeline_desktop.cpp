@@ -1,6 +1,6 @@
 // The timeline pane under a window manager, driven by real X input: scenes
 // far longer and taller than any window the toolkit can draw on (a key copied
-// 30,000 frames along, 5,000 levels) open, scroll to their end and step, with
+// 30,000 frames along, 5,000 levels) open, scroll to their end, step and play, with
 // the ruler and the level column painted there; and the level name's tool tip
 // is gone while the menu of a right click is up.
 #include <wx/evtloop.h>
@@ -104,7 +104,7 @@ void expectQuiet(const std::string& output) {
 
 // ---- A long timeline -----------------------------------------------------------------
 
-TEST(DesktopLongTimeline, ThirtyThousandFramesOpenScrollToTheEndAndStep) {
+TEST(DesktopLongTimeline, ThirtyThousandFramesOpenScrollToTheEndStepAndPlay) {
   MainWindow* main = desktopMainWindow();
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
@@ -147,6 +147,26 @@ TEST(DesktopLongTimeline, ThirtyThousandFramesOpenScrollToTheEndAndStep) {
     EXPECT_EQ(scene->dstPos, length - 1);
     pressKey("comma");
     EXPECT_EQ(scene->dstPos, length - 2);
+
+    // Played (from frame 0, the view staying at the end), then stopped by a
+    // click on the ruler over frame 29,990, inside the level: the frames
+    // advanced meanwhile, and the frame clicked stays.
+    int seen = -1, stopFrame = frames - 10;
+    wxPoint stopAt = ruler->ClientToScreen(wxPoint(stopFrame * scale - originX + scale / 2, 8));
+    wxTimer look, stop;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { seen = scene->dstPos; });
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      xdotool("mousemove " + std::to_string(stopAt.x) + " " + std::to_string(stopAt.y) +
+              " click 1");
+    });
+    look.StartOnce(700);
+    stop.StartOnce(1000);
+    uitracker.play(0, 24.0, nullptr, 0);
+    settle(300);
+    EXPECT_GT(seen, 0) << "the playback moved on";
+    EXPECT_EQ(scene->dstPos, stopFrame);
+    settle(1000);
+    EXPECT_EQ(scene->dstPos, stopFrame) << "and stays";
     output = capture.restore();
   }
   expectQuiet(output);

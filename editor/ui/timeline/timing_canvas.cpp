@@ -183,9 +183,9 @@ void TimingCanvas::drawRows(wxDC& dc, int width, int* rowsDrawn) {
   // Only the rows and cells in view are visited: the first row whose top is
   // at least baseY - 16, the first frame whose cell reaches past baseX.
   int left = std::max(timeline_column_width, st.baseX);
-  size_t firstRow = static_cast<size_t>(std::max(0, (st.baseY - 2 * timeline_row_height) / timeline_row_height));
+  int firstRow = std::max(0, (st.baseY - 2 * timeline_row_height) / timeline_row_height);
   int firstFrame = std::max(0, st.baseX / s - 1);
-  for (size_t k = firstRow; k < scene->levels.size(); ++k) {
+  for (size_t k = static_cast<size_t>(firstRow); k < scene->levels.size(); ++k) {
     ZVBaseObject* level = scene->levels[k];
     int top = timelineRowTop(static_cast<int>(k));
     if (top >= st.baseY + st.baseH) break;

@@ -32,10 +32,6 @@ public:
   void updateSlider();
   // Virtual size from the whole column and the whole ruler.
   void resizeToFit();
-  // Height of the whole level column and width of the whole ruler, pixels:
-  // 16 per level (plus 8 when the column was just built), s per frame.
-  int columnHeight() const { return columnHeight_; }
-  int rulerWidth() const { return rulerWidth_; }
   // What the hub's timeline requests come to: children resized and a repaint.
   void updateTimeline();
   void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
@@ -65,9 +61,10 @@ private:
   // The scene and its level count at the last updateButtons (not owned).
   const void* columnScene_ = nullptr;
   size_t columnLevels_ = 0;
-  // The column and the ruler as laid out along the rows and frames; their
-  // windows show only the part in view, so that no window or picture grows
-  // with the scene (the toolkit draws nothing on one past 32767 pixels).
+  // Height of the whole level column (16 per level, plus 8 when it was just
+  // built) and width of the whole ruler (s per frame), pixels. Their windows
+  // show only the part in view, so that no window or picture grows with the
+  // scene (the toolkit draws nothing on one past 32767 pixels).
   int columnHeight_ = 1;
   int rulerWidth_ = 1;
   void readScrollOrigin();
