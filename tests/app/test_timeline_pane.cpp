@@ -137,11 +137,13 @@ TEST(TimelinePane, LevelsBeyondThePaneAreReachedThroughItsScrollBar) {
   }
   int originY = canvas->CalcUnscrolledPosition(wxPoint(0, 0)).y;
   EXPECT_GE(originY + canvas->GetClientSize().y, ruler_height + row_height * n);
-  // The level column scrolled with the rows.
-  EXPECT_EQ(canvas->buttonPanel->GetPosition().y, ruler_height - originY);
+  // The level column's window stays below the ruler and shows the rows
+  // scrolled into view.
+  EXPECT_EQ(canvas->buttonPanel->GetPosition().y, ruler_height);
   // A click on the last level's name makes it current.
   scene->setCurrObject(scene->levels[0]->id);
-  wxPoint name = canvas->buttonPanel->ClientToScreen(wxPoint(60, row_height * (n - 1) + 8));
+  wxPoint name =
+      canvas->buttonPanel->ClientToScreen(wxPoint(60, row_height * (n - 1) + 8 - originY));
   ASSERT_LT(name.y, corner.y + client.y);
   simulatedClick(name);
   EXPECT_EQ(scene->currObject, scene->levels.back());

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,9 @@ public:
   XWindowId transientFor(XWindowId window);
   std::string name(XWindowId window);
   bool hasState(XWindowId window, const char* state);
+  // The windows on the screen, managed or not (tool tips and menus are not),
+  // whose _NET_WM_WINDOW_TYPE names `type`, e.g. "_NET_WM_WINDOW_TYPE_TOOLTIP".
+  std::vector<XWindowId> shownOfType(const char* type);
 
 private:
   void* display_;
@@ -150,3 +156,42 @@ inline void screenshot(const std::string& name) {
   std::string command = "import -window root " + name + " 2>/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
+
+// Everything the process writes to stdout and stderr while it lives, kept in
+// a file of the test's folder and handed back.
+class OutputCapture {
+public:
+  explicit OutputCapture(const char* path = "start_output.txt") : path_(path) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    savedOut_ = dup(1);
+    savedErr_ = dup(2);
+    int file = open(path_, O_CREAT | O_TRUNC | O_WRONLY, 0644);
+    dup2(file, 1);
+    dup2(file, 2);
+    close(file);
+  }
+  ~OutputCapture() { restore(); }
+  OutputCapture(const OutputCapture&) = delete;
+  OutputCapture& operator=(const OutputCapture&) = delete;
+  std::string restore() {
+    if (savedOut_ < 0) return text_;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(savedOut_, 1);
+    dup2(savedErr_, 2);
+    close(savedOut_);
+    close(savedErr_);
+    savedOut_ = savedErr_ = -1;
+    std::ifstream in(path_);
+    std::stringstream s;
+    s << in.rdbuf();
+    text_ = s.str();
+    return text_;
+  }
+
+private:
+  const char* path_;
+  int savedOut_ = -1, savedErr_ = -1;
+  std::string text_;
+};

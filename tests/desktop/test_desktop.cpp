@@ -32,43 +32,6 @@
 
 namespace {
 
-// Everything the process writes to stdout and stderr while it lives, kept in
-// a file and handed back.
-class OutputCapture {
-public:
-  OutputCapture() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    savedOut_ = dup(1);
-    savedErr_ = dup(2);
-    int file = open(path_, O_CREAT | O_TRUNC | O_WRONLY, 0644);
-    dup2(file, 1);
-    dup2(file, 2);
-    close(file);
-  }
-  ~OutputCapture() { restore(); }
-  std::string restore() {
-    if (savedOut_ < 0) return text_;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(savedOut_, 1);
-    dup2(savedErr_, 2);
-    close(savedOut_);
-    close(savedErr_);
-    savedOut_ = savedErr_ = -1;
-    std::ifstream in(path_);
-    std::stringstream s;
-    s << in.rdbuf();
-    text_ = s.str();
-    return text_;
-  }
-
-private:
-  const char* path_ = "start_output.txt";
-  int savedOut_ = -1, savedErr_ = -1;
-  std::string text_;
-};
-
 template <typename T>
 T* findTopLevel() {
   for (wxWindow* w : wxTopLevelWindows)

@@ -61,6 +61,26 @@ bool XScreenView::hasState(XWindowId window, const char* state) {
   return false;
 }
 
+std::vector<XWindowId> XScreenView::shownOfType(const char* type) {
+  Display* display = asDisplay(display_);
+  std::vector<XWindowId> out;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XSync(display, False);
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return out;
+  Atom wanted = XInternAtom(display, type, False);
+  for (unsigned i = 0; i < count; i++) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+    for (XWindowId atom : list(children[i], "_NET_WM_WINDOW_TYPE", true))
+      if (atom == wanted) out.push_back(children[i]);
+  }
+  if (children) XFree(children);
+  return out;
+}
+
 std::vector<XWindowId> XScreenView::list(XWindowId window, const char* property, bool atoms) {
   Display* display = asDisplay(display_);
   std::vector<XWindowId> out;

@@ -54,10 +54,15 @@ void ButtonPanel::renderBmp() {
   dc.Clear();
   if (!scene) return;
   if (wxicon) dc.SetFont(wxicon->font);
+  // The window shows the column from row y = baseY down (column y 16 k is
+  // window y 16 k - baseY): only the rows in view are drawn.
+  int top = timeline_state.baseY;
   int n = static_cast<int>(scene->levels.size());
-  for (int k = 0; k < n; ++k) {
+  int first = std::max(0, top / timeline_row_height);
+  int last = std::min(n, (top + size.GetHeight()) / timeline_row_height + 1);
+  for (int k = first; k < last; ++k) {
     ZVBaseObject* level = scene->levels[k];
-    int y = timeline_row_height * k;
+    int y = timeline_row_height * k - top;
     if (level == scene->currObject) {
       dc.SetPen(*wxTRANSPARENT_PEN);
       dc.SetBrush(wxBrush(wxColour(150, 150, 250)));
@@ -79,17 +84,10 @@ void ButtonPanel::renderBmp() {
     dc.SetTextForeground(*wxBLACK);
     dc.DrawText(wxString::FromUTF8(shown.data()), 52, y + 2);
   }
-  // Rows scrolled up beside the ruler are hidden, as their cells are under it.
-  int hidden = std::min(timeline_state.baseY, size.GetHeight());
-  if (hidden > 0) {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(GetBackgroundColour()));
-    dc.DrawRectangle(0, 0, timeline_column_width, hidden);
-  }
   if (timeline_state.dragType == timeline_drag_level) {
-    int y = timeline_row_height * n - 1;
+    int y = timeline_row_height * n - 1 - top;
     for (int k = 0; k < n; ++k)
-      if (scene->levels[k] == column.dropTarget) y = timeline_row_height * k;
+      if (scene->levels[k] == column.dropTarget) y = timeline_row_height * k - top;
     dc.SetPen(*wxRED_PEN);
     dc.DrawLine(0, y, timeline_column_width, y);
   }
@@ -110,9 +108,9 @@ void ButtonPanel::OnMouseEvent(wxMouseEvent& event) {
     return;
   }
   if (!scene) return;
-  int x = event.GetX(), y = event.GetY();
-  // The part scrolled up beside the ruler shows nothing and takes no press.
-  if (y < timeline_state.baseY && !HasCapture()) return;
+  // Column coordinates: the window shows the column from the scroll origin's y.
+  int x = event.GetX();
+  int y = event.GetY() + canvas->CalcUnscrolledPosition(wxPoint(0, 0)).y;
   stopPlaybackOnPress(event);
   std::string newTip = column.tipAt(x, y);
   if (newTip != tip) {
@@ -133,6 +131,9 @@ void ButtonPanel::OnMouseEvent(wxMouseEvent& event) {
       column.release();
       Refresh(false);
       canvas->Refresh(false);
+      // The tip would stay drawn over the menu's first item: it is taken
+      // away while the menu is up and set again by the next motion.
+      hideTip();
       runMenu(this, column.contextMenu());
       return;
     }
@@ -146,6 +147,11 @@ void ButtonPanel::OnMouseEvent(wxMouseEvent& event) {
   }
   Refresh(false);
   canvas->Refresh(false);
+}
+
+void ButtonPanel::hideTip() {
+  tip.clear();
+  UnsetToolTip();
 }
 
 void ButtonPanel::OnCaptureLost(wxMouseCaptureLostEvent&) {

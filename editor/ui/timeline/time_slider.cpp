@@ -50,9 +50,13 @@ void TimeSlider::renderBmp() {
     int from = s * (i + 1), to = s * j;
     if (st.downType == timeline_down_onion_behind) from = std::min(c, dragCell);
     if (st.downType == timeline_down_onion_ahead) to = std::max(c, dragCell) + s;
+    // Only the part in view: a range over many frames would reach far past
+    // the picture, where the toolkit's coordinates lose precision.
+    from = std::max(from, st.baseX - s);
+    to = std::min(to, st.baseX + w + s);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(uiPalette().onion_brush);
-    dc.DrawRectangle(from, 0, to - from, timeline_ruler_height);
+    if (to > from) dc.DrawRectangle(from, 0, to - from, timeline_ruler_height);
   }
   if (wxicon) dc.SetFont(wxicon->font);
   dc.SetTextForeground(*wxBLACK);

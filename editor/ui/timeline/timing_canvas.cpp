@@ -20,11 +20,15 @@ namespace {
 
 constexpr int scroll_rate = 4;
 constexpr int column_extra_height = 8;  // a newly made column is this much taller
+// Widest ruler laid out, pixels: the scroll positions are ints (scale 128 x
+// the longest timeline stays far below it).
+constexpr long long max_timeline_extent = 1LL << 30;
 
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(TimingCanvas, wxScrolledWindow)
   EVT_PAINT(TimingCanvas::OnPaint)
+  EVT_SIZE(TimingCanvas::OnSize)
   EVT_ERASE_BACKGROUND(TimingCanvas::OnEraseBackground)
   EVT_CHAR(TimingCanvas::OnChar)
   EVT_MOUSE_EVENTS(TimingCanvas::OnMouseEvent)
@@ -53,11 +57,13 @@ void TimingCanvas::updateButtons() {
   // A panel is never made or sized to nothing: the toolkit refuses 0-sized pictures.
   int height = std::max(1, timeline_row_height * n);
   if (buttonPanel) {
-    buttonPanel->SetSize(timeline_column_width, height);
+    columnHeight_ = height;
   } else {
+    columnHeight_ = height + column_extra_height;
     buttonPanel = new ButtonPanel(this, wxPoint(0, timeline_ruler_height),
-                                  wxSize(timeline_column_width, height + column_extra_height), this);
+                                  wxSize(timeline_column_width, 1), this);
   }
+  placeChildren();
   buttonPanel->Show();
   buttonPanel->Refresh(false);
   resizeToFit();
@@ -93,20 +99,20 @@ void TimingCanvas::showCurrentLevel() {
 
 void TimingCanvas::updateSlider() {
   if (!scene) return;
-  int width = std::max(1, scene->timeLength * std::max(1, uitracker.timelineScale));
+  long long width = 1LL * scene->timeLength * std::max(1, uitracker.timelineScale);
+  rulerWidth_ = static_cast<int>(std::clamp(width, 1LL, max_timeline_extent));
   if (!timeSlider)
     timeSlider = new TimeSlider(this, wxPoint(timeline_column_width, 0),
-                                wxSize(width, timeline_ruler_height));
-  else if (timeSlider->GetSize().GetWidth() != width)
-    timeSlider->SetSize(width, timeline_ruler_height);
+                                wxSize(1, timeline_ruler_height));
+  placeChildren();
   timeSlider->Refresh(false);
   resizeToFit();
 }
 
 void TimingCanvas::resizeToFit() {
   if (!buttonPanel || !timeSlider) return;
-  wxSize column = buttonPanel->GetSize(), ruler = timeSlider->GetSize();
-  SetVirtualSize(column.GetWidth() + ruler.GetWidth(), column.GetHeight() + ruler.GetHeight());
+  wxSize wanted(timeline_column_width + rulerWidth_, columnHeight_ + timeline_ruler_height);
+  if (GetVirtualSize() != wanted) SetVirtualSize(wanted);
   wxSize own = GetClientSize();
   timeline_state.baseW = own.GetWidth();
   timeline_state.baseH = own.GetHeight();
@@ -136,13 +142,31 @@ void TimingCanvas::readScrollOrigin() {
   wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
   timeline_state.baseX = origin.x;
   timeline_state.baseY = origin.y;
+  placeChildren();
+}
+
+void TimingCanvas::placeChildren() {
+  wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+  wxSize client = GetClientSize();
+  // The part of the column below the ruler and in view, and the part of the
+  // ruler right of the column and in view; never 0-sized.
   if (buttonPanel) {
-    wxPoint at = buttonPanel->GetPosition();
-    int y = timeline_ruler_height - origin.y;
-    if (at.y != y || at.x != 0) buttonPanel->Move(0, y);
+    int h = std::min(columnHeight_ - origin.y, client.GetHeight() - timeline_ruler_height);
+    wxRect want(0, timeline_ruler_height, timeline_column_width, std::max(1, h));
+    if (buttonPanel->GetRect() != want) buttonPanel->SetSize(want);
   }
-  if (timeSlider && timeSlider->GetPosition() != wxPoint(timeline_column_width, 0))
-    timeSlider->Move(timeline_column_width, 0);
+  if (timeSlider) {
+    int w = std::min(rulerWidth_ - origin.x, client.GetWidth() - timeline_column_width);
+    wxRect want(timeline_column_width, 0, std::max(1, w), timeline_ruler_height);
+    if (timeSlider->GetRect() != want) timeSlider->SetSize(want);
+  }
+}
+
+void TimingCanvas::OnSize(wxSizeEvent& event) {
+  resizeToFit();
+  placeChildren();
+  Refresh(false);
+  event.Skip();
 }
 
 // ---- Painting ---------------------------------------------------------------
@@ -156,7 +180,12 @@ void TimingCanvas::drawRows(wxDC& dc, int width, int* rowsDrawn) {
   int lastBottom = -1;
   bool currentDrawn = false;
   int currentTop = 0;
-  for (size_t k = 0; k < scene->levels.size(); ++k) {
+  // Only the rows and cells in view are visited: the first row whose top is
+  // at least baseY - 16, the first frame whose cell reaches past baseX.
+  int left = std::max(timeline_column_width, st.baseX);
+  int firstRow = std::max(0, (st.baseY - 2 * timeline_row_height) / timeline_row_height);
+  int firstFrame = std::max(0, st.baseX / s - 1);
+  for (size_t k = static_cast<size_t>(firstRow); k < scene->levels.size(); ++k) {
     ZVBaseObject* level = scene->levels[k];
     int top = timelineRowTop(static_cast<int>(k));
     if (top >= st.baseY + st.baseH) break;
@@ -165,15 +194,15 @@ void TimingCanvas::drawRows(wxDC& dc, int width, int* rowsDrawn) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     if (current) {
       dc.SetBrush(wxBrush(levelColour(level->id)));
-      dc.DrawRectangle(timeline_column_width, top, right - timeline_column_width, 17);
+      dc.DrawRectangle(left, top, right - left, 17);
       currentDrawn = true;
       currentTop = top;
     } else {
       dc.SetBrush(*wxWHITE_BRUSH);
-      dc.DrawRectangle(timeline_column_width, top + 1, right - timeline_column_width, 15);
+      dc.DrawRectangle(left, top + 1, right - left, 15);
     }
     int length = level->getLength();
-    int f = 0;
+    int f = firstFrame;
     for (; f < length; ++f) {
       int x = timelineCellX(f, s);
       if (x >= right) break;
@@ -210,10 +239,11 @@ void TimingCanvas::drawRows(wxDC& dc, int width, int* rowsDrawn) {
     lastBottom = top + 15;
     ++*rowsDrawn;
   }
-  // Frame cursor.
+  // Frame cursor, when in view.
   int cursorX = timeline_column_width + 1 + s * scene->dstPos;
   dc.SetPen(*wxRED_PEN);
-  dc.DrawLine(cursorX, timeline_ruler_height + 2, cursorX, std::max(lastBottom, 18));
+  if (cursorX >= st.baseX && cursorX < right)
+    dc.DrawLine(cursorX, timeline_ruler_height + 2, cursorX, std::max(lastBottom, 18));
   // Where a dragged key will land.
   if (st.dragType == timeline_drag_key && (uitracker.optionFlags & option_drop_line) &&
       currentDrawn) {
@@ -238,9 +268,7 @@ wxBitmap TimingCanvas::renderPicture() {
   dc.SetDeviceOrigin(0, 0);
   if (buttonPanel) {
     buttonPanel->renderBmp();
-    dc.SetClippingRegion(0, timeline_ruler_height, timeline_column_width, h);
-    dc.DrawBitmap(*buttonPanel->bitmap, 0, timeline_ruler_height - timeline_state.baseY);
-    dc.DestroyClippingRegion();
+    dc.DrawBitmap(*buttonPanel->bitmap, 0, timeline_ruler_height);
   }
   if (timeSlider) {
     timeSlider->renderBmp();

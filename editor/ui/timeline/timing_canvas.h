@@ -30,7 +30,7 @@ public:
   void showCurrentLevel();
   // Sizes (or builds) the ruler for the scene's timeline length.
   void updateSlider();
-  // Virtual size from the two children.
+  // Virtual size from the whole column and the whole ruler.
   void resizeToFit();
   // What the hub's timeline requests come to: children resized and a repaint.
   void updateTimeline();
@@ -61,7 +61,17 @@ private:
   // The scene and its level count at the last updateButtons (not owned).
   const void* columnScene_ = nullptr;
   size_t columnLevels_ = 0;
+  // Height of the whole level column (16 per level, plus 8 when it was just
+  // built) and width of the whole ruler (s per frame), pixels. Their windows
+  // show only the part in view, so that no window or picture grows with the
+  // scene (the toolkit draws nothing on one past 32767 pixels).
+  int columnHeight_ = 1;
+  int rulerWidth_ = 1;
   void readScrollOrigin();
+  // The column's window below the ruler and the ruler's window right of the
+  // column, each sized to the part of it in view.
+  void placeChildren();
+  void OnSize(wxSizeEvent& event);
   void drawRows(wxDC& dc, int width, int* rowsDrawn);
   void afterCommand();
   wxDECLARE_EVENT_TABLE();
@@ -95,6 +105,8 @@ public:
 private:
   std::string tip;  // the tool tip now set
   void afterCommand();
+  // No tool tip until the pointer moves again.
+  void hideTip();
   wxDECLARE_EVENT_TABLE();
 };
 
