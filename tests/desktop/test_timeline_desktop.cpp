@@ -140,9 +140,7 @@ TEST(DesktopLongTimeline, ThirtyThousandFramesOpenScrollToTheEndStepAndPlay) {
     clickIn(ruler, wxPoint(clickX, ruler_height / 2));
     EXPECT_EQ(scene->dstPos, (originX + clickX) / scale);
     EXPECT_EQ(scene->dstPos, length - 3);
-    // The keys reach the hub from the drawing canvas, clicked with the Edit
-    // tool (a click there selects nothing in an empty frame).
-    focusDrawingCanvas(main);
+    // The click gave the ruler the keys.
     for (int i = 0; i < 3; i++) pressKey("period");
     EXPECT_EQ(scene->dstPos, length - 1);
     pressKey("comma");
@@ -236,6 +234,12 @@ TEST(DesktopManyLevels, FiveThousandLevelsOpenScrollToTheLastAndStep) {
     focusDrawingCanvas(main);
     pressKey("period");
     EXPECT_EQ(scene->dstPos, pos + 1);
+
+    // A click on a cell of the last row gives the grid the keys.
+    clickIn(canvas, wxPoint(column_width + 5 * scale + scale / 2, lastTop + row_height / 2));
+    EXPECT_EQ(scene->dstPos, 5);
+    pressKey("period");
+    EXPECT_EQ(scene->dstPos, 6);
     output = capture.restore();
   }
   expectQuiet(output);

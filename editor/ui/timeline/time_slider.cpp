@@ -110,6 +110,7 @@ void TimeSlider::OnMouseEvent(wxMouseEvent& event) {
   int x = event.GetX() + canvas->CalcUnscrolledPosition(wxPoint(0, 0)).x;
   timeline_state.baseX = canvas->CalcUnscrolledPosition(wxPoint(0, 0)).x;
   if (event.ButtonDown()) {
+    SetFocus();  // the ruler takes the keys, as a click on any window does
     if (!HasCapture()) CaptureMouse();
     ruler.press(x);
   } else if (event.Dragging()) {

@@ -298,6 +298,11 @@ void TimingCanvas::OnMouseEvent(wxMouseEvent& event) {
   if (event.ButtonDClick(wxMOUSE_BTN_LEFT)) {
     uitracker.showTweenWindow();
   } else if (event.ButtonDown()) {
+    // The timeline takes the keys from here on, as a click on any window
+    // does. The ruler holds them for the grid: a panel with children (the
+    // level column and the ruler) does not take the focus itself under GTK,
+    // and both hand every key to the hub alike.
+    if (timeSlider) timeSlider->SetFocus();
     if (!HasCapture()) CaptureMouse();
     grid.press(p.x, p.y);
     if (event.RightDown()) {
