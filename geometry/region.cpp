@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <unordered_set>
 
 #include "flags.h"
 #include "names.h"
@@ -55,6 +56,12 @@ void BSRegion::copy(BSRegion* other) {
 
 void BSRegion::addCurve(int curveId) {
   if (!findCurve(curveId)) curveIds.push_back(curveId);
+}
+
+void BSRegion::addCurves(const std::vector<int>& ids) {
+  std::unordered_set<int> listed(curveIds.begin(), curveIds.end());
+  for (int curveId : ids)
+    if (listed.insert(curveId).second) curveIds.push_back(curveId);
 }
 
 int BSRegion::findCurve(int curveId) {

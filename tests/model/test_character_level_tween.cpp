@@ -343,7 +343,7 @@ TEST(ZVCharacterObjectInterpFrames, MissingAndShortCurvesAreInvalid) {
 }
 
 // Region 0 blends, region 1 is empty in B (A's colour stays), region 2 lies
-// beyond B's list (A's colour exactly), region 3 is empty in A (invalid).
+// beyond B's list (A's colour exactly), region 3 is empty in A (empty here too).
 TEST(ZVCharacterObjectInterpRegions, BlendsFillColours) {
   TwoKeys k(3);
   k.a->addRegion(new BSRegion(-1, 0, 0, 200, 0, 100, 255));
@@ -366,7 +366,7 @@ TEST(ZVCharacterObjectInterpRegions, BlendsFillColours) {
   EXPECT_EQ(f->regions[1]->fillColor.alpha, 40);
   EXPECT_EQ(f->regions[2]->fillColor.blue, 3);
   EXPECT_FALSE(f->regions[2]->flags & flag_invalid);
-  EXPECT_TRUE(f->regions[3]->flags & flag_invalid);
+  EXPECT_EQ(f->regions[3], nullptr);
 }
 
 TEST(ZVCharacterObjectGetFrameFromTimeline, KeysOutsideAndFailures) {
