@@ -242,12 +242,13 @@ bool readSkeleton(TextReader& in, ZVCharacterFrame& frame) {
     return false;
   Skeleton* s = jointSlots > 0 || boneSlots > 0 ? new Skeleton(jointSlots, boneSlots) : nullptr;
   frame.setSkeleton(s);
+  SkeletonFiller fill(s);  // the rig's checks without searching its lists
   for (int i = 0; i < joints; i++) {
     int id;
     double x, y, z;
     if (!in.count(id, 0, jointSlots - 1) || !in.real(x) || !in.real(y) || !in.real(z))
       return false;
-    s->addPoint(id, new SkRatPoint(x, y, z, 1.0, 1.0));
+    fill.addPoint(id, new SkRatPoint(x, y, z, 1.0, 1.0));
   }
   for (int i = 0; i < bones; i++) {
     int id, first, second;
@@ -257,8 +258,8 @@ bool readSkeleton(TextReader& in, ZVCharacterFrame& frame) {
       if (!in.real(v)) return false;
     if (!in.integer(second)) return false;
     // A bone whose joints the skeleton lacks is dropped (addBone refuses it).
-    s->addBone(id, new Bone(jointAt(s, first), p[0], p[1], p[2], p[3], p[4], p[5],
-                            jointAt(s, second)));
+    fill.addBone(id, new Bone(jointAt(s, first), p[0], p[1], p[2], p[3], p[4], p[5],
+                              jointAt(s, second)));
   }
   int paths;
   if (!in.skipWord() || !in.count(paths, 0, skeleton_max_slots) || !in.holds(2LL * paths))
@@ -277,7 +278,7 @@ bool readSkeleton(TextReader& in, ZVCharacterFrame& frame) {
       delete path;
       continue;
     }
-    s->addPath(id, path);  // a path of an empty joint slot is dropped
+    fill.addPath(id, path);  // a path of an empty joint slot is dropped
   }
   return true;
 }

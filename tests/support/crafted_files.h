@@ -11,7 +11,10 @@
 // - region curve ids: one key whose regions list many curve ids (the curve
 //   slots are empty; each has its draw-order number);
 // - empty curve slots, empty region slots: keys with one line, one region
-//   and many empty slots after them, an in-between at position 1;
+//   and many empty slots after them (as many keys as the slots need), an
+//   in-between after each key, the first at position 1;
+// - large rigs: keys whose skeletons chain as many joints as a key may hold
+//   with a bone between each two, as many keys as the size needs;
 // - collinear outline: two zigzag lines lying along one line, one forth and
 //   one back, bounding one region, with no crossing between them.
 #pragma once
@@ -32,6 +35,7 @@ enum class Kind {
   empty_curve_slots,
   empty_region_slots,
   collinear_outline,
+  large_rigs,
 };
 
 struct KindInfo {
@@ -50,11 +54,13 @@ constexpr KindInfo all_kinds[] = {
     {Kind::empty_curve_slots, "empty_curve_slots", true},
     {Kind::empty_region_slots, "empty_region_slots", true},
     {Kind::collinear_outline, "collinear_outline", false},
+    {Kind::large_rigs, "large_rigs", false},
 };
 
 // Slots a key frame may hold (the loader's own bound) and the empty slots a
 // file may claim beyond its size (the reader's allowance).
 constexpr long long max_slots = 1000000;
+constexpr long long max_rig_slots = 100000;
 constexpr long long free_empty_slots = 1 << 20;
 constexpr int key_base = 100000;
 
@@ -209,8 +215,11 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
         keys = std::max(2LL, (bytes / 2 + max_slots - 1) / max_slots);
         curveSlots = std::min(max_slots, std::max(1LL, bytes / 2 / keys));
       } else {
-        regionSlots = std::min(max_slots, (free_empty_slots + bytes * 9 / 10) / keys);
-        colors = fill(bytes, 1200, 8);
+        // The allowance, as far as keys of at most max_slots slots take it.
+        const long long allowance = free_empty_slots + bytes * 9 / 10;
+        keys = std::max(2LL, (allowance + max_slots - 1) / max_slots);
+        regionSlots = std::min(max_slots, allowance / keys);
+        colors = fill(bytes, 600 * keys, 8);
       }
       o << "TYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS " << colors << "\n";
       for (long long c = 0; c < colors; c++) o << "0 0 0 0\n";
@@ -223,6 +232,25 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
         for (long long i = 1; i < curveSlots; i++) o << "0 ";
         o << "NUM_REGIONS 1 " << regionSlots << "\n0 0 10 20 30 255 0 1\n0 \n\n"
           << layerTree(true, true) << "\n";
+      }
+      o << "\n";
+      break;
+    }
+    case Kind::large_rigs: {
+      // A joint line "i x y 0" and a bone line "i i 0 0 0 0 0 0 i+1": about
+      // 45 bytes per joint with ids of five digits.
+      const long long total = fill(bytes, 400, 45);
+      const long long keys = (total + max_rig_slots - 1) / max_rig_slots;
+      const long long joints = std::max(2LL, total / keys);
+      o << "TYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS 0\n";
+      firstKeyTimeline(o, keys);
+      for (long long k = 0; k < keys; k++) {
+        o << k << " 0\nNUM_BONE_POINTS " << joints << " " << joints << "\nNUM_BONES "
+          << joints - 1 << " " << joints - 1 << "\n";
+        for (long long i = 0; i < joints; i++) o << i << " " << i * 3 << " " << (i % 2) * 5 << " 0\n";
+        for (long long i = 0; i + 1 < joints; i++)
+          o << i << " " << i << " 0 0 0 0 0 0 " << i + 1 << "\n";
+        o << "NUM_PATHS 0\nNUM_CURVES 0 0\nNUM_REGIONS 0 0\n\n" << layerTree(false, false) << "\n";
       }
       o << "\n";
       break;
