@@ -59,6 +59,12 @@ void BSRegion::addCurve(int curveId) {
 }
 
 void BSRegion::addCurves(const std::vector<int>& ids) {
+  // A short list is searched as it is; a long one through a set of its ids.
+  constexpr size_t short_list = 32;
+  if (curveIds.size() + ids.size() <= short_list) {
+    for (int curveId : ids) addCurve(curveId);
+    return;
+  }
   std::unordered_set<int> listed(curveIds.begin(), curveIds.end());
   for (int curveId : ids)
     if (listed.insert(curveId).second) curveIds.push_back(curveId);
