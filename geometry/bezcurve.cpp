@@ -86,6 +86,7 @@ void moveXY(BezPoint& p, double x, double y) {
 BezCurve::BezCurve() {}
 
 BezCurve::~BezCurve() {
+  delete[] segPts;
   // Unlink before deleting so each destructor sees an empty chain: the depth of
   // the call stack stays constant however long the chain is.
   BezCurve* p = next;
@@ -194,8 +195,16 @@ void BezCurve::forceUpdate() {
   dirty = 0;
 }
 
+void BezCurve::ensureSegPts() {
+  if (segCapacity >= segCount && segPts) return;
+  delete[] segPts;
+  segCapacity = segCount < 1 ? 1 : segCount;
+  segPts = new SimplePoint3D[segCapacity];
+}
+
 SimplePoint3D* BezCurve::getSegPts(double scale, int* count) {
   update(scale);
+  ensureSegPts();  // degree -1 builds none: its polyline is the default points
   *count = segCount;
   return segPts;
 }
@@ -235,6 +244,7 @@ void BezCurve::createSegPts() {
     printf("Error: cannot make segments from a bez curve of degree -1\n");
     return;
   }
+  ensureSegPts();
   int n = segCount;
   double step = 1.0 / (n - 1);
   // The ends are the curve's own end points C(0) = P0 and C(1) = P3.
@@ -401,6 +411,7 @@ int BezCurve::getLineSegmentIntersectImp(double x0, double y0, double x1, double
   if (*count == 0) {
     // The curve lies on the line: it meets the segment when its extent, that
     // of its polyline, overlaps the segment's box.
+    ensureSegPts();
     double lx = segPts[0].x, hx = lx, ly = segPts[0].y, hy = ly;
     for (int i = 1; i < segCount; i++) {
       lx = std::fmin(lx, segPts[i].x);

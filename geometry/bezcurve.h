@@ -42,10 +42,15 @@ public:
   double lastScale = 1.0;
   int dirty = 1;
   int segCount = 20;
-  SimplePoint3D segPts[bez_max_seg_pts];
+  // owned: the polyline, made at its first build with segCount slots and
+  // grown when a build needs more (null before): a segment never drawn, such
+  // as a key frame's timing curve, holds no polyline, and a straight span of
+  // a long stroke holds its 4 points, not 100.
+  SimplePoint3D* segPts = nullptr;
+  int segCapacity = 0;  // slots of segPts
 
   BezCurve();
-  // Deletes the chain behind this segment (iteratively).
+  // Deletes the chain behind this segment (iteratively) and the polyline.
   ~BezCurve();
   BezCurve(const BezCurve&) = delete;
   BezCurve& operator=(const BezCurve&) = delete;
@@ -101,6 +106,9 @@ public:
   void calcPowerBasis();
   void calcNumSegPts(double scale);
   void createSegPts();
+  // Makes segPts hold at least segCount slots (new ones at SimplePoint3D's
+  // default values, the old ones dropped).
+  void ensureSegPts();
   void calcBBox();
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <unordered_set>
 
 #include "flags.h"
 #include "names.h"
@@ -55,6 +56,18 @@ void BSRegion::copy(BSRegion* other) {
 
 void BSRegion::addCurve(int curveId) {
   if (!findCurve(curveId)) curveIds.push_back(curveId);
+}
+
+void BSRegion::addCurves(const std::vector<int>& ids) {
+  // A short list is searched as it is; a long one through a set of its ids.
+  constexpr size_t short_list = 32;
+  if (curveIds.size() + ids.size() <= short_list) {
+    for (int curveId : ids) addCurve(curveId);
+    return;
+  }
+  std::unordered_set<int> listed(curveIds.begin(), curveIds.end());
+  for (int curveId : ids)
+    if (listed.insert(curveId).second) curveIds.push_back(curveId);
 }
 
 int BSRegion::findCurve(int curveId) {

@@ -78,6 +78,9 @@ public:
   // the bounding box zeroed until the next updateSegPts.
   void copy(BSRegion* other);
   void addCurve(int id);  // appended unless already listed
+  // Each id appended unless already listed, in order: addCurve for a whole
+  // list, in time linear in the list's and the region's lengths.
+  void addCurves(const std::vector<int>& ids);
   int findCurve(int id);  // 1 when listed
 
   // Rebuilds the outline from frame's curves at a view scale: missing curves

@@ -159,6 +159,62 @@ int Skeleton::addPath(int id, Path* p) {
   return 1;
 }
 
+// ---- Filling from a file ----------------------------------------------------------
+
+void SkeletonFiller::addPoint(int id, SkRatPoint* j) {
+  if (!j) return;
+  if (!isSlotId(id)) {
+    delete j;
+    return;
+  }
+  std::vector<SkRatPoint*>& joints = s_->joints;
+  if (id >= (int)joints.size()) joints.resize(id + 1, nullptr);
+  // No bone yet: a joint listed twice just replaces the first.
+  delete joints[id];
+  j->id = id;
+  joints[id] = j;
+}
+
+int SkeletonFiller::addBone(int id, Bone* b) {
+  if (!b) return 0;
+  std::vector<Bone*>& bones = s_->bones;
+  const bool ok = isSlotId(id) && isLinked(b);
+  long long key = 0;
+  if (ok) {
+    const long long lo = std::min(b->joint1->id, b->joint2->id);
+    const long long hi = std::max(b->joint1->id, b->joint2->id);
+    key = lo * (1LL << 32) + hi;
+  }
+  // As addBone: a pair another bone joins is refused, even by the bone in this slot.
+  if (!ok || pairs_.count(key)) {
+    delete b;
+    return 0;
+  }
+  if (id >= (int)bones.size()) bones.resize(id + 1, nullptr);
+  if (Bone* old = bones[id]) {
+    const long long lo = std::min(old->joint1->id, old->joint2->id);
+    const long long hi = std::max(old->joint1->id, old->joint2->id);
+    pairs_.erase(lo * (1LL << 32) + hi);
+    delete old;
+  }
+  b->id = id;
+  bones[id] = b;
+  pairs_.emplace(key, id);
+  return 1;
+}
+
+int SkeletonFiller::addPath(int id, Path* p) {
+  std::vector<SkRatPoint*>& joints = s_->joints;
+  SkRatPoint* j = (id >= 0 && id < (int)joints.size()) ? joints[id] : nullptr;
+  if (!j) {
+    delete p;
+    return 0;
+  }
+  delete j->path;
+  j->path = p;
+  return 1;
+}
+
 SkRatPoint* Skeleton::getPoint(int id) {
   if (id < 0 || id >= (int)joints.size()) return nullptr;
   if (!joints[id]) printf("ERROR NULL point at id: %d\n", id);

@@ -10,6 +10,7 @@
 // Files: skeleton_parts.cpp (Path, SkRatPoint, Bone), skeleton.cpp (Skeleton).
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "bspline.h"
@@ -144,6 +145,27 @@ public:
   int boxSelect(double x1, double y1, double x2, double y2, unsigned word, int* id);
   void transform(double x, double y, double a, double b, unsigned word);
   void printInfo();
+};
+
+// Fills a skeleton with elements just made (held nowhere), as a file lists
+// them: joints, then bones, then paths. Each call does what the skeleton's
+// addPoint, addBone or addPath does for such an element, with the same
+// refusals, in constant time: those search the slot lists for the element
+// and its joints, and addBone every bone for its pair, which makes a rig of
+// n elements cost n^2.
+class SkeletonFiller {
+public:
+  explicit SkeletonFiller(Skeleton* s) : s_(s) {}
+  void addPoint(int id, SkRatPoint* j);
+  // b's joints must be this skeleton's (or null), placed by this filler.
+  int addBone(int id, Bone* b);
+  int addPath(int id, Path* p);
+
+private:
+  Skeleton* s_;
+  // The slot of the bone joining each pair of joint slots, keyed by
+  // lower slot x 2^32 + higher slot.
+  std::unordered_map<long long, int> pairs_;
 };
 
 #include "skeleton_fit.h"  // per-bone least-squares joint estimates (skeleton_fit.cpp)

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/curves.h"
@@ -211,4 +212,16 @@ protected:
   double tweenParameter(int entry) const;
   // value kept inside 1 .. tweenScale - 1.
   int clampTween(long long value) const;
+
+private:
+  // keyId -> index in keyFrames of the first frame with that id, so that a
+  // lookup by id (one per key position when a level is set up) does not walk
+  // the list. keyFrames is edited in place by many callers: an entry is
+  // trusted only while the frame at its index still has its id, and the whole
+  // index is rebuilt when one is not (indexKeys).
+  std::unordered_map<int, size_t> keyIndex_;
+  // Rebuilds keyIndex_ from keyFrames, reporting each null entry met.
+  void indexKeys();
+  // The frame keyIndex_ gives for the id when it still holds it; null otherwise.
+  ZVBaseFrame* indexedKey(int keyId) const;
 };

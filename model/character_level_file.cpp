@@ -178,7 +178,9 @@ bool readColorBytes(TextReader& in, Color& c) {
 
 bool readPalette(TextReader& in, std::vector<Color>& palette) {
   int n;
-  if (!in.skipWord() || !in.count(n, 0, INT_MAX) || !in.holds(4LL * n)) return false;
+  if (!in.skipWord() || !in.count(n, 0, INT_MAX) || !in.holds(4LL * n) ||
+      !in.charge(n * static_cast<long long>(sizeof(Color))))
+    return false;
   palette.clear();
   for (int i = 0; i < n; i++) {
     Color c;
@@ -193,7 +195,8 @@ bool readPalette(TextReader& in, std::vector<Color>& palette) {
 // K - 2 points.
 bool readKnotCount(TextReader& in, int fields, int& numKnots) {
   return in.count(numKnots, 2, INT_MAX) &&
-         in.holds(numKnots + static_cast<long long>(numKnots - 2) * fields);
+         in.holds(numKnots + static_cast<long long>(numKnots - 2) * fields) &&
+         in.charge(curveCost(numKnots));
 }
 
 // Knots, then count - 2 control points of which `fields` (2 or 5) are read.
@@ -229,17 +232,23 @@ bool readSkeleton(TextReader& in, ZVCharacterFrame& frame) {
       !in.count(bones, 0, skeleton_max_slots) || !in.count(boneSlots, bones, skeleton_max_slots))
     return false;
   // Joint lines have 4 numbers, bone lines 9; the rest of the slots are empty.
+  // The in-between's rig takes as many slots again, each element made.
+  const long long slotBytes = 2LL * sizeof(void*) * (static_cast<long long>(jointSlots) + boneSlots);
+  const long long elementBytes =
+      2LL * (joints * (sizeof(SkRatPoint) + 16LL) + bones * (sizeof(Bone) + 16LL));
   if (!in.holds(4LL * joints + 9LL * bones) ||
-      !in.emptySlots(static_cast<long long>(jointSlots - joints) + (boneSlots - bones)))
+      !in.emptySlots(static_cast<long long>(jointSlots - joints) + (boneSlots - bones)) ||
+      !in.charge(slotBytes + elementBytes))
     return false;
   Skeleton* s = jointSlots > 0 || boneSlots > 0 ? new Skeleton(jointSlots, boneSlots) : nullptr;
   frame.setSkeleton(s);
+  SkeletonFiller fill(s);  // the rig's checks without searching its lists
   for (int i = 0; i < joints; i++) {
     int id;
     double x, y, z;
     if (!in.count(id, 0, jointSlots - 1) || !in.real(x) || !in.real(y) || !in.real(z))
       return false;
-    s->addPoint(id, new SkRatPoint(x, y, z, 1.0, 1.0));
+    fill.addPoint(id, new SkRatPoint(x, y, z, 1.0, 1.0));
   }
   for (int i = 0; i < bones; i++) {
     int id, first, second;
@@ -249,8 +258,8 @@ bool readSkeleton(TextReader& in, ZVCharacterFrame& frame) {
       if (!in.real(v)) return false;
     if (!in.integer(second)) return false;
     // A bone whose joints the skeleton lacks is dropped (addBone refuses it).
-    s->addBone(id, new Bone(jointAt(s, first), p[0], p[1], p[2], p[3], p[4], p[5],
-                            jointAt(s, second)));
+    fill.addBone(id, new Bone(jointAt(s, first), p[0], p[1], p[2], p[3], p[4], p[5],
+                              jointAt(s, second)));
   }
   int paths;
   if (!in.skipWord() || !in.count(paths, 0, skeleton_max_slots) || !in.holds(2LL * paths))
@@ -269,7 +278,7 @@ bool readSkeleton(TextReader& in, ZVCharacterFrame& frame) {
       delete path;
       continue;
     }
-    s->addPath(id, path);  // a path of an empty joint slot is dropped
+    fill.addPath(id, path);  // a path of an empty joint slot is dropped
   }
   return true;
 }
@@ -298,7 +307,9 @@ bool readCurve(TextReader& in, ZVCharacterFrame& frame, int slots) {
   delete frame.curves[id];
   frame.curves[id] = c;
   if (!readKnotsAndPoints(in, *c, numKnots, 5)) return false;
-  if (!in.count(boneCount, 0, skeleton_max_slots) || !in.holds(boneCount)) return false;
+  if (!in.count(boneCount, 0, skeleton_max_slots) || !in.holds(boneCount) ||
+      !in.charge(3LL * boneCount * sizeof(int)))
+    return false;
   for (int i = 0; i < boneCount; i++) {
     int bone;
     if (!in.integer(bone)) return false;
@@ -315,8 +326,11 @@ bool readCurves(TextReader& in, ZVCharacterFrame& frame) {
       !in.count(slots, valid, frame_max_slots))
     return false;
   // Each slot has its draw-order number after the curves, and each curve its
-  // two lines of at least 16 numbers.
-  if (!in.holds(slots + 16LL * valid)) return false;
+  // two lines of at least 16 numbers. A slot is a pointer and a number here
+  // and in the in-between, and a pointer in each of its two curve caches.
+  if (!in.holds(slots + 16LL * valid) ||
+      !in.charge(slots * (4LL * sizeof(void*) + 2LL * sizeof(int))))
+    return false;
   frame.resizeBSplines(static_cast<unsigned>(slots));
   for (int i = 0; i < valid; i++)
     if (!readCurve(in, frame, slots)) return false;
@@ -334,26 +348,33 @@ bool readRegions(TextReader& in, ZVCharacterFrame& frame) {
   if (!in.skipWord() || !in.count(valid, 0, frame_max_slots) ||
       !in.count(slots, valid, frame_max_slots))
     return false;
-  // A region line has 8 numbers; the rest of the slots are empty.
-  if (!in.holds(8LL * valid) || !in.emptySlots(slots - valid)) return false;
+  // A region line has 8 numbers; the rest of the slots are empty. A slot is
+  // a pointer here and in the in-between, a region made in both.
+  if (!in.holds(8LL * valid) || !in.emptySlots(slots - valid) ||
+      !in.charge(2LL * (slots * static_cast<long long>(sizeof(void*)) +
+                        valid * (sizeof(BSRegion) + 16LL))))
+    return false;
   frame.clearRegions();
   frame.regions.resize(slots, nullptr);
+  std::vector<int> ids;
   for (int i = 0; i < valid; i++) {
     int id, curveCount;
     unsigned flags, depth;
     Color fill;
     if (!in.count(id, 0, slots - 1) || !in.unsignedInt(flags) || !readColorBytes(in, fill) ||
         !in.unsignedInt(depth) || !in.count(curveCount, 0, curveSlots) ||
-        !in.holds(curveCount))
+        !in.holds(curveCount) || !in.charge(2LL * curveCount * sizeof(int)))
       return false;
     BSRegion* r = new BSRegion(id, flags, depth, fill.red, fill.green, fill.blue, fill.alpha);
     delete frame.regions[id];
     frame.regions[id] = r;
+    ids.clear();
     for (int k = 0; k < curveCount; k++) {
       int curve;
       if (!in.count(curve, 0, curveSlots - 1)) return false;
-      r->addCurve(curve);
+      ids.push_back(curve);
     }
+    r->addCurves(ids);  // a listed id once, as addCurve keeps it
   }
   return true;
 }
@@ -378,7 +399,8 @@ LayerNode* readLayerTree(TextReader& in, int levelId) {
     }
     unsigned flags;
     int index;
-    if (!in.unsignedInt(flags) || !in.integer(index)) break;
+    if (!in.unsignedInt(flags) || !in.integer(index) || !in.charge(sizeof(LayerNode) + 16LL))
+      break;
     LayerNode* n = new LayerNode(flags & ~(flag_selected | flag_highlighted), index, levelId,
                                  name.c_str());
     Chain& chain = open.back();

@@ -18,13 +18,19 @@ namespace {
 
 ZVCharacterFrame* asCharacter(ZVBaseFrame* f) { return dynamic_cast<ZVCharacterFrame*>(f); }
 
-// Curve slots below n in list, each a new empty curve whose id is its slot.
+// The list grown to n slots, the new ones empty (null): a curve is made only
+// for a slot that a key of the pair fills (curveFor).
 void growCache(std::vector<BSpline*>& list, int n) {
-  while (static_cast<int>(list.size()) < n) {
-    BSpline* c = new BSpline();
-    c->id = static_cast<int>(list.size());
-    list.push_back(c);
+  if (static_cast<int>(list.size()) < n) list.resize(n, nullptr);
+}
+
+// The curve of slot i of list, made (with id i) when missing.
+BSpline* curveFor(std::vector<BSpline*>& list, int i) {
+  if (!list[i]) {
+    list[i] = new BSpline();
+    list[i]->id = i;
   }
+  return list[i];
 }
 
 void flagAll(std::vector<BSpline*>& list) {
@@ -163,10 +169,13 @@ void ZVCharacterObject::shareBones(Skeleton* sa, Skeleton* sb, Skeleton* si) {
   }
 }
 
+// A slot both keys leave empty stays empty (null) in the caches and in
+// interpFrame, so that empty slots cost only their place in the lists; a
+// curve left there by an earlier pair stays, flagged invalid (the drawing list
+// may still point at it).
 void ZVCharacterObject::setupCurves(ZVCharacterFrame* a, ZVCharacterFrame* b) {
   numCurves = static_cast<int>(std::min(a->curves.size(), b->curves.size()));
-  while (static_cast<int>(interpFrame->curves.size()) < numCurves)
-    interpFrame->addBSplineNoLayers(new BSpline());
+  interpFrame->resizeBSplines(static_cast<unsigned>(numCurves));
   growCache(cacheA, numCurves);
   growCache(cacheB, numCurves);
   flagAll(interpFrame->curves);
@@ -174,10 +183,12 @@ void ZVCharacterObject::setupCurves(ZVCharacterFrame* a, ZVCharacterFrame* b) {
   flagAll(cacheB);
   interpFrame->copyDrawOrder(a);
   for (int i = 0; i < numCurves; i++) {
-    BSpline* ca = cacheA[i];
-    BSpline* cb = cacheB[i];
     BSpline* sa = a->curves[i];
     BSpline* sb = b->curves[i];
+    if (!sa && !sb) continue;
+    curveFor(interpFrame->curves, i);
+    BSpline* ca = curveFor(cacheA, i);
+    BSpline* cb = curveFor(cacheB, i);
     bool matched = false;
     if (sa && sb) {
       ca->copy(sa);
@@ -200,15 +211,19 @@ void ZVCharacterObject::setupCurves(ZVCharacterFrame* a, ZVCharacterFrame* b) {
   }
 }
 
+// interpFrame's region slots follow A's; a region is made only for a slot A
+// fills, and one left by an earlier pair stays, flagged invalid.
 void ZVCharacterObject::setupRegions(ZVCharacterFrame* a) {
   numRegions = static_cast<int>(a->regions.size());
-  interpFrame->fillRegionsWithInvalid(numRegions);
-  for (BSRegion* r : interpFrame->regions)
+  std::vector<BSRegion*>& slots = interpFrame->regions;
+  if (slots.size() < a->regions.size()) slots.resize(a->regions.size(), nullptr);
+  for (BSRegion* r : slots)
     if (r) r->flags |= flag_invalid;
   for (int i = 0; i < numRegions; i++) {
     BSRegion* src = a->regions[i];
-    BSRegion* dst = interpFrame->regions[i];
-    if (src && dst) dst->copy(src);
+    if (!src) continue;
+    if (!slots[i]) slots[i] = new BSRegion(-1, flag_invalid, 0, 0, 0, 0, 0);
+    slots[i]->copy(src);
   }
 }
 
@@ -278,12 +293,12 @@ void ZVCharacterObject::interpCurves(double t) {
     BSpline* ca = cacheA[i];
     BSpline* cb = cacheB[i];
     BSpline* ci = interpFrame->curves[i];
+    if (!ci) continue;  // a slot both keys leave empty
     if (!ca || !cb) {
-      std::printf("Non fatal ERROR.a in ZVObject::interpCurves(). Null curve found in a cached "
-                  "curve vector.\n Talk to Orvel K. Brask.\n");
+      // A curve of an earlier pair in a slot this pair leaves empty.
+      markEmpty(ci);
       continue;
     }
-    if (!ci) continue;
     // Five knots or fewer: no span to draw.
     if (ca->numKnots <= 5 || ca->numKnots != cb->numKnots ||
         ((ca->flags | cb->flags) & flag_invalid)) {

@@ -44,7 +44,8 @@ bool readBrush(TextReader& in, ZVBrush& brush) {
   int strokes, points;
   // As many strokes and points as drawing made: only the file's size bounds them.
   if (!in.count(strokes, 0, INT_MAX) || !in.count(points, 0, INT_MAX) ||
-      !in.holds(4LL * strokes + 3LL * points))
+      !in.holds(4LL * strokes + 3LL * points) ||
+      !in.charge(strokes * 4LL * sizeof(int) + points * 3LL * sizeof(double)))
     return false;
   brush = ZVBrush();
   int previous = -1;

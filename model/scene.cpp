@@ -129,7 +129,9 @@ ZVBaseObject* Scene::addObjectType(int kind) {
   return level;
 }
 
-ZVBaseObject* Scene::addObject(FILE* file) {
+ZVBaseObject* Scene::addObject(FILE* file) { return addLevelFile(file, nullptr); }
+
+ZVBaseObject* Scene::addLevelFile(FILE* file, std::string* reason) {
   if (!file) return nullptr;
   long start = std::ftell(file);
   char keyword[64] = "";
@@ -142,6 +144,7 @@ ZVBaseObject* Scene::addObject(FILE* file) {
   TextReader in(file);
   ZVBaseObject* level = addObject(in);
   if (!level) std::printf("Error in loading file\n");
+  if (!level && reason) *reason = in.reason();
   return level;
 }
 
@@ -156,9 +159,10 @@ ZVBaseObject* Scene::addObject(TextReader& in) {
 ZVBaseObject* Scene::addObject(const char* path, std::string* whyNot) {
   FILE* file = openRegularFile(path, nullptr, whyNot);
   if (!file) return nullptr;
-  ZVBaseObject* level = addObject(file);
+  std::string reason;
+  ZVBaseObject* level = addLevelFile(file, &reason);
   std::fclose(file);
-  if (!level && whyNot) *whyNot = "it holds no level that can be read";
+  if (!level && whyNot) *whyNot = reason.empty() ? "it holds no level that can be read" : reason;
   return level;
 }
 

@@ -410,6 +410,9 @@ private:
 
   // Appends a level, makes it current with an undo ring and updates the length.
   void takeNewLevel(ZVBaseObject* level);
+  // addObject(FILE*); a block refused for its cost (the memory budget) puts
+  // the reader's reason in *reason when given.
+  ZVBaseObject* addLevelFile(FILE* file, std::string* reason);
   // What follows an undo or redo step; changed: it restored a state.
   void afterUndoStep(int changed);
   // Unloads picture i: pixels freed, path kept, flagged image_unloaded.

@@ -142,7 +142,10 @@ int Scene::load(const char* path) {
     return 0;
   }
   SceneHeader header;
-  bool ok = readHeader(in, header);
+  // Each picture line becomes a picture object (its pixels are bounded by the
+  // picture memory limit).
+  bool ok = readHeader(in, header) &&
+            in.charge(header.imageCount * (static_cast<long long>(sizeof(GLImage)) + 16));
 
   // The scene's own pictures and levels wait aside while the file's are read
   // into the scene (so that the picture memory limit works on them).
@@ -182,7 +185,9 @@ int Scene::load(const char* path) {
     levels.swap(keptLevels);
     images.swap(keptImages);
     recountImageBytes();
-    reportLoadError(this, "Ill formated *.zvs file.", in.line(), path);
+    // A file refused for its cost says why; any other is malformed.
+    reportLoadError(this, in.reason().empty() ? "Ill formated *.zvs file." : in.reason().c_str(),
+                    in.line(), path);
     return 0;
   }
   takeLoadedContent(keptLevels, keptImages);

@@ -64,19 +64,33 @@ int ZVBaseObject::getNextKeyPos(int pos) const {
   return pos;
 }
 
-ZVBaseFrame* ZVBaseObject::getKeyFrame(int keyId) {
-  ZVBaseFrame* found = nullptr;
-  for (ZVBaseFrame* f : keyFrames) {
-    if (!f) {
+ZVBaseFrame* ZVBaseObject::indexedKey(int keyId) const {
+  auto it = keyIndex_.find(keyId);
+  if (it == keyIndex_.end() || it->second >= keyFrames.size()) return nullptr;
+  ZVBaseFrame* f = keyFrames[it->second];
+  return f && f->keyId == keyId ? f : nullptr;
+}
+
+void ZVBaseObject::indexKeys() {
+  keyIndex_.clear();
+  keyIndex_.reserve(keyFrames.size());
+  for (size_t i = 0; i < keyFrames.size(); i++) {
+    if (!keyFrames[i]) {
       std::printf("Error in ZVObject::getKeyFrame(). Null Frame found in the list key_frames.\n"
                   " This won't hurt the program, but it shouldn't be there. Have Orvel K. Brask "
                   "check it out.\n");
       continue;
     }
-    if (f->keyId == keyId) {
-      found = f;
-      break;
-    }
+    keyIndex_.emplace(keyFrames[i]->keyId, i);  // the first frame of an id wins, as a walk finds
+  }
+}
+
+ZVBaseFrame* ZVBaseObject::getKeyFrame(int keyId) {
+  ZVBaseFrame* found = indexedKey(keyId);
+  if (!found) {
+    // A frame added, moved or deleted since the index was built: build it anew.
+    indexKeys();
+    found = indexedKey(keyId);
   }
   if (!found)
     std::printf("Error in ZVObject::getKeyFrame(). Frame %d NOT FOUND in the list key_frames.\n"

@@ -51,6 +51,48 @@ bool reportNullKeyFrame() {
   return false;
 }
 
+// ---- Memory charged --------------------------------------------------------------
+
+namespace {
+
+// A heap block's header and rounding.
+constexpr long long heap_overhead = 16;
+// One entry of a hash index (node, bucket, overhead).
+constexpr long long index_entry = 48;
+
+long long block(size_t bytes) { return static_cast<long long>(bytes) + heap_overhead; }
+
+}  // namespace
+
+long long levelCost(int kind) {
+  const long long undoSlots = static_cast<long long>(sizeof(void*)) * std::max(2, modelHost().maxUndos());
+  switch (kind) {
+    case level_kind_camera: return block(sizeof(ZVCameraObject)) + undoSlots;
+    case level_kind_cleanup: return block(sizeof(ZVCharacterObject)) + undoSlots;
+    case level_kind_pencil: return block(sizeof(ZVPencilObject)) + undoSlots;
+    case level_kind_image: return block(sizeof(ZVRasterObject)) + undoSlots;
+    default: return 0;
+  }
+}
+
+long long keyFrameCost(int kind) {
+  const long long listed = static_cast<long long>(sizeof(void*)) + index_entry;
+  switch (kind) {
+    case level_kind_camera: return block(sizeof(ZVCameraFrame)) + listed;
+    case level_kind_cleanup: return block(sizeof(ZVCharacterFrame)) + block(sizeof(LayerNode)) + listed;
+    case level_kind_pencil: return block(sizeof(ZVPencilFrame)) + block(sizeof(ZVBrush)) + listed;
+    case level_kind_image: return block(sizeof(ZVRasterFrame)) + listed;
+    default: return listed;
+  }
+}
+
+long long curveCost(long long numKnots) {
+  const long long one = block(sizeof(BSpline)) + block(bspline_min_capacity * sizeof(SimplePoint3D)) +
+                        block(numKnots * sizeof(double)) +
+                        block(std::max(0LL, numKnots - 2) * sizeof(BSRatPoint));
+  return one + one * 3 / 2;
+}
+
 // ---- Reading --------------------------------------------------------------------
 
 int readLevelKind(TextReader& in) {
@@ -78,7 +120,8 @@ bool readTimeline(TextReader& in, ZVBaseObject& level, int* outKeyCount) {
   // A scale below 2 leaves no in-between value; a key base at or below the
   // scale would make in-betweens and keys indistinguishable.
   if (scale < min_tween_scale || base <= scale) return in.fail();
-  if (!in.count(n, 0, INT_MAX) || !in.holds(n)) return false;
+  if (!in.count(n, 0, INT_MAX) || !in.holds(n) || !in.charge(n * static_cast<long long>(sizeof(int))))
+    return false;
   level.tweenScale = scale;
   level.keyBase = base;
   level.timeline.clear();
@@ -91,7 +134,7 @@ bool readTimeline(TextReader& in, ZVBaseObject& level, int* outKeyCount) {
   }
   // Every key record starts with its key id and flags.
   return in.skipWord() && in.count(*outKeyCount, 0, INT_MAX) &&
-         in.holds(2LL * *outKeyCount);
+         in.holds(2LL * *outKeyCount) && in.charge(*outKeyCount * keyFrameCost(level.kind));
 }
 
 bool readKeyHead(TextReader& in, ZVBaseFrame& frame) {
@@ -134,6 +177,7 @@ void clearKeys(ZVBaseObject& level) {
 
 ZVBaseObject* readLevelBlock(TextReader& in, int id, int imageCount) {
   int kind = readLevelKind(in);
+  if (!in.charge(levelCost(kind))) return nullptr;
   ZVBaseObject* level = nullptr;
   bool ok = false;
   switch (kind) {

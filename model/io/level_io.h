@@ -54,6 +54,19 @@ void clearKeys(ZVBaseObject& level);
 // naming another id shows none.
 ZVBaseObject* readLevelBlock(TextReader& in, int id, int imageCount);
 
+// Memory charged (TextReader::charge) for what a block announces, bytes: each
+// object with its heap block's overhead, each list entry at its size.
+// A level of the kind, with its undo ring's slots.
+long long levelCost(int kind);
+// An empty key frame of the kind: the frame, what it makes at once (a pencil
+// key's brush, a clean-up key's root layer), its places in the key list and
+// the key index.
+long long keyFrameCost(int kind);
+// A clean-up key's curve of numKnots knots with its numKnots - 2 control
+// points, and the copies an in-between of its pair makes (three curves for
+// two keys' curves).
+long long curveCost(long long numKnots);
+
 // ---- Each kind's block after its kind line (the kinds' *_file.cpp) ----------
 bool readCameraBlock(TextReader& in, ZVCameraObject& level);
 bool readPencilBlock(TextReader& in, ZVPencilObject& level);

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 // Longest number token: "%f" of the largest double has 316 characters.
@@ -22,10 +25,30 @@ long long bytesAfterPosition(FILE* file) {
   return end - start;
 }
 
+long long budget_override = 0;
+
+// Half of the smaller of the physical memory and the address-space limit: the
+// rest stays for the program, the drawing and the other programs.
+long long machineBudget() {
+  long long most = LLONG_MAX;
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0) most = static_cast<long long>(pages) * pageSize;
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<unsigned long long>(limit.rlim_cur) < static_cast<unsigned long long>(most))
+    most = static_cast<long long>(limit.rlim_cur);
+  return most / 2;
+}
+
 }  // namespace
 
+long long fileMemoryBudget() { return budget_override > 0 ? budget_override : machineBudget(); }
+
+void setFileMemoryBudget(long long bytes) { budget_override = bytes > 0 ? bytes : 0; }
+
 TextReader::TextReader(FILE* file, int firstLine)
-    : file_(file), line_(firstLine), remaining_(bytesAfterPosition(file)) {
+    : file_(file), line_(firstLine), remaining_(bytesAfterPosition(file)),
+      budget_(fileMemoryBudget()) {
   slotAllowance_ = file_free_empty_slots;
   if (remaining_ != LLONG_MAX) slotAllowance_ += remaining_;
 }
@@ -153,6 +176,17 @@ bool TextReader::holds(long long items, int bytesEach) {
   if (failed_) return false;
   const long long room = remaining_ == LLONG_MAX ? unsized_file_max_items : remaining_ / bytesEach;
   if (items < 0 || items > room) return fail();
+  return true;
+}
+
+bool TextReader::charge(long long bytes) {
+  if (failed_) return false;
+  if (bytes < 0 || bytes > budget_ - charged_) {
+    reason_ = "it would take more memory than this computer allows for one file (" +
+              std::to_string(budget_ >> 20) + " MB)";
+    return fail();
+  }
+  charged_ += bytes;
   return true;
 }
 

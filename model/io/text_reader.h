@@ -10,6 +10,10 @@
 //   the file records only as a number) have an allowance that grows with the
 //   file's size. Loading therefore costs memory and time in proportion to the
 //   file, whatever its counts say.
+// - What a file announces is also charged, as its counts are read and before
+//   anything is made for them, with the memory it will take (charge): a file
+//   whose charges pass the memory budget (fileMemoryBudget) is refused with
+//   the reason (reason), so that one file cannot take the machine's memory.
 // - A token is a run of bytes above 0x20 (and not 0x7f); a number must fill its
 //   whole token. A failed read sets `failed`, and every later read fails too.
 #pragma once
@@ -33,6 +37,12 @@ constexpr long long file_free_empty_slots = 1 << 20;
 // Longest token (a name, a keyword or a number) and longest image path line.
 constexpr size_t file_max_token = 4096;
 constexpr size_t file_max_path_line = 1 << 20;
+
+// Memory one file may make the program hold, bytes: half of the smaller of the
+// physical memory and the address-space limit (RLIMIT_AS) when one is set.
+long long fileMemoryBudget();
+// Replaces the budget (tests); 0 or less goes back to the machine's.
+void setFileMemoryBudget(long long bytes);
 
 class TextReader {
 public:
@@ -67,12 +77,19 @@ public:
   // cut at its first byte below 0x20; the line break is consumed. End of file
   // right after some bytes ends the line; end of file before any fails.
   bool pathLine(std::string& out);
+  // Adds bytes to the memory the file's content will take; fails, with the
+  // reason kept, when the total passes the budget (fileMemoryBudget() as the
+  // reader was made).
+  bool charge(long long bytes);
   // Fails the reader from outside (a value read well but not acceptable).
   bool fail();
   // End of file reached with nothing but blanks before it.
   bool atEnd();
 
   bool failed() const { return failed_; }
+  // Why the reader was refused beyond a malformed file (the memory budget);
+  // empty otherwise.
+  const std::string& reason() const { return reason_; }
   // The line the reader is on, or stopped at when it failed.
   int line() const { return line_; }
 
@@ -87,4 +104,7 @@ private:
   bool failed_ = false;
   long long remaining_;       // bytes after the position; LLONG_MAX when unknown
   long long slotAllowance_;   // empty slots still allowed
+  long long budget_;          // fileMemoryBudget() when the reader was made
+  long long charged_ = 0;     // bytes of memory charged so far
+  std::string reason_;
 };

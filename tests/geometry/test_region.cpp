@@ -194,6 +194,26 @@ TEST(BSRegionGetBoundingBox, UnionOfUsableCurves) {
   EXPECT_EQ(untouched, 7);
 }
 
+// Ids added in a batch, short or long, keep the first place of each id after
+// those already listed, as one addCurve per id does.
+TEST(BSRegionAddCurves, KeepsOrderAndDropsRepeats) {
+  for (int n : {5, 1000}) {
+    SCOPED_TRACE(n);
+    std::vector<int> ids, want = {7, 2};
+    for (int i = 0; i < n; i++) {
+      ids.push_back((i * 37) % n);  // each id once (37 is prime to n) ...
+      if (i % 3 == 0) ids.push_back(7);  // ... with repeats of one already listed
+    }
+    for (int id : ids)
+      if (std::find(want.begin(), want.end(), id) == want.end()) want.push_back(id);
+    BSRegion region(0, 0, 0, 0, 0, 0, 255);
+    region.addCurve(7);
+    region.addCurve(2);
+    region.addCurves(ids);
+    EXPECT_EQ(region.curveIds, want);
+  }
+}
+
 TEST(BSRegionCopy, TakesListAndAttributesButNotTheOutline) {
   FakeFrame frame;
   BSRegion* source = makeOutlineRegion(&frame, lShape(100), false);

@@ -342,8 +342,66 @@ TEST(ZVCharacterObjectInterpFrames, MissingAndShortCurvesAreInvalid) {
   EXPECT_EQ(made->getCurve(2), nullptr);
 }
 
+// Two keys with a line in the first slot, many empty slots, then a second
+// line and a shape after them: the in-between has the same lines and shapes as
+// the keys without the empty slots give, and makes nothing for an empty slot
+// (a step once made three curves and a shape for each, gigabytes for a file
+// of a few MB).
+TEST(ZVCharacterObjectInterpFrames, EmptySlotsChangeNothingAndCostNothing) {
+  auto draw = [](TwoKeys& k, int gap) {
+    auto moved = [](Pt p) { return Pt{p.first + 30, p.second + 10}; };
+    k.addCurvePair(wave(6, 0, 0, 10, 5, 0), moved, -1);
+    for (ZVCharacterFrame* f : {k.a, k.b}) {
+      f->resizeBSplines(1 + gap);
+      f->regions.resize(gap, nullptr);
+    }
+    k.addCurvePair(wave(8, 0, 40, 10, 5, 0), moved, -1);
+    const unsigned char green[] = {200, 20};
+    for (int i = 0; i < 2; i++) {
+      BSRegion* r = new BSRegion(-1, 0, 0, 10, green[i], 30, 255);
+      r->addCurve(0);
+      r->addCurve(1 + gap);
+      (i == 0 ? k.a : k.b)->addRegion(r);
+    }
+  };
+  constexpr int gap = 5000;
+  TwoKeys plain(3), gapped(3);
+  draw(plain, 0);
+  draw(gapped, gap);
+  ZVCharacterFrame* p = frameAt(plain.level, 2);
+  ZVCharacterFrame* g = frameAt(gapped.level, 2);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->curves.size(), static_cast<size_t>(2 + gap));
+  const std::pair<int, int> lines[] = {{0, 0}, {1, 1 + gap}};
+  for (auto [pi, gi] : lines) {
+    SCOPED_TRACE(gi);
+    BSpline* pc = p->curves[pi];
+    BSpline* gc = g->curves[gi];
+    ASSERT_NE(gc, nullptr);
+    EXPECT_FALSE(gc->flags & flag_invalid);
+    ASSERT_EQ(gc->numKnots, pc->numKnots);
+    for (int j = 0; j < pc->numKnots - 2; j++) {
+      EXPECT_EQ(gc->points[j].x, pc->points[j].x);
+      EXPECT_EQ(gc->points[j].y, pc->points[j].y);
+    }
+  }
+  ASSERT_EQ(g->regions.size(), static_cast<size_t>(gap + 1));
+  ASSERT_NE(g->regions[gap], nullptr);
+  EXPECT_EQ(g->regions[gap]->fillColor.greenD, p->regions[0]->fillColor.greenD);
+  EXPECT_EQ(g->regions[gap]->curveIds, (std::vector<int>{0, 1 + gap}));
+  int made = 0;
+  for (int i = 1; i <= gap; i++) {
+    made += g->curves[i] != nullptr;
+    made += gapped.level.cacheA[i] != nullptr;
+    made += gapped.level.cacheB[i] != nullptr;
+    made += i < gap && g->regions[i] != nullptr;
+  }
+  EXPECT_EQ(made, 0);
+}
+
 // Region 0 blends, region 1 is empty in B (A's colour stays), region 2 lies
-// beyond B's list (A's colour exactly), region 3 is empty in A (invalid).
+// beyond B's list (A's colour exactly), region 3 is empty in A (empty here too).
 TEST(ZVCharacterObjectInterpRegions, BlendsFillColours) {
   TwoKeys k(3);
   k.a->addRegion(new BSRegion(-1, 0, 0, 200, 0, 100, 255));
@@ -366,7 +424,7 @@ TEST(ZVCharacterObjectInterpRegions, BlendsFillColours) {
   EXPECT_EQ(f->regions[1]->fillColor.alpha, 40);
   EXPECT_EQ(f->regions[2]->fillColor.blue, 3);
   EXPECT_FALSE(f->regions[2]->flags & flag_invalid);
-  EXPECT_TRUE(f->regions[3]->flags & flag_invalid);
+  EXPECT_EQ(f->regions[3], nullptr);
 }
 
 TEST(ZVCharacterObjectGetFrameFromTimeline, KeysOutsideAndFailures) {

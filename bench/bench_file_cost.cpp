@@ -1,0 +1,110 @@
+// What one scene file costs to open and show, for files whose counts are
+// scaled up (tests/support/crafted_files.h) at 1 MB and 10 MB: the load the
+// program makes (Scene::load), the step to the in-between at position 1 where
+// the kind has one, then everything a draw takes without GL (the element
+// list, and each region's outline at view scale 1).
+// Each case runs in a child process (tests/support/run_cost.h), so that its
+// peak memory is its own and a runaway case is stopped at the caps below.
+// Counters: file_MB, the file's size; peak_B_per_byte, the rise of the peak
+// resident memory over the file's size; s_per_MB, CPU seconds over its size;
+// refused (1 with the reason as the label), capped (1 when stopped at the
+// time or memory cap). Targets: refused with a reason, or at most 100 bytes
+// per file byte (256 MB for small files) and at most 2 s per MB.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+
+#include "model/scene.h"
+#include "support/crafted_files.h"
+#include "support/fake_model_host.h"
+#include "support/run_cost.h"
+#include "support/scene_guard.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Caps of one case: wall-clock seconds and address space.
+constexpr unsigned case_wall_seconds = 120;
+constexpr rlim_t case_address_space = 5ULL << 30;
+
+// Loads, steps and builds the drawing list and region outlines; 1 when shown,
+// 0 when refused (the reason written to reasonPath).
+int openAndShow(const std::string& path, bool stepped, const std::string& reasonPath) {
+  FakeModelHost host;
+  ModelHostGuard hostGuard(&host);
+  SceneGuard guard;
+  Scene& s = *guard.get();
+  if (s.load(path.c_str()) != 1) {
+    std::ofstream(reasonPath) << s.loadError;
+    return 0;
+  }
+  const int pos = stepped ? 1 : 0;
+  s.setDstPos(pos);
+  const int count = s.getNumLayerElements(pos, 0);
+  for (int i = 0; i < count; i++) {
+    int levelId, index;
+    unsigned kind;
+    void* element;
+    if (!s.getLayerElement(&levelId, &kind, &index, &element, pos, i, 0, 1, false)) continue;
+    if (kind != kind_regions || !element) continue;
+    ZVCharacterFrame* frame = s.getCharacterFrame(levelId, pos, 0);
+    static_cast<BSRegion*>(element)->updateSegPts(1.0, frame, 0.0, 0.0);
+  }
+  return 1;
+}
+
+void BM_Scene_openCraftedFile(benchmark::State& state, crafted::KindInfo info, long long bytes) {
+  TempFolder folder;
+  const std::string path = folder.file(std::string(info.name) + ".zvs");
+  const std::string reasonPath = folder.file("reason.txt");
+  if (!crafted::writeScene(info.kind, bytes, path)) {
+    state.SkipWithError("the file could not be written");
+    return;
+  }
+  struct stat st;
+  stat(path.c_str(), &st);
+  const double fileBytes = static_cast<double>(st.st_size);
+  RunCost cost;
+  for (auto _ : state) {
+    cost = measureInChild(
+        [&] {
+          struct rlimit cap = {case_address_space, case_address_space};
+          setrlimit(RLIMIT_AS, &cap);
+          if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
+          return openAndShow(path, info.stepped, reasonPath);
+        },
+        case_wall_seconds);
+  }
+  const bool refused = cost.finished && cost.result == 0;
+  state.counters["file_MB"] = fileBytes / (1 << 20);
+  state.counters["peak_B_per_byte"] = cost.peakGrowthMB * (1 << 20) / fileBytes;
+  state.counters["s_per_MB"] = cost.cpuSeconds / (fileBytes / (1 << 20));
+  state.counters["refused"] = refused ? 1 : 0;
+  state.counters["capped"] = cost.finished ? 0 : 1;
+  if (refused) {
+    std::ifstream in(reasonPath);
+    state.SetLabel("refused: " + std::string(std::istreambuf_iterator<char>(in), {}));
+  } else if (!cost.finished) {
+    state.SetLabel("stopped at the cap (" + std::to_string(case_wall_seconds) + " s, " +
+                   std::to_string(case_address_space >> 30) + " GB)");
+  }
+}
+
+const bool registered = [] {
+  for (const crafted::KindInfo& info : crafted::all_kinds)
+    for (long long mb : {1LL, 10LL})
+      benchmark::RegisterBenchmark(
+          ("BM_Scene_openCraftedFile/" + std::string(info.name) + "/" + std::to_string(mb) + "MB")
+              .c_str(),
+          BM_Scene_openCraftedFile, info, mb << 20)
+          ->Iterations(1)
+          ->Unit(benchmark::kSecond);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,205 @@
+// What a scene file costs to open and show follows its size: files whose
+// counts are scaled up (tests/support/crafted_files.h) keep at most 100 bytes
+// of memory per file byte once loaded, stepped to an in-between and laid out
+// for drawing, and take no time that grows with the square of their counts; a
+// file whose content would pass the memory budget is refused with the reason,
+// before it is built.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <sys/stat.h>
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer runtime's count of the heap bytes in use.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/io/text_reader.h"
+#include "model/scene.h"
+#include "support/crafted_files.h"
+#include "support/fake_model_host.h"
+#include "support/run_cost.h"
+#include "support/scene_guard.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Heap bytes the program holds now (as asked for, without the allocator's own).
+long long heapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+  return static_cast<long long>(mallinfo2().uordblks);
+#endif
+}
+
+long long fileSize(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// Loads the file, shows position pos and lays out what a draw needs without
+// GL (the element list, every region's outline).
+int openAndShow(Scene& s, const std::string& path, int pos) {
+  if (s.load(path.c_str()) != 1) return 0;
+  s.setDstPos(pos);
+  const int count = s.getNumLayerElements(pos, 0);
+  for (int i = 0; i < count; i++) {
+    int levelId, index;
+    unsigned kind;
+    void* element;
+    if (!s.getLayerElement(&levelId, &kind, &index, &element, pos, i, 0, 1, false)) continue;
+    if (kind == kind_regions && element)
+      static_cast<BSRegion*>(element)->updateSegPts(1.0, s.getCharacterFrame(levelId, pos, 0),
+                                                    0.0, 0.0);
+  }
+  return 1;
+}
+
+// Replaces the memory budget for one test.
+struct BudgetGuard {
+  explicit BudgetGuard(long long bytes) { setFileMemoryBudget(bytes); }
+  ~BudgetGuard() { setFileMemoryBudget(0); }
+};
+
+constexpr long long most_bytes_per_file_byte = 100;
+
+// Every kind of scaled-up file at a size where the old costs showed plainly:
+// an empty pencil key kept 2.8 kB for its 8 to 15 bytes, a step over empty
+// curve slots 1.6 kB per file byte; the searches by key id, by region curve
+// id and through a rig's joints and bones took seconds where they now take a
+// fraction of one. The CPU bound
+// (sanitizers included) is only there to catch a growth with the square.
+TEST(FileCost, ScaledUpFilesCostInProportionToTheirSize) {
+  struct Case {
+    crafted::Kind kind;
+    long long bytes;
+  };
+  const Case cases[] = {
+      {crafted::Kind::pencil_keys, 256 << 10},        {crafted::Kind::camera_keys, 256 << 10},
+      {crafted::Kind::image_keys, 256 << 10},         {crafted::Kind::cleanup_keys, 256 << 10},
+      {crafted::Kind::key_lookups, 3 << 20},          {crafted::Kind::region_curve_ids, 2 << 20},
+      {crafted::Kind::empty_curve_slots, 256 << 10},  {crafted::Kind::empty_region_slots, 256 << 10},
+      {crafted::Kind::collinear_outline, 256 << 10},  {crafted::Kind::large_rigs, 2 << 20},
+  };
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  for (const Case& c : cases) {
+    const crafted::KindInfo& info = crafted::all_kinds[static_cast<int>(c.kind)];
+    SCOPED_TRACE(info.name);
+    const std::string path = folder.file(std::string(info.name) + ".zvs");
+    ASSERT_TRUE(crafted::writeScene(c.kind, c.bytes, path));
+    const long long bytes = fileSize(path);
+    RunCost cost = measureInChild(
+        [&] {
+          if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
+          FakeModelHost host;
+          ModelHostGuard hostGuard(&host);
+          SceneGuard guard;
+          const long long before = heapInUse();
+          if (!openAndShow(*guard.get(), path, info.stepped ? 1 : 0)) return -1;
+          // Bytes kept per file byte, rounded up.
+          return static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
+        },
+        60);
+    ASSERT_TRUE(cost.finished) << costText(cost);
+    ASSERT_GE(cost.result, 0) << "the file did not open";
+    EXPECT_LE(cost.result, most_bytes_per_file_byte) << bytes << " bytes of file";
+    EXPECT_LT(cost.cpuSeconds, 2.0) << costText(cost);
+  }
+}
+
+// A region listing curve ids out of order and more than once keeps the
+// first place of each id, in order.
+TEST(FileCost, RegionCurveIdsKeepTheirOrderWithoutRepeats) {
+  TempFolder folder;
+  FakeModelHost host;
+  ModelHostGuard hostGuard(&host);
+  const std::string path = folder.file("ids.zvs");
+  FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("ZV_SCENE_TYPE 8\nBBOX 640 480\nCAMERA 640 480\nDRAW_TOL 1\nSELECTION_TOL 1\n"
+             "NUM_OBJECTS 1\nNUM_IMAGES 0\n24\nTYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS 0\n"
+             "10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n"
+             "NUM_BONE_POINTS 0 0\nNUM_BONES 0 0\nNUM_PATHS 0\nNUM_CURVES 0 5\n0 0 0 0 0 "
+             "NUM_REGIONS 1 1\n0 0 10 20 30 255 0 5\n3 1 3 0 1 \n\nk\n4194304 0\nNULL\nNULL\n\n",
+             f);
+  std::fclose(f);
+  SceneGuard guard;
+  ASSERT_EQ(guard->load(path.c_str()), 1) << guard->loadError << " line " << guard->loadErrorLine;
+  ZVCharacterFrame* key = guard->getCharacterFrame(guard->levels.front()->id, 0, 1);
+  ASSERT_NE(key, nullptr);
+  ASSERT_NE(key->getRegion(0), nullptr);
+  EXPECT_EQ(key->getRegion(0)->curveIds, (std::vector<int>{3, 1, 0}));
+}
+
+// A scene or level file whose content would take more than the budget is
+// refused before it is built, with the reason for the user's message and one
+// report on stdout; the scene keeps what it had. Within the budget it opens.
+TEST(FileCost, FilesPastTheMemoryBudgetAreRefusedWithTheReason) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  FakeModelHost host;
+  ModelHostGuard hostGuard(&host);
+  SceneGuard guard;
+  Scene& s = *guard.get();
+  s.newScene(640, 480, 640, 480);
+  const std::string reason =
+      "it would take more memory than this computer allows for one file (1 MB)";
+  struct Case {
+    crafted::Kind kind;
+    int line;  // where the budget is passed: the count that passes it
+  };
+  // 64 kB of empty keys (about 5,000) or of pencil points would take several MB.
+  const Case cases[] = {{crafted::Kind::pencil_keys, 13},
+                        {crafted::Kind::camera_keys, 13},
+                        {crafted::Kind::empty_curve_slots, 0}};
+  for (const Case& c : cases) {
+    const crafted::KindInfo& info = crafted::all_kinds[static_cast<int>(c.kind)];
+    SCOPED_TRACE(info.name);
+    const std::string path = folder.file(std::string(info.name) + ".zvs");
+    ASSERT_TRUE(crafted::writeScene(c.kind, 64 << 10, path));
+    {
+      BudgetGuard budget(1 << 20);
+      const std::vector<ZVBaseObject*> levelsBefore = s.levels;
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(s.load(path.c_str()), 0);
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(s.loadError, reason);
+      if (c.line) {
+        EXPECT_EQ(s.loadErrorLine, c.line);
+      }
+      EXPECT_EQ(out, reason + "\nError found on line " + std::to_string(s.loadErrorLine) +
+                         ", of " + path + "\n");
+      EXPECT_EQ(s.levels, levelsBefore);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(s.load(path.c_str()), 1) << s.loadError;
+    testing::internal::GetCapturedStdout();
+  }
+  // A level file says the same through the level opener.
+  const std::string levelPath = folder.file("keys.zvl");
+  {
+    const std::string scenePath = folder.file("pencil_keys.zvs");
+    FILE* in = std::fopen(scenePath.c_str(), "r");
+    FILE* out = std::fopen(levelPath.c_str(), "w");
+    ASSERT_TRUE(in && out);
+    char line[4096];
+    for (int i = 0; std::fgets(line, sizeof line, in); i++)
+      if (i >= 8) std::fputs(line, out);  // the level block after the scene's head
+    std::fclose(in);
+    std::fclose(out);
+  }
+  BudgetGuard budget(1 << 20);
+  std::string why;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(s.addObject(levelPath.c_str(), &why), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in loading file\n");
+  EXPECT_EQ(why, reason);
+}
+
+}  // namespace
