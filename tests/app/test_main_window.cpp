@@ -22,6 +22,8 @@ wxRect paneRect(wxWindow* w) { return wxRect(w->GetScreenPosition(), w->GetSize(
 }  // namespace
 
 TEST(MainWindowLayout, TimelineAboveEditWindowAndPaletteBelow) {
+  startToolkit();
+  const bool madeHere = !uitracker.mainWindow;  // else an earlier test of the run made it
   MainWindow* main = testMainWindow();
   EXPECT_EQ(main->GetTitle(), "Zelvanor");
   EXPECT_EQ(uitracker.windows, static_cast<HubWindows*>(main));
@@ -36,8 +38,10 @@ TEST(MainWindowLayout, TimelineAboveEditWindowAndPaletteBelow) {
   EXPECT_LT(edit.GetRight(), tools.GetLeft());
   EXPECT_NEAR(tools.width, 100, 8);
   EXPECT_GT(edit.width, 600);
-  // The welcome text reaches the status line.
-  EXPECT_NE(statusText(main).find("Welcome to Zelvanor!"), std::string::npos);
+  // The welcome text reaches the status line of a new main window.
+  if (madeHere) {
+    EXPECT_NE(statusText(main).find("Welcome to Zelvanor!"), std::string::npos);
+  }
 }
 
 TEST(MainWindowLayout, PaletteKeepsItsWidthAndSideThroughResizes) {
@@ -176,6 +180,7 @@ TEST(MainWindowMenus, LevelViewAndToolCommandsChangeSceneAndHub) {
   EXPECT_TRUE(main->runCommand(cmd_copy));
   EXPECT_EQ(statusText(main), "Selected elements copied.");
   EXPECT_FALSE(main->runCommand(12345));
+  discardScene(main);
 }
 
 TEST(MainWindowFiles, SaveQuestionOnlyForUnsavedWorkAndYesRunsSaveAs) {
@@ -347,5 +352,6 @@ TEST(MainWindowExit, WritesTheSettingsAndOffersToSaveUnsavedWork) {
   std::fclose(settings);
   EXPECT_EQ(lines, 52);
   startUp({"zv"});
+  uitracker.sceneSaved = true;  // as in a new process: nothing unsaved yet
   uitracker.updateSceneWindows();
 }
