@@ -339,6 +339,7 @@ TEST(DesktopCanvasKeys, DeletePanSpringEditZoomAndANewHotKey) {
   EditView out;
   main->editView(&out);
   EXPECT_NEAR(out.zoom, before.zoom, 1e-9);
+  uitracker.sceneSaved = true;  // the deletions are the test's own
 }
 
 // ---- Modal windows -------------------------------------------------------------
@@ -427,6 +428,7 @@ TEST(DesktopDialogs, EveryModalWindowOfTheMenusBelongsToTheMainWindowAndStandsIn
     EXPECT_TRUE(s.owned);
     EXPECT_TRUE(s.above);
   }
+  uitracker.sceneSaved = true;  // marked unsaved above, for the questions
 }
 
 // ---- Screenshots ----------------------------------------------------------------
@@ -477,6 +479,7 @@ TEST(DesktopScreens, StartDrawingAndEachFloatingWindow) {
     EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << frame->GetScreenRect().x << ","
                                                        << frame->GetScreenRect().y;
   }
+  uitracker.sceneSaved = true;  // the stroke is the test's own
 }
 
 TEST(DesktopScreens, APlacementPastTheDisplayIsFittedOntoIt) {
@@ -522,7 +525,10 @@ TEST(DesktopPlayer, TheFieldShowsTheScenesRateAndPlayRunsAtIt) {
   MainWindow* main = desktopMainWindow();
   PlayerPanel* player = main->playerFrame->panel;
   main->showWindow(FloatingWindow::player);
-  // A scene 24 frames long, played once through.
+  // A new scene 24 frames long, played once through. The work of an earlier
+  // test in the same run is its own: no question first.
+  uitracker.sceneSaved = true;
+  ASSERT_TRUE(main->closeScene());
   uitracker.optionFlags &= ~option_loop_play;
   ZVBaseObject* pencil = nullptr;
   for (ZVBaseObject* level : scene->levels)
