@@ -168,8 +168,8 @@ bool MainWindow::saveScene() {
     return false;
   }
   if (!writeSceneFile(scene, scene->fileName)) {
-    editor_dialogs->messageBox("Could not save the scene file \"" + scene->fileName + "\".",
-                               "Save Error", box_ok | box_error);
+    editor_dialogs->messageBox(saveErrorText(*scene, scene->fileName), "Save Error",
+                               box_ok | box_error);
     return false;
   }
   uitracker.sceneSaved = true;
@@ -203,8 +203,7 @@ bool MainWindow::saveScenePath(const std::string& path) {
   std::string oldName = scene->fileName;
   if (!writeSceneFile(scene, path)) {
     scene->fileName = oldName;
-    editor_dialogs->messageBox("Could not save the scene file \"" + path + "\".", "Save Error",
-                               box_ok | box_error);
+    editor_dialogs->messageBox(saveErrorText(*scene, path), "Save Error", box_ok | box_error);
     return false;
   }
   sceneHasFile = true;

@@ -55,6 +55,10 @@ void MainWindow::setPlayButton(bool pause) {
   if (playerFrame && playerFrame->panel) playerFrame->panel->updatePlayButton(pause);
 }
 
+void MainWindow::showSceneFps() {
+  if (playerFrame && playerFrame->panel) playerFrame->panel->showSceneFps();
+}
+
 double MainWindow::playerFps() {
   if (!playerFrame || !playerFrame->panel) return -1.0;
   return playerFrame->panel->getFps();

@@ -179,6 +179,7 @@ public:
   void setRecorderPanel(const char* text, int recordButton) override;
   void setPlayButton(bool pause) override;
   double playerFps() override;
+  void showSceneFps() override;
   // The line recorder and player frames, made hidden at their slots' positions.
   void setupToolFrames();
   bool colorPopupSize(int* width, int* height) override;

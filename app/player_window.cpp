@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -25,6 +26,8 @@ wxBEGIN_EVENT_TABLE(PlayerFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 namespace {
+
+constexpr int fps_field_x = 37;  // left edge of the FPS field in the panel
 
 // The whole text as a decimal number; false when any of it is left over.
 bool parseNumber(const std::string& text, double* out) {
@@ -53,9 +56,12 @@ PlayerPanel::PlayerPanel(wxWindow* parent, const wxPoint& position, const wxSize
   makeToolButton(this, 5, id_player_step_next, WXIcon::bmp_step_next,
                  "Step forward one frame in the timeline.");
   new wxStaticText(this, wxID_ANY, "FPS:", wxPoint(5, 22), wxSize(24, -1));
-  double fps = scene ? scene->fps : default_scene_fps;
-  fpsField = new wxTextCtrl(this, wxID_ANY, wxString::Format("%.1f", fps), wxPoint(37, 20),
-                            wxSize(32, 18));
+  fpsField = new wxTextCtrl(this, wxID_ANY, "", wxPoint(fps_field_x, 20), wxSize(32, 18));
+  // 32 pixels hold only "24" inside the toolkit's own padding: the field is
+  // widened, within the panel, until the widest rate it shows fits.
+  int wide = fpsField->GetSizeFromTextSize(fpsField->GetTextExtent("1000.0").x).x;
+  fpsField->SetSize(std::clamp(wide, 32, tool_panel_width - fps_field_x), 18);
+  showSceneFps();
   fpsField->SetToolTip(
       "The playback frame rate in \"Frames Per Second\".\n\nSee Edit/Properties... for play "
       "options.");
@@ -69,10 +75,20 @@ void PlayerPanel::updatePlayButton(bool playing) {
   playButton->Refresh();
 }
 
+void PlayerPanel::showSceneFps() {
+  shownText_ = wxString::Format("%.1f", scene ? scene->fps : default_scene_fps).ToStdString();
+  fpsField->ChangeValue(shownText_);
+}
+
 double PlayerPanel::getFps() {
   double fps = 0.0;
   std::string text = fpsField->GetValue().ToStdString();
   if (parseNumber(text, &fps) && fps >= player_min_fps && fps <= player_max_fps) {
+    // The text shown for the scene's own rate, untouched, stands for that
+    // rate: one decimal would turn 29.97 into 30.
+    if (scene && text == shownText_ && scene->fps >= player_min_fps &&
+        scene->fps <= player_max_fps)
+      return scene->fps;
     if (scene) scene->fps = fps;
     return fps;
   }

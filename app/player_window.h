@@ -6,6 +6,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <string>
+
 class ZVBmpButton;
 class wxTextCtrl;
 
@@ -33,6 +35,8 @@ public:
 
   // Pause picture while playing, play picture otherwise.
   void updatePlayButton(bool playing);
+  // The FPS field reads the scene's frame rate, "%.1f" (24.0 without a scene).
+  void showSceneFps();
   // The typed frame rate, stored as the scene's; -1 after a message when the
   // text is not a number in [player_min_fps, player_max_fps].
   double getFps();
@@ -46,6 +50,7 @@ public:
 
 private:
   void stopLoopIfRunning();
+  std::string shownText_;  // the text showSceneFps last put in the FPS field
   wxDECLARE_EVENT_TABLE();
 };
 

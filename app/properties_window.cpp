@@ -350,6 +350,7 @@ bool PropertiesWindow::apply() {
   h.updateEditWindow(0);
   h.updateTimingWindow(0);
   h.updateOptionWindow();
+  h.updatePlayerPanel();  // the time base is the rate the player shows and plays at
   return true;
 }
 

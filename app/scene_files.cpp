@@ -25,6 +25,14 @@ std::string openErrorText(const Scene& s, const std::string& path) {
   return text;
 }
 
+std::string saveErrorText(const Scene& s, const std::string& path) {
+  std::string text = "Could not save the scene file \"" + path + "\".";
+  if (s.saveError.empty()) return text;
+  text += "\n" + s.saveError;
+  if (text.back() != '.') text += '.';
+  return text;
+}
+
 std::string sceneFileName(const std::string& path) {
   constexpr const char* ext = ".zvs";
   constexpr size_t ext_len = 4;

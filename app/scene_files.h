@@ -15,5 +15,9 @@ bool readSceneFile(Scene* s, const std::string& path);
 std::string openErrorText(const Scene& s, const std::string& path);
 // Writes s to path (which becomes its file name); false when nothing was written.
 bool writeSceneFile(Scene* s, const std::string& path);
+// The message of a save of s to path that failed: "Could not save the scene
+// file \"%s\"." and, on the next line, the system's reason when the save
+// gave one ("Not a directory.").
+std::string saveErrorText(const Scene& s, const std::string& path);
 // path with one final ".zvs" (any case) removed and ".zvs" appended.
 std::string sceneFileName(const std::string& path);

@@ -136,6 +136,9 @@ public:
   void updateTweenWindow();
   void updateToolWindow();
   void updateOptionWindow();
+  // The player's FPS field shows the scene's frame rate: after every change of
+  // the rate other than one typed in that field.
+  void updatePlayerPanel();
   void showPlayerWindow();
   void showPromptWindow();
   void showLayerWindow();

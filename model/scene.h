@@ -76,6 +76,10 @@ public:
   // (0: none, as when the file cannot be opened). Empty after a good load.
   std::string loadError;
   int loadErrorLine = 0;
+  // The system's reason the last save failed ("No space left on device");
+  // empty after a good save, and when the scene itself could not be written
+  // whole (a missing picture or key frame, reported by the save).
+  std::string saveError;
   double cameraHeight = default_scene_height;  // camera frame, scene units
   double cameraWidth = default_scene_width;
   // In-betweens put between the pictures of a loaded image sequence; -1 when
@@ -331,7 +335,7 @@ public:
   // is missing (reported by the level, or "ERROR in ZVObject::save().Null
   // image found in image vector\n)"), 0 with "ERROR: Could not write file %s"
   // when a write, the sync or the rename fails; the old file then stays as it
-  // was. Else 1.
+  // was, and saveError holds the system's reason. Else 1.
   int save(const char* path);
   // Reads the scene file at path into this scene under the hub's progress
   // dialog ("Loading Progress", "Loading scene file...", one step per picture

@@ -7,8 +7,10 @@
 //   read whole replaces the scene's content (and the hub's tolerances). A
 //   failed load leaves the scene exactly as it was.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "model/image_buffer.h"
@@ -75,10 +77,12 @@ void reportLoadError(Scene* s, const char* first, int line, const char* path) {
 }  // namespace
 
 int Scene::save(const char* path) {
+  saveError.clear();
   if (path) fileName = path;
   const std::string target = fileName;
   AtomicFile file(target);
   if (!file.file()) {
+    if (file.error()) saveError = std::strerror(file.error());
     std::printf("ERROR: Could not open file %s\n", target.c_str());
     return 0;
   }
@@ -104,10 +108,17 @@ int Scene::save(const char* path) {
   // failed save too: the file would not read back.
   for (ZVBaseObject* level : levels) {
     if (level && level->saveFptr(file.file())) continue;
-    if (std::ferror(file.file())) std::printf("ERROR: Could not write file %s\n", target.c_str());
+    if (std::ferror(file.file())) {
+      saveError = std::strerror(errno ? errno : EIO);
+      std::printf("ERROR: Could not write file %s\n", target.c_str());
+    }
     return 0;
   }
+  // A write that failed while the buffer filled left its reason in errno.
+  const int writeError = errno;
   if (!out.ok() || !file.commit()) {
+    const int why = file.error() ? file.error() : writeError;
+    saveError = std::strerror(why ? why : EIO);
     std::printf("ERROR: Could not write file %s\n", target.c_str());
     return 0;
   }

@@ -86,6 +86,10 @@ void UITracker::updateOptionWindow() {
   if (hasMainWindow()) windows->repaintOptionPanel();
 }
 
+void UITracker::updatePlayerPanel() {
+  if (hasMainWindow()) windows->showSceneFps();
+}
+
 void UITracker::showFloating(FloatingWindow window) {
   if (hasMainWindow()) windows->showWindow(window);
 }
@@ -121,6 +125,7 @@ void UITracker::updateSceneWindows() {
   updateTweenWindow();
   updateOptionWindow();
   updatePrompt();
+  updatePlayerPanel();  // a new or opened scene brings its own rate
   updateTimingWindow(1);
 }
 

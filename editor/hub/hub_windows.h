@@ -101,6 +101,9 @@ public:
   // rate typed in the player, -1 when it is rejected or there is no player.
   virtual void setPlayButton(bool pause) = 0;
   virtual double playerFps() = 0;
+  // The player's FPS field shows the scene's frame rate, "%.1f" (24.0 without
+  // a scene), so that the next play runs at it.
+  virtual void showSceneFps() = 0;
 
   // Colour picker popup. colorPopupSize: false without the popup.
   virtual bool colorPopupSize(int* width, int* height) = 0;

@@ -5,6 +5,11 @@
 namespace {
 
 constexpr int popup_gap = 8;  // pixels between the point and the popup
+// Frame width of the right-hand column: the line recorder's and the player's
+// 120-pixel panels in a frame with the usual 1-pixel side borders. The tween
+// spacing window, whose width is its frame's, is given the same, so that the
+// column's right edges line up.
+constexpr int column_frame_width = 122;
 
 void copyText(char* dst, const char* src) {
   std::strncpy(dst, src, hub_text_size - 1);
@@ -82,7 +87,7 @@ WindowPlacement defaultWindowSlot(int slot, int sw, int sh) {
     case window_slot_player: return {sw - 126, sh - 424, -1, -1};
     case window_slot_properties: return {sw / 4, sh / 4, -1, -1};
     case window_slot_pickers: return {sw / 2, sh / 3, 400, 250};
-    case window_slot_tween: return {sw - 126, sh - 248, 126, 200};
+    case window_slot_tween: return {sw - 126, sh - 248, column_frame_width, 200};
     default: return {-1, -1, -1, -1};
   }
 }

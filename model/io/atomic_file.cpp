@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -67,9 +68,13 @@ AtomicFile::AtomicFile(const std::string& path, bool sync, int fixedMode)
   struct stat existing;
   if (stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     // A device or pipe: renaming over it would put a plain file in its place.
-    if (S_ISDIR(existing.st_mode)) return;
+    if (S_ISDIR(existing.st_mode)) {
+      error_ = EISDIR;
+      return;
+    }
     inPlace_ = true;
     file_ = std::fopen(path_.c_str(), "we");
+    if (!file_) error_ = errno;
     return;
   }
   mode_ = newFileMode(path_, fixedMode);
@@ -78,9 +83,13 @@ AtomicFile::AtomicFile(const std::string& path, bool sync, int fixedMode)
   const mode_t writing = mode_ | S_IRUSR | S_IWUSR;
   int fd = openFixedTemporary(writing);
   if (fd < 0) fd = openUniqueTemporary(writing);
-  if (fd < 0) return;
+  if (fd < 0) {
+    error_ = errno;  // mkostemp's: the folder is missing, refused, full
+    return;
+  }
   file_ = fdopen(fd, "w");
   if (!file_) {
+    error_ = errno;
     close(fd);
     unlink(tempPath_.c_str());
     tempPath_.clear();
@@ -139,26 +148,43 @@ void AtomicFile::abandon() {
   }
 }
 
+// Keeps the error number of the first step that failed.
+bool AtomicFile::step(bool ok) {
+  if (!ok && !error_) error_ = errno ? errno : EIO;
+  return ok;
+}
+
+bool AtomicFile::flushed() {
+  // A write that failed before (the buffer filled) left its error number,
+  // unless a later call replaced it; the flush then has nothing to write.
+  const int earlier = errno;
+  if (!step(std::fflush(file_) == 0)) return false;
+  if (!std::ferror(file_)) return true;
+  errno = earlier;
+  return step(false);
+}
+
 bool AtomicFile::commit() {
   if (!file_) return false;
   if (inPlace_) {
-    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-    ok = std::fclose(file_) == 0 && ok;
+    bool ok = flushed();
+    ok = step(std::fclose(file_) == 0) && ok;
     file_ = nullptr;
     return ok;
   }
   // The mode as fopen (or the old file) gives it; a file system without modes
   // refuses the change, which leaves the file as good as it would have been.
+  const int beforeMode = errno;
   fchmod(fileno(file_), mode_);
-  bool ok = std::fflush(file_) == 0 && !std::ferror(file_) &&
-            (!sync_ || fsync(fileno(file_)) == 0);
+  errno = beforeMode;
+  bool ok = flushed() && (!sync_ || step(fsync(fileno(file_)) == 0));
   // A second descriptor keeps the lock (it belongs to the open file, not to
   // a descriptor) from the close until the rename or removal, so another save
   // of the same target cannot take the file in between.
   int lockHolder = dup(fileno(file_));
-  ok = std::fclose(file_) == 0 && ok && lockHolder >= 0;
+  ok = step(std::fclose(file_) == 0) && ok && step(lockHolder >= 0);
   file_ = nullptr;
-  ok = ok && std::rename(tempPath_.c_str(), path_.c_str()) == 0;
+  ok = ok && step(std::rename(tempPath_.c_str(), path_.c_str()) == 0);
   if (!ok) abandon();  // removed while the lock is still held
   if (lockHolder >= 0) close(lockHolder);
   if (!ok) return false;

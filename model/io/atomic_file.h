@@ -37,6 +37,9 @@ public:
   // False when any step before the rename fails (the target then keeps its
   // old content).
   bool commit();
+  // The system's error number of the step that failed (the temporary file's
+  // creation, a write, the flush, the sync or the rename); 0 while none has.
+  int error() const { return error_; }
 
   // The temporary file a save of path writes (path as given, links not followed).
   static std::string temporaryPathFor(const std::string& path);
@@ -56,6 +59,8 @@ private:
   int openFixedTemporary(mode_t mode);
   int openUniqueTemporary(mode_t mode);
   void abandon();
+  bool step(bool ok);
+  bool flushed();
 
   std::string path_;
   std::string tempPath_;
@@ -63,4 +68,5 @@ private:
   bool sync_;
   mode_t mode_ = 0;  // the new file's mode, given at the commit
   bool inPlace_ = false;  // the target itself is written (not a regular file)
+  int error_ = 0;
 };

@@ -80,6 +80,14 @@ inline MainWindow* testMainWindow() {
   return uitracker.mainWindow;
 }
 
+// Ends a test that edited the scene: its work is the test's own, so the scene
+// is closed without the save question, and the next test in the same process
+// starts with nothing unsaved.
+inline void discardScene(MainWindow* main) {
+  uitracker.sceneSaved = true;
+  main->closeScene();
+}
+
 // Lets the toolkit deliver pending size and paint events.
 inline void settle(int ms = 150) {
   for (int t = 0; t < ms; t += 10) {

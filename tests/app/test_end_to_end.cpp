@@ -121,7 +121,15 @@ protected:
     uitracker.removeDispFlags(disp_through_camera);
     settle();
   }
-  void TearDown() override { alarm(0); }
+  void TearDown() override {
+    // The next test sees the scene, not the camera shot, in the window size
+    // the others use.
+    uitracker.removeDispFlags(disp_through_camera);
+    discardScene(main);
+    main->SetSize(900, 700);
+    settle();
+    alarm(0);
+  }
 
   EditGLCanvas* canvas() { return main->editWindow->glCanvas; }
   ZVCharacterObject* cleanUp() {

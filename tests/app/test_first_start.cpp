@@ -55,13 +55,21 @@ std::ostream& operator<<(std::ostream& out, const StartState& s) {
 }
 
 // Start-up as a new process meets the hub: with the settings its
-// construction gives (no defaults yet), then the start-up road.
+// construction gives (no defaults yet) and no main window (an earlier test of
+// the run may have made one, whose frame the settings would record), then
+// the start-up road.
 StartState startWith(const std::vector<std::string>& args) {
   {
     UITracker fresh;
     static_cast<HubSettings&>(uitracker) = static_cast<const HubSettings&>(fresh);
   }
+  HubWindows* windows = uitracker.windows;
+  MainWindow* mainWindow = uitracker.mainWindow;
+  uitracker.windows = nullptr;
+  uitracker.mainWindow = nullptr;
   startUp(args);
+  uitracker.windows = windows;
+  uitracker.mainWindow = mainWindow;
   StartState state;
   state.settings = settingsText(hubValues());
   const UITracker& h = uitracker;
@@ -80,6 +88,14 @@ StartState startWith(const std::vector<std::string>& args) {
       for (int i = 0; i < 3; i++) state.undosOnCleanUp += level->undoAction();
     }
   return state;
+}
+
+// A new start for the tests after this one in the same process: the default
+// scene, nothing unsaved, in every window there is.
+void restartAsNew() {
+  startUp({"zv"});
+  uitracker.sceneSaved = true;
+  uitracker.updateSceneWindows();
 }
 
 void writeText(const std::string& path, const std::string& text) {
@@ -117,7 +133,7 @@ TEST(FirstStart, WithoutASettingsFileIsAStartWithTheDefaultsFile) {
     EXPECT_EQ(first.undosOnCleanUp, 3);
   }
   EXPECT_TRUE(guard.ui.boxes.empty());
-  startUp({"zv"});
+  restartAsNew();
 }
 
 // The settings are in place before a scene file named on the command line is
@@ -144,5 +160,5 @@ TEST(FirstStart, ACommandLineSceneKeepsItsPicturesLoaded) {
   ASSERT_EQ(scene->images.size(), 3u);
   for (GLImage* picture : scene->images) EXPECT_FALSE(picture->flags & image_unloaded);
   EXPECT_TRUE(guard.ui.boxes.empty());
-  startUp({"zv"});
+  restartAsNew();
 }

@@ -102,7 +102,10 @@ protected:
     ASSERT_EQ(panel->rowCount(), 5);
   }
 
-  void TearDown() override { main->layerFrame->Hide(); }
+  void TearDown() override {
+    main->layerFrame->Hide();
+    discardScene(main);
+  }
 
   static ZVCharacterFrame* frame(ZVCharacterObject* level, int keyId = 0) {
     return charscenes::key(*level, keyId);

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "app/commands.h"
 #include "app_fixture.h"
 #include "model/base_object.h"
@@ -22,6 +24,8 @@ wxRect paneRect(wxWindow* w) { return wxRect(w->GetScreenPosition(), w->GetSize(
 }  // namespace
 
 TEST(MainWindowLayout, TimelineAboveEditWindowAndPaletteBelow) {
+  startToolkit();
+  const bool madeHere = !uitracker.mainWindow;  // else an earlier test of the run made it
   MainWindow* main = testMainWindow();
   EXPECT_EQ(main->GetTitle(), "Zelvanor");
   EXPECT_EQ(uitracker.windows, static_cast<HubWindows*>(main));
@@ -36,8 +40,10 @@ TEST(MainWindowLayout, TimelineAboveEditWindowAndPaletteBelow) {
   EXPECT_LT(edit.GetRight(), tools.GetLeft());
   EXPECT_NEAR(tools.width, 100, 8);
   EXPECT_GT(edit.width, 600);
-  // The welcome text reaches the status line.
-  EXPECT_NE(statusText(main).find("Welcome to Zelvanor!"), std::string::npos);
+  // The welcome text reaches the status line of a new main window.
+  if (madeHere) {
+    EXPECT_NE(statusText(main).find("Welcome to Zelvanor!"), std::string::npos);
+  }
 }
 
 TEST(MainWindowLayout, PaletteKeepsItsWidthAndSideThroughResizes) {
@@ -176,6 +182,7 @@ TEST(MainWindowMenus, LevelViewAndToolCommandsChangeSceneAndHub) {
   EXPECT_TRUE(main->runCommand(cmd_copy));
   EXPECT_EQ(statusText(main), "Selected elements copied.");
   EXPECT_FALSE(main->runCommand(12345));
+  discardScene(main);
 }
 
 TEST(MainWindowFiles, SaveQuestionOnlyForUnsavedWorkAndYesRunsSaveAs) {
@@ -223,6 +230,52 @@ TEST(MainWindowFiles, AFailedSaveIsReportedAndNothingIsMarkedSaved) {
   EXPECT_FALSE(main->sceneHasFile);
   EXPECT_EQ(scene->fileName, default_scene_file_name);
   uitracker.sceneSaved = true;
+}
+
+// The box of a failed save gives the system's reason on its second line, for
+// Save As and for Save. Each case fails for root too: a folder that is a
+// regular file, a missing folder, and a full device (a full disk).
+TEST(MainWindowFiles, AFailedSaveSaysTheSystemsReason) {
+  MainWindow* main = testMainWindow();
+  main->closeScene();
+  main->runCommand(cmd_new_pencil);
+  TempFolder folder;
+  std::FILE* plain = std::fopen(folder.file("plain").c_str(), "w");
+  ASSERT_NE(plain, nullptr);
+  std::fclose(plain);
+  struct Case {
+    const char* name;
+    std::string path;  // typed in Save As, or the scene's file name for Save
+    int command;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"folder is a file", folder.file("plain/walk"), cmd_save_scene_as,
+       "Could not save the scene file \"" + folder.file("plain/walk.zvs") +
+           "\".\nNot a directory."},
+      {"no such folder", folder.file("none/walk"), cmd_save_scene_as,
+       "Could not save the scene file \"" + folder.file("none/walk.zvs") +
+           "\".\nNo such file or directory."},
+      {"full device", "/dev/full", cmd_save_scene,
+       "Could not save the scene file \"/dev/full\".\nNo space left on device."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiGuard guard;
+    if (c.command == cmd_save_scene) {
+      scene->fileName = c.path;
+      main->sceneHasFile = true;
+    } else {
+      guard.ui.paths.push_back(c.path);
+    }
+    EXPECT_FALSE(main->runCommand(c.command));
+    ASSERT_EQ(guard.ui.boxes.size(), 1u);
+    EXPECT_EQ(guard.ui.boxes[0].title, "Save Error");
+    EXPECT_EQ(guard.ui.boxes[0].text, c.want);
+    EXPECT_FALSE(uitracker.sceneSaved);
+  }
+  main->sceneHasFile = false;
+  discardScene(main);
 }
 
 TEST(MainWindowFiles, AFailedOpenKeepsTheSameSceneAndFlags) {
@@ -347,5 +400,6 @@ TEST(MainWindowExit, WritesTheSettingsAndOffersToSaveUnsavedWork) {
   std::fclose(settings);
   EXPECT_EQ(lines, 52);
   startUp({"zv"});
+  uitracker.sceneSaved = true;  // as in a new process: nothing unsaved yet
   uitracker.updateSceneWindows();
 }

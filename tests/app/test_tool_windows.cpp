@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
+#include "app/dialogs.h"
 #include "app/loops_host.h"
 #include "editor/ui/controls/control_windows.h"
 #include "app/player_window.h"
 #include "app/recorder_window.h"
 #include "app_fixture.h"
 #include "render/ui_resources.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -232,6 +235,69 @@ TEST(PlayerWindow, PlayTakesTheTypedRateOrTheHubsFallback) {
   scene->fps = sceneFps;
   panel->fpsField->SetValue("24.0");
   panel->updatePlayButton(false);
+}
+
+// The FPS field shows the scene's rate whenever something other than the
+// field changes it, so that a play neither runs at a stale rate nor writes
+// one back into the scene.
+TEST(PlayerWindow, TheFieldFollowsTheScenesRateAndPlayKeepsIt) {
+  MainWindow* main = testMainWindow();
+  PlayerPanel* panel = playerPanel();
+  UiGuard guard;
+  FakeLoops loops;
+  main->closeScene();
+  EXPECT_EQ(panel->fpsField->GetValue(), wxString::Format("%.1f", scene->fps));
+  // Wide enough for the rate within the toolkit's padding (32 pixels showed "24").
+  wxTextCtrl* field = panel->fpsField;
+  EXPECT_GE(field->GetSize().x, field->GetSizeFromTextSize(field->GetTextExtent("24.0").x).x);
+
+  PropertiesWindow properties(0, 100, 100);
+  properties.timeBase->SetValue("12");
+  ASSERT_TRUE(properties.apply());
+  ASSERT_DOUBLE_EQ(scene->fps, 12.0);
+  EXPECT_EQ(panel->fpsField->GetValue(), "12.0");
+  click(panel, id_player_play);
+  ASSERT_EQ(loops.playback->runs.size(), 1u);
+  EXPECT_DOUBLE_EQ(loops.playback->runs[0].fps, 12.0);
+  EXPECT_DOUBLE_EQ(scene->fps, 12.0);
+  panel->updatePlayButton(false);
+
+  // A rate one decimal cannot show is played and kept as it is.
+  scene->fps = 29.97;
+  uitracker.updatePlayerPanel();
+  EXPECT_EQ(panel->fpsField->GetValue(), "30.0");
+  click(panel, id_player_play);
+  ASSERT_EQ(loops.playback->runs.size(), 2u);
+  EXPECT_DOUBLE_EQ(loops.playback->runs[1].fps, 29.97);
+  EXPECT_DOUBLE_EQ(scene->fps, 29.97);
+  panel->updatePlayButton(false);
+
+  // An opened scene brings its own rate; a failed open keeps the shown one.
+  TempFolder folder;
+  const std::string path = folder.file("rate15.zvs");
+  {
+    Scene other;
+    other.newScene(320, 240, 320, 240);
+    other.fps = 15.0;
+    ASSERT_EQ(other.save(path.c_str()), 1);
+  }
+  guard.ui.paths = {path, folder.file("missing.zvs")};
+  ASSERT_TRUE(main->runCommand(cmd_open_scene));
+  EXPECT_EQ(panel->fpsField->GetValue(), "15.0");
+  EXPECT_FALSE(main->runCommand(cmd_open_scene));
+  EXPECT_EQ(panel->fpsField->GetValue(), "15.0");
+
+  // A rate typed in the field is the scene's at the next play, and stays shown.
+  panel->fpsField->SetValue("30");
+  click(panel, id_player_play);
+  EXPECT_DOUBLE_EQ(scene->fps, 30.0);
+  EXPECT_EQ(panel->fpsField->GetValue(), "30");
+  panel->updatePlayButton(false);
+  main->closeScene();
+  EXPECT_EQ(panel->fpsField->GetValue(), "30.0");
+  scene->fps = default_scene_fps;
+  uitracker.updatePlayerPanel();
+  EXPECT_EQ(panel->fpsField->GetValue(), "24.0");
 }
 
 TEST(PlayerWindow, PlayWhilePlayingStopsAndStopRewinds) {

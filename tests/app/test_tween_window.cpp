@@ -52,7 +52,10 @@ protected:
     panel = main->tweenWindow->panel;
     resizePanel(120, 300);
   }
-  void TearDown() override { main->tweenWindow->Hide(); }
+  void TearDown() override {
+    main->tweenWindow->Hide();
+    discardScene(main);
+  }
 
   void resizePanel(int w, int h) {
     main->tweenWindow->SetClientSize(w + 10, h + 10);

@@ -192,6 +192,12 @@ TEST(DesktopPlacement, DefaultFloatingWindowsLeaveEveryTitleBarFree) {
         << "x" << area.height;
     frames.push_back({title, f});
   }
+  // The right-hand column (tween spacing, player, line recorder) ends at one
+  // right edge.
+  const int columnRight = frames[0].second.x + frames[0].second.width;
+  for (size_t i = 1; i < 3; i++)
+    EXPECT_EQ(frames[i].second.x + frames[i].second.width, columnRight)
+        << frames[i].first << " and " << frames[0].first << " end apart";
   for (size_t i = 0; i < frames.size(); i++)
     for (size_t j = i + 1; j < frames.size(); j++) {
       const XFrame& a = frames[i].second;

@@ -7,6 +7,7 @@
 #include <wx/display.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
@@ -19,6 +20,7 @@
 
 #include "app/about_splash.h"
 #include "app/commands.h"
+#include "app/dialogs.h"
 #include "app/display_fit.h"
 #include "editor/ui/layers/layer_window.h"
 #include "app/player_window.h"
@@ -27,8 +29,10 @@
 #include "desktop_session.h"
 #include "editor/hub/hub_keys.h"
 #include "editor/ui/canvas/edit_window.h"
+#include "editor/ui/controls/control_windows.h"
 #include "editor/ui/pickers/width_picker_windows.h"
 #include "editor/ui/timeline/timing_canvas.h"
+#include "model/base_object.h"
 
 namespace {
 
@@ -196,7 +200,7 @@ const Target targets[] = {
     {"line recorder", [](MainWindow* m) -> wxWindow* { return m->promptFrame->panel->text; },
      [](wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2); }},
     {"player controls", [](MainWindow* m) -> wxWindow* { return m->playerFrame->panel; },
-     nearBottom},
+     [](wxWindow* w) { return wxPoint(2, w->GetClientSize().y - 6); }},  // left of the FPS field
     {"layers", [](MainWindow* m) -> wxWindow* { return m->layerFrame->panel(); }, nearBottom},
     {"ink style", [](MainWindow* m) -> wxWindow* { return m->brushPicker; }, nearBottom},
     {"pencil style", [](MainWindow* m) -> wxWindow* { return m->pencilPicker; }, nearBottom},
@@ -298,6 +302,7 @@ TEST(DesktopCanvasKeys, DeletePanSpringEditZoomAndANewHotKey) {
   EditView out;
   main->editView(&out);
   EXPECT_NEAR(out.zoom, before.zoom, 1e-9);
+  uitracker.sceneSaved = true;  // the deletions are the test's own
 }
 
 // ---- Modal windows -------------------------------------------------------------
@@ -386,6 +391,7 @@ TEST(DesktopDialogs, EveryModalWindowOfTheMenusBelongsToTheMainWindowAndStandsIn
     EXPECT_TRUE(s.owned);
     EXPECT_TRUE(s.above);
   }
+  uitracker.sceneSaved = true;  // marked unsaved above, for the questions
 }
 
 // ---- Screenshots ----------------------------------------------------------------
@@ -436,6 +442,7 @@ TEST(DesktopScreens, StartDrawingAndEachFloatingWindow) {
     EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << frame->GetScreenRect().x << ","
                                                        << frame->GetScreenRect().y;
   }
+  uitracker.sceneSaved = true;  // the stroke is the test's own
 }
 
 TEST(DesktopScreens, APlacementPastTheDisplayIsFittedOntoIt) {
@@ -458,4 +465,140 @@ TEST(DesktopScreens, APlacementPastTheDisplayIsFittedOntoIt) {
     SCOPED_TRACE(std::to_string(c.window.x) + "," + std::to_string(c.window.y));
     EXPECT_EQ(fitInside(c.window, area, c.smallest), c.fitted);
   }
+}
+
+// ---- The player's frame rate ----------------------------------------------------
+
+namespace {
+
+// A scene file of the default scene at `fps` frames per second.
+void writeSceneAtRate(const std::string& path, double fps) {
+  Scene other;
+  other.newScene(320, 240, 320, 240);
+  other.fps = fps;
+  ASSERT_EQ(other.save(path.c_str()), 1);
+}
+
+}  // namespace
+
+// A time base set in Edit > Properties (opened with the keyboard, typed into
+// and confirmed with the mouse) shows in the player's FPS field, a play runs
+// at it and leaves it the scene's; an opened scene shows its own rate.
+TEST(DesktopPlayer, TheFieldShowsTheScenesRateAndPlayRunsAtIt) {
+  MainWindow* main = desktopMainWindow();
+  PlayerPanel* player = main->playerFrame->panel;
+  main->showWindow(FloatingWindow::player);
+  // A new scene 24 frames long, played once through. The work of an earlier
+  // test in the same run is its own: no question first.
+  uitracker.sceneSaved = true;
+  ASSERT_TRUE(main->closeScene());
+  uitracker.optionFlags &= ~option_loop_play;
+  ZVBaseObject* pencil = nullptr;
+  for (ZVBaseObject* level : scene->levels)
+    if (level->kind == level_kind_pencil) pencil = level;
+  ASSERT_NE(pencil, nullptr);
+  ASSERT_EQ(pencil->addNewKeyAt(23), 1);
+  scene->update(1);
+  ASSERT_EQ(scene->getValidPlayLength(), 24);
+  ASSERT_DOUBLE_EQ(scene->fps, 24.0);
+  EXPECT_EQ(player->fpsField->GetValue(), "24.0");
+  clickIn(main->toolPane, nearBottom(main->toolPane));  // the main window has the keys
+
+  // Each step runs once the one before has taken effect, from a timer in an
+  // event loop of the test's own (the dialog's modal loop runs inside it).
+  wxEventLoop loop;
+  wxStopWatch clock;
+  int step = 0;
+  bool busy = false;
+  long playStarted = -1, playEnded = -1;
+  double rateAfterProperties = 0.0;
+  wxString fieldAfterProperties;
+  auto properties = []() -> PropertiesWindow* {
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* p = wxDynamicCast(top, PropertiesWindow); p && p->IsShown()) return p;
+    return nullptr;
+  };
+  wxTimer watch;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (busy) return;  // a step's own waiting runs the timer again
+    busy = true;
+    if (clock.Time() > 60000) {
+      ADD_FAILURE() << "stuck at step " << step;
+      if (PropertiesWindow* p = properties()) p->EndModal(wxID_CANCEL);
+      loop.Exit(1);
+    } else if (step == 0) {
+      xdotool("key --clearmodifiers alt+e");  // the Edit menu
+      settle(300);
+      xdotool("key End");  // its last item, Properties...
+      settle(200);
+      xdotool("key Return");
+      step++;
+    } else if (step == 1) {
+      if (PropertiesWindow* p = properties()) {
+        settle(300);
+        screenshot("desktop_player_properties.png");
+        wxTextCtrl* field = p->timeBase;
+        clickIn(field, wxPoint(field->GetClientSize().x / 2, field->GetClientSize().y / 2));
+        xdotool("key ctrl+a");
+        xdotool("type 12");
+        settle(150);
+        wxWindow* ok = p->FindWindow(wxID_OK);
+        clickIn(ok, wxPoint(ok->GetClientSize().x / 2, ok->GetClientSize().y / 2));
+        step++;
+      }
+    } else if (step == 2) {
+      if (!properties()) {
+        rateAfterProperties = scene->fps;
+        fieldAfterProperties = player->fpsField->GetValue();
+        wxWindow* play = player->playButton;
+        wxPoint at = play->ClientToScreen(wxPoint(10, 10));
+        xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+        settle(150);
+        playStarted = clock.Time();
+        xdotool("click 1");  // the loop runs in the click's handler
+        step++;
+      }
+    } else if (step == 3) {
+      if (player->showsPause) step++;
+    } else if (step == 4) {
+      if (!player->showsPause) {
+        playEnded = clock.Time();
+        loop.Exit(0);
+      }
+    }
+    busy = false;
+  });
+  watch.Start(20);
+  EXPECT_EQ(loop.Run(), 0);
+  watch.Stop();
+
+  EXPECT_DOUBLE_EQ(rateAfterProperties, 12.0);
+  EXPECT_EQ(fieldAfterProperties, "12.0");
+  const double seconds = (playEnded - playStarted) / 1000.0;
+  std::printf("24 frames at 12 fps played in %.2f s\n", seconds);
+  EXPECT_GT(seconds, 1.6);
+  EXPECT_LT(seconds, 3.0);
+  EXPECT_DOUBLE_EQ(scene->fps, 12.0) << "the play put another rate into the scene";
+  EXPECT_EQ(player->fpsField->GetValue(), "12.0");
+  settle(300);
+  wxRect r = main->playerFrame->GetScreenRect();
+  std::string crop = std::to_string(r.width) + "x" + std::to_string(r.height) + "+" +
+                     std::to_string(r.x) + "+" + std::to_string(r.y);
+  auto shoot = [&](const std::string& name) {
+    std::string command = "import -window root -crop " + crop + " " + name + " 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  };
+  shoot("desktop_player_12.png");
+
+  // A scene of another rate, opened.
+  const std::string path = (std::filesystem::temp_directory_path() / "rate15.zvs").string();
+  writeSceneAtRate(path, 15.0);
+  uitracker.sceneSaved = true;  // the added key is the test's own
+  ASSERT_TRUE(main->openScenePath(path));
+  std::remove(path.c_str());
+  EXPECT_DOUBLE_EQ(scene->fps, 15.0);
+  EXPECT_EQ(player->fpsField->GetValue(), "15.0");
+  settle(300);
+  shoot("desktop_player_15.png");
+  uitracker.optionFlags |= option_loop_play;
 }

@@ -163,7 +163,8 @@ TEST(UITrackerFullReset, WindowSlotsFollowTheDisplay) {
       {1154, 600, -1, -1},       // player
       {320, 256, -1, -1},        // properties
       {640, 341, 400, 250},      // width pickers
-      {1154, 776, 126, 200},     // tween spacing: room below for a title bar
+      {1154, 776, 122, 200},     // tween spacing: room below for a title bar, as wide as the
+                                 // frames above it
   };
   UITracker hub;
   hub.screenWidth = 1280;

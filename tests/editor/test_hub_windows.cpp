@@ -72,7 +72,7 @@ TEST(UITrackerForwarding, EachRequestReachesItsWindow) {
       {"scene windows", [](UITracker& h) { h.updateSceneWindows(); },
        {"paintEditCanvas", "updateTimeline", "updateTweenWindow", "updateLayerWindow",
         "updateToolWindow", "updateTweenWindow", "repaintOptionPanel",
-        "setRecorderPanel Line recording is OFF. / 0", "updateTimeline erase",
+        "setRecorderPanel Line recording is OFF. / 0", "showSceneFps", "updateTimeline erase",
         "updateTweenWindow"}},
       {"welcome", [](UITracker& h) { h.showWelcome(); },
        {"setStatusText Welcome to Zelvanor!", "repaintOptionPanel"}},

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -66,6 +68,41 @@ TEST(FileSaveFailure, WriteErrorLeavesTheOldFile) {
   EXPECT_EQ(status, 0) << "the save reported success";
   EXPECT_EQ(readFile(path), old);
   EXPECT_EQ(filesIn(folder), 1) << "the temporary file is removed";
+}
+
+// A failed scene save keeps the system's reason for the user's message,
+// whichever step failed: the temporary file's creation, or its writes (a
+// small scene fails at the flush, a large one while its buffer fills). A good
+// save clears it.
+TEST(FileSaveFailure, TheSystemsReasonIsKept) {
+  FakeModelHost host;
+  ModelHostGuard guard(&host);
+  TempFolder folder;
+  Scene small, large;
+  small.newScene(64, 64, 64, 64);
+  large.newScene(64, 64, 64, 64);
+  large.levels.push_back(makeLargeCleanupLevel(4, 6, 150, 24, 3));
+  large.update(1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(small.save(folder.file("none/scene.zvs").c_str()), 0);
+  EXPECT_EQ(small.saveError, std::strerror(ENOENT));
+  EXPECT_EQ(small.save(folder.file("scene.zvs").c_str()), 1);
+  EXPECT_EQ(small.saveError, "");
+  for (Scene* s : {&small, &large}) {
+    // Past the process's file-size limit a write fails with EFBIG.
+    int status = inChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {100, 100};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      return s->save(folder.file("limited.zvs").c_str()) == 0 &&
+                     s->saveError == std::strerror(EFBIG)
+                 ? 0
+                 : 1;
+    });
+    EXPECT_EQ(status, 0) << (s == &small ? "small" : "large") << " scene";
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(filesIn(folder), 1) << "only the good save's file";
 }
 
 // A child saves a large scene over the old one and is killed with SIGKILL at

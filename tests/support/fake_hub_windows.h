@@ -126,6 +126,7 @@ public:
   }
   void setPlayButton(bool pause) override { log(pause ? "playButton pause" : "playButton play"); }
   double playerFps() override { return fps; }
+  void showSceneFps() override { log("showSceneFps"); }
 
   bool colorPopupSize(int* width, int* height) override {
     if (!hasColorPopup) return false;
