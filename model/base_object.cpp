@@ -1,5 +1,6 @@
 // Construction, flags, naming and saving of levels and key frames.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -96,19 +97,25 @@ void ZVBaseObject::setName(const char* text) {
 }
 
 int ZVBaseObject::save(const char* path) {
+  saveError.clear();
   if (path) fileName = path;
   const std::string target = fileName;
   // Written beside the old file and renamed over it only when complete: a
   // failed save leaves the old file as it was.
   AtomicFile file(target);
   if (!file.file()) {
+    if (file.error()) saveError = std::strerror(file.error());
     std::printf("ERROR: Could not open file '%s'\n", target.c_str());
     return 0;
   }
   // A block cut short (a null key frame, already reported) is not saved.
   bool written = saveFptr(file.file()) != 0;
   if (!written && !std::ferror(file.file())) return 0;
+  // A write that failed while the buffer filled left its reason in errno.
+  const int writeError = errno;
   if (!written || !file.commit()) {
+    const int why = file.error() ? file.error() : writeError;
+    saveError = std::strerror(why ? why : EIO);
     std::printf("ERROR: Could not write file '%s'\n", target.c_str());
     return 0;
   }

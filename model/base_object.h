@@ -75,6 +75,7 @@ public:
   int keyBase = default_key_base;
   std::string name;      // letters, digits and '_' only, at most 254 characters
   std::string fileName;  // level-file path that save writes to
+  std::string saveError; // the system's reason of the last failed save
   bool layerKeyExact = false;  // last setLayerKey: the position was a key
   int layerKeyId = -1;         // last setLayerKey: id of the key at or before it
   int kind = level_kind_base;
@@ -184,7 +185,8 @@ public:
   // file name. The file is replaced only by a complete block: 0 with "ERROR:
   // Could not open file '%s'" when it cannot be made, 0 when saveFptr fails,
   // "ERROR: Could not write file '%s'" when a write, the sync or the rename
-  // fails; the old file then stays as it was. Else 1.
+  // fails; the old file then stays as it was, and saveError holds the
+  // system's reason (empty when the block itself was cut short). Else 1.
   int save(const char* path);
 
   // ---- Undo forwarding (undo.cpp); nothing without a ring -------------------

@@ -195,8 +195,12 @@ void LevelColumn::saveObjectAs() {
   if (chosen.empty()) return;
   std::string path = levelFileName(chosen);
   // A failed write must not pass for a saved level.
-  if (!level->save(path.c_str()))
-    editor_dialogs->message("The level could not be saved to \"" + path + "\".", "Save Error");
+  // The system's reason goes on the next line, as in the scene's box.
+  if (!level->save(path.c_str())) {
+    std::string text = "The level could not be saved to \"" + path + "\".";
+    if (!level->saveError.empty()) text += "\n" + level->saveError;
+    editor_dialogs->message(text, "Save Error");
+  }
 }
 
 void LevelColumn::centerCamera() {

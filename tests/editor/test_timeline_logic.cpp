@@ -3,7 +3,9 @@
 // level commands, and the frame ruler's cursor and onion handles.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -371,11 +373,25 @@ TEST_F(Timeline, SavedLevelGetsOneZvlEndingAndLoadsBack) {
     EXPECT_EQ(entries(loaded), entries(l));
   }
   ui.boxes.clear();
-  // A folder that does not exist: the failure is reported.
-  ui.paths = {(folder / "none" / "x").string()};
-  column.command(cmd_save_level);
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.messages()[0].rfind("Save Error: ", 0), 0u);
+  // A folder that does not exist, and a folder that is a plain file: each
+  // failure is reported with the system's reason on the line below.
+  std::FILE* plain = std::fopen((folder / "plain").string().c_str(), "w");
+  ASSERT_NE(plain, nullptr);
+  std::fclose(plain);
+  struct Case {
+    std::string path, reason;
+  };
+  for (const Case& c : {Case{(folder / "none" / "x").string(), std::strerror(ENOENT)},
+                        Case{(folder / "plain" / "x").string(), std::strerror(ENOTDIR)}}) {
+    SCOPED_TRACE(c.path);
+    ui.boxes.clear();
+    ui.paths = {c.path};
+    column.command(cmd_save_level);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string told = ui.messages()[0];
+    EXPECT_EQ(told.rfind("Save Error: The level could not be saved to \"", 0), 0u) << told;
+    EXPECT_EQ(told.substr(told.size() - c.reason.size() - 1), "\n" + c.reason) << told;
+  }
 }
 
 TEST_F(Timeline, CentreCameraResetsTheCurrentCameraKey) {
