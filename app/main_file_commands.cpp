@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "app/commands.h"
@@ -128,14 +129,23 @@ bool MainWindow::openScenePath(const std::string& path) {
   PictureFailureBatch pictureFailures;
   Scene* old = scene;
   bool oldSaved = uitracker.sceneSaved;
-  scene = new Scene();
-  // The settings are written and read back before the file, so that the
-  // file's own tolerances win; the old flags survive the reset.
-  saveSettings();
-  uitracker.fullReset();
-  loadSettings();
-  bool loaded = readSceneFile(scene, path);
+  bool loaded = false;
   std::string error;
+  try {
+    scene = new Scene();
+    // The settings are written and read back before the file, so that the
+    // file's own tolerances win; the old flags survive the reset.
+    saveSettings();
+    uitracker.fullReset();
+    loadSettings();
+    loaded = readSceneFile(scene, path);
+    if (!loaded) error = openErrorText(*scene, path);
+  } catch (const std::bad_alloc&) {
+    // The loader gives back what it read; whatever else ran out of memory
+    // (the new scene's own set-up) goes with the new scene.
+    loaded = false;
+    error = noMemoryToOpenText(path);
+  }
   if (loaded) {
     delete old;
     uitracker.sceneSaved = true;
@@ -143,8 +153,7 @@ bool MainWindow::openScenePath(const std::string& path) {
   } else {
     // The kept scene is back in every window before the message shows, so
     // that neither the box nor its closing uncovers the empty one.
-    error = openErrorText(*scene, path);
-    delete scene;
+    if (scene != old) delete scene;
     scene = old;
     uitracker.sceneSaved = oldSaved;
   }

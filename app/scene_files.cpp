@@ -25,6 +25,10 @@ std::string openErrorText(const Scene& s, const std::string& path) {
   return text;
 }
 
+std::string noMemoryToOpenText(const std::string& path) {
+  return "Error in opening scene file.\n\"" + path + "\": " + no_memory_to_open_message;
+}
+
 std::string sceneFileName(const std::string& path) {
   constexpr const char* ext = ".zvs";
   constexpr size_t ext_len = 4;

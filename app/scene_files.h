@@ -13,6 +13,10 @@ bool readSceneFile(Scene* s, const std::string& path);
 // opening scene file." and, on the next line, the file's name with the reason
 // and line the loader gave ("\"walk.zvs\", line 9: Ill formated *.zvs file.").
 std::string openErrorText(const Scene& s, const std::string& path);
+// The same message for a scene file whose opening ran out of memory:
+// "Error in opening scene file." and "\"walk.zvs\": There is not enough memory
+// to open this scene."
+std::string noMemoryToOpenText(const std::string& path);
 // Writes s to path (which becomes its file name); false when nothing was written.
 bool writeSceneFile(Scene* s, const std::string& path);
 // path with one final ".zvs" (any case) removed and ".zvs" appended.

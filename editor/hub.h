@@ -121,6 +121,10 @@ public:
   void updateEditWindow(int now);
   void drawPrompt(double t);
   void setStatusText(const char* text);
+  // A box titled "Error" with the text of a command or computation given up
+  // for want of memory. Shown once the event in progress has ended (a paint
+  // may have found the failure), at once without a main window.
+  void tellNotEnoughMemory(const char* text);
   // The status line reads out the current frame, "frame: %d" with frame + 1;
   // it then follows the frame cursor (followFrameReadout) until another text
   // replaces it.

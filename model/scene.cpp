@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "model/image_buffer.h"
 #include "model/io/level_io.h"
@@ -156,9 +157,18 @@ ZVBaseObject* Scene::addObject(TextReader& in) {
 ZVBaseObject* Scene::addObject(const char* path, std::string* whyNot) {
   FILE* file = openRegularFile(path, nullptr, whyNot);
   if (!file) return nullptr;
-  ZVBaseObject* level = addObject(file);
+  ZVBaseObject* level = nullptr;
+  bool noMemory = false;
+  try {
+    level = addObject(file);
+  } catch (const std::bad_alloc&) {
+    // The level being read is freed by the reader; the scene is unchanged.
+    std::printf("Error in loading file: out of memory\n");
+    noMemory = true;
+  }
   std::fclose(file);
-  if (!level && whyNot) *whyNot = "it holds no level that can be read";
+  if (!level && whyNot)
+    *whyNot = noMemory ? no_memory_to_read_level_reason : "it holds no level that can be read";
   return level;
 }
 

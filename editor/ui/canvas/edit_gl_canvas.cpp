@@ -5,6 +5,8 @@
 #include <wx/menu.h>
 
 #include <cctype>
+#include <cstdio>
+#include <new>
 
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
@@ -130,15 +132,30 @@ void EditGLCanvas::syncRenderSettings() {
 
 bool EditGLCanvas::renderNow(bool swap) {
   if (!scene || !setUpGL()) return false;
-  syncRenderSettings();
-  GLRender::zvglResize(view.clientWidth, view.clientHeight, view.zoom);
-  unsigned flags = uitracker.dispFlags;
-  drawScene(flags);
-  if (!playbackRunning()) drawGuiGraphics(flags);
-  drawRibbonPieces();
-  drawPendingBone();
-  drawXorBoxes();
-  if (promptPhase_ >= 0.0) drawPromptLine(promptPhase_);
+  try {
+    syncRenderSettings();
+    GLRender::zvglResize(view.clientWidth, view.clientHeight, view.zoom);
+    unsigned flags = uitracker.dispFlags;
+    drawScene(flags);
+    if (!playbackRunning()) drawGuiGraphics(flags);
+    drawRibbonPieces();
+    drawPendingBone();
+    drawXorBoxes();
+    if (promptPhase_ >= 0.0) drawPromptLine(promptPhase_);
+  } catch (const std::bad_alloc&) {
+    // The frame is given up: a grey canvas, the renderer's half-built caches
+    // dropped, the user told once (after this paint) and the scene untouched.
+    // Each later paint tries again, and exports count the frame as failed.
+    GLRender::zvglAfterFailedDraw();
+    if (swap) SwapBuffers();
+    std::printf("Error in EditGLCanvas::renderNow(). Out of memory.\n");
+    if (!drawNoMemoryTold_) {
+      drawNoMemoryTold_ = true;
+      uitracker.tellNotEnoughMemory(no_memory_to_draw_message);
+    }
+    return false;
+  }
+  drawNoMemoryTold_ = false;
   if (swap) SwapBuffers();
   return true;
 }
