@@ -3,7 +3,8 @@
 // in a child process that starts the toolkit and the main window, then limits
 // its own address space (RLIMIT_AS) to what it maps plus a margin, so that the
 // command's allocations fail for real:
-// - opening a scene file of two million empty pencil keys;
+// - opening a scene file of two million empty pencil keys, and importing
+//   them as a level;
 // - stepping to the in-between of two clean-up keys of 900,000 empty curve
 //   slots each (a key takes at most a million lines: one more is drawn later);
 // - drawing a pencil stroke of four million points.
@@ -36,8 +37,8 @@ constexpr long margin_bytes = 96L << 20;
 
 // What a child saw, sent back to the parent.
 struct Outcome {
-  char errorBox[512] = "";  // the first box titled "Error"
-  int errorBoxes = 0;       // boxes titled "Error", all told
+  char errorBox[512] = "";  // the first error box of the command
+  int errorBoxes = 0;       // its error boxes, all told
   bool commandRefused = false;
   bool sceneKept = false;    // the scene current before the command still is
   int linesBefore = -1;      // lines of the clean-up key at frame 1 before and
@@ -122,11 +123,13 @@ void writeCleanUp(std::ofstream& out, const std::string& timeline, int keys, int
   out << "\n";
 }
 
-// Opening it runs out of memory: a pencil level of two million empty keys.
-void writeManyPencilKeys(const std::string& path) {
+// Opening it runs out of memory: a pencil level of two million empty keys,
+// as a scene file or (no scene header) as a level file.
+void writeManyPencilKeys(const std::string& path, bool scene) {
   constexpr int keys = 2000000;
   std::ofstream out(path);
-  out << sceneHeader(1) << "TYPE 3 0\nNAME RUFF\nATTS 0\n10000 100000 " << keys << " ";
+  if (scene) out << sceneHeader(1);
+  out << "TYPE 3 0\nNAME RUFF\nATTS 0\n10000 100000 " << keys << " ";
   for (int k = 0; k < keys; k++) out << 100000 + k << ' ';
   out << "\nNUM_KEY_FRAMES " << keys << "\n";
   for (int k = 0; k < keys; k++) out << k << " 0\n0 0\n\n\n";
@@ -211,9 +214,10 @@ void drawInkLine(MainWindow* main, double y) {
   settle(30);
 }
 
-void recordBoxes(const FakeEditorDialogs& ui, Outcome* o) {
+// The boxes titled `title` ("Error" unless the command has its own).
+void recordBoxes(const FakeEditorDialogs& ui, Outcome* o, const char* title = "Error") {
   for (const FakeEditorDialogs::Box& box : ui.boxes) {
-    if (box.title != "Error") continue;
+    if (box.title != title) continue;
     if (o->errorBoxes++ == 0)
       std::snprintf(o->errorBox, sizeof o->errorBox, "%s", box.text.c_str());
   }
@@ -262,7 +266,7 @@ protected:
 TEST_F(OutOfMemory, OpeningASceneTooLargeForMemoryKeepsTheOpenScene) {
   const std::string big = folder.file("many_pencil_keys.zvs");
   const std::string saved = folder.file("kept.zvs");
-  writeManyPencilKeys(big);
+  writeManyPencilKeys(big, true);
   ChildRun run = runInChild([&] {
     Outcome o;
     MainWindow* main = startChild();
@@ -282,6 +286,28 @@ TEST_F(OutOfMemory, OpeningASceneTooLargeForMemoryKeepsTheOpenScene) {
   // The kept scene was written whole: it opens again.
   Scene reread;
   EXPECT_EQ(reread.load(saved.c_str()), 1);
+}
+
+TEST_F(OutOfMemory, ImportingALevelTooLargeForMemoryKeepsTheSceneAsItWas) {
+  const std::string big = folder.file("many_pencil_keys.zvl");
+  const std::string saved = folder.file("kept.zvs");
+  writeManyPencilKeys(big, false);
+  ChildRun run = runInChild([&] {
+    Outcome o;
+    MainWindow* main = startChild();
+    UiGuard dialogs;
+    Scene* kept = scene;
+    size_t levels = scene->levels.size();
+    limitAddressSpace(&o);
+    dialogs.ui.paths.push_back(big);
+    o.commandRefused = !main->runCommand(cmd_import_level) && scene->levels.size() == levels;
+    settle(100);
+    checkStillUsable(main, kept, saved, &o);
+    settle(100);
+    recordBoxes(dialogs.ui, &o, "Load Error");
+    return o;
+  });
+  expectRefusedAndKept(run, ": there is not enough memory to read it.", 1);
 }
 
 TEST_F(OutOfMemory, AnInBetweenTooLargeForMemoryIsGivenUpAndToldOnce) {
