@@ -127,6 +127,7 @@ bool MainWindow::openScenePath(const std::string& path) {
   // Pictures the file names that cannot be read are told in one message once
   // the opened scene is in every window.
   PictureFailureBatch pictureFailures;
+  keepMemoryReserve();  // given up by an earlier command that ran out of memory
   Scene* old = scene;
   bool oldSaved = uitracker.sceneSaved;
   bool loaded = false;
@@ -145,6 +146,7 @@ bool MainWindow::openScenePath(const std::string& path) {
     // (the new scene's own set-up) goes with the new scene.
     loaded = false;
     error = noMemoryToOpenText(path);
+    releaseMemoryReserve();
   }
   if (loaded) {
     delete old;
@@ -234,8 +236,10 @@ bool MainWindow::importLevel() {
   last_import_path = path;
   size_t before = scene->levels.size();
   std::string whyNot;
+  keepMemoryReserve();
   scene->addObject(path.c_str(), &whyNot);
   if (scene->levels.size() == before) {
+    if (whyNot == no_memory_to_read_level_reason) releaseMemoryReserve();
     std::string reason = whyNot.empty() ? "" : ": " + whyNot;
     editor_dialogs->messageBox("Could not load the level file \"" + path + "\"" + reason + ".",
                                "Load Error", box_ok | box_error);

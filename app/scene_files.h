@@ -5,7 +5,10 @@
 
 class Scene;
 
-// Loads the scene file at path into s; false when it cannot be read whole.
+// Loads the scene file at path into s; false when it cannot be read whole, or
+// when it runs out of memory or leaves too little for the program to go on
+// (s is then cleared, with "There is not enough memory to open this scene."
+// as its load error).
 // Its pictures that cannot be read are told once each, in one message, after
 // a load that succeeded.
 bool readSceneFile(Scene* s, const std::string& path);

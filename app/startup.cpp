@@ -55,6 +55,7 @@ PreparedArgs prepareArgs(const std::vector<std::string>& args) {
 }
 
 void installServices() {
+  keepMemoryReserve();
   installImageLoader();
   // The windows' fonts, bitmaps, cursors and icons, once the image handlers exist.
   if (!wxicon) wxicon = new WXIcon();
@@ -94,6 +95,7 @@ bool startUp(const std::vector<std::string>& args) {
     } catch (const std::bad_alloc&) {
       // What the file's levels took goes with the scene; a new one follows.
       delete scene;
+      releaseMemoryReserve();
       scene = new Scene();
       error = noMemoryToOpenText(args[1]);
     }

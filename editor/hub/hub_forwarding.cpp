@@ -33,6 +33,7 @@ void HubWindows::showErrorLater(const std::string& text) {
 }
 
 void UITracker::tellNotEnoughMemory(const char* text) {
+  releaseMemoryReserve();  // room for the box and whatever the toolkit does next
   if (!text) return;
   if (hasMainWindow())
     windows->showErrorLater(text);

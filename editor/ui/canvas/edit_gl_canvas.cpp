@@ -132,6 +132,15 @@ void EditGLCanvas::syncRenderSettings() {
 
 bool EditGLCanvas::renderNow(bool swap) {
   if (!scene || !setUpGL()) return false;
+  // A frame is drawn with the reserve held, so that our allocations fail
+  // before the GL driver's (which end the process): without it, the canvas
+  // stays grey until the memory is back.
+  keepMemoryReserve();
+  if (memoryReserveLost()) {
+    GLRender::zvglAfterFailedDraw();
+    if (swap) SwapBuffers();
+    return false;
+  }
   try {
     syncRenderSettings();
     GLRender::zvglResize(view.clientWidth, view.clientHeight, view.zoom);
@@ -144,14 +153,17 @@ bool EditGLCanvas::renderNow(bool swap) {
     if (promptPhase_ >= 0.0) drawPromptLine(promptPhase_);
   } catch (const std::bad_alloc&) {
     // The frame is given up: a grey canvas, the renderer's half-built caches
-    // dropped, the user told once (after this paint) and the scene untouched.
-    // Each later paint tries again, and exports count the frame as failed.
+    // dropped, the reserve handed to the toolkit, the user told once (after
+    // this paint) and the scene untouched. Each later paint tries again once
+    // the reserve is back, and exports count the frame as failed.
     GLRender::zvglAfterFailedDraw();
     if (swap) SwapBuffers();
     std::printf("Error in EditGLCanvas::renderNow(). Out of memory.\n");
     if (!drawNoMemoryTold_) {
       drawNoMemoryTold_ = true;
       uitracker.tellNotEnoughMemory(no_memory_to_draw_message);
+    } else {
+      releaseMemoryReserve();
     }
     return false;
   }
