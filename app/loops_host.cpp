@@ -2,6 +2,10 @@
 // clock and pump, the hub's state and windows, messages through the installed dialogs.
 #include "app/loops_host.h"
 
+#include <cstdio>
+#include <new>
+#include <vector>
+
 #include "app/main_window.h"
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
@@ -34,7 +38,14 @@ public:
     // Nothing drawn (no canvas on screen, so no GL context): nothing to read.
     if (!drawnForExport_) return false;
     drawnForExport_ = false;
-    const bool read = ToolkitLoopHost::readExportImage(rgb, width, height);
+    bool read = false;
+    try {
+      read = ToolkitLoopHost::readExportImage(rgb, width, height);
+    } catch (const std::bad_alloc&) {
+      // The frame's picture does not fit: the frame counts as not written.
+      std::printf("Error in exporting a frame. Out of memory.\n");
+      std::vector<unsigned char>().swap(*rgb);
+    }
     if (EditGLCanvas* canvas = editCanvas()) canvas->SwapBuffers();
     return read;
   }

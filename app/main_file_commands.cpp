@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "app/commands.h"
@@ -126,16 +127,27 @@ bool MainWindow::openScenePath(const std::string& path) {
   // Pictures the file names that cannot be read are told in one message once
   // the opened scene is in every window.
   PictureFailureBatch pictureFailures;
+  keepMemoryReserve();  // given up by an earlier command that ran out of memory
   Scene* old = scene;
   bool oldSaved = uitracker.sceneSaved;
-  scene = new Scene();
-  // The settings are written and read back before the file, so that the
-  // file's own tolerances win; the old flags survive the reset.
-  saveSettings();
-  uitracker.fullReset();
-  loadSettings();
-  bool loaded = readSceneFile(scene, path);
+  bool loaded = false;
   std::string error;
+  try {
+    scene = new Scene();
+    // The settings are written and read back before the file, so that the
+    // file's own tolerances win; the old flags survive the reset.
+    saveSettings();
+    uitracker.fullReset();
+    loadSettings();
+    loaded = readSceneFile(scene, path);
+    if (!loaded) error = openErrorText(*scene, path);
+  } catch (const std::bad_alloc&) {
+    // The loader gives back what it read; whatever else ran out of memory
+    // (the new scene's own set-up) goes with the new scene.
+    loaded = false;
+    error = noMemoryToOpenText(path);
+    releaseMemoryReserve();
+  }
   if (loaded) {
     delete old;
     uitracker.sceneSaved = true;
@@ -143,8 +155,7 @@ bool MainWindow::openScenePath(const std::string& path) {
   } else {
     // The kept scene is back in every window before the message shows, so
     // that neither the box nor its closing uncovers the empty one.
-    error = openErrorText(*scene, path);
-    delete scene;
+    if (scene != old) delete scene;
     scene = old;
     uitracker.sceneSaved = oldSaved;
   }
@@ -224,8 +235,10 @@ bool MainWindow::importLevel() {
   last_import_path = path;
   size_t before = scene->levels.size();
   std::string whyNot;
+  keepMemoryReserve();
   scene->addObject(path.c_str(), &whyNot);
   if (scene->levels.size() == before) {
+    if (whyNot == no_memory_to_read_level_reason) releaseMemoryReserve();
     std::string reason = whyNot.empty() ? "" : ": " + whyNot;
     editor_dialogs->messageBox("Could not load the level file \"" + path + "\"" + reason + ".",
                                "Load Error", box_ok | box_error);

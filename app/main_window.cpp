@@ -15,6 +15,7 @@
 #include "app/player_window.h"
 #include "app/recorder_window.h"
 #include "editor/ui/tween_spacing/tween_window.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 #include "editor/ui/controls/control_windows.h"
 #include "editor/ui/dialogs/dialog_parent.h"
@@ -379,6 +380,10 @@ void MainWindow::dropPendingBone() {
   if (!editWindow || !editWindow->glCanvas) return;
   editWindow->glCanvas->newBone.reset();
   editWindow->glCanvas->newJoint.reset();
+}
+
+void MainWindow::showErrorLater(const std::string& text) {
+  CallAfter([text] { editor_dialogs->messageBox(text, "Error", box_ok | box_error); });
 }
 
 HubWindows* makeMainWindow(const char* title, int x, int y, int width, int height) {

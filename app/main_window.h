@@ -185,6 +185,7 @@ public:
   bool colorPopupSize(int* width, int* height) override;
   void runColorPopup(int x, int y, unsigned target) override;
   void dropPendingBone() override;
+  void showErrorLater(const std::string& text) override;
 
 private:
   wxDECLARE_EVENT_TABLE();

@@ -5,7 +5,10 @@
 
 class Scene;
 
-// Loads the scene file at path into s; false when it cannot be read whole.
+// Loads the scene file at path into s; false when it cannot be read whole, or
+// when it runs out of memory or leaves too little for the program to go on
+// (s is then cleared, with "There is not enough memory to open this scene."
+// as its load error).
 // Its pictures that cannot be read are told once each, in one message, after
 // a load that succeeded.
 bool readSceneFile(Scene* s, const std::string& path);
@@ -13,6 +16,10 @@ bool readSceneFile(Scene* s, const std::string& path);
 // opening scene file." and, on the next line, the file's name with the reason
 // and line the loader gave ("\"walk.zvs\", line 9: Ill formated *.zvs file.").
 std::string openErrorText(const Scene& s, const std::string& path);
+// The same message for a scene file whose opening ran out of memory:
+// "Error in opening scene file." and "\"walk.zvs\": There is not enough memory
+// to open this scene."
+std::string noMemoryToOpenText(const std::string& path);
 // Writes s to path (which becomes its file name); false when nothing was written.
 bool writeSceneFile(Scene* s, const std::string& path);
 // The message of a save of s to path that failed: "Could not save the scene

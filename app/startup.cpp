@@ -2,6 +2,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <new>
+
 #include "app/dialogs.h"
 #include "app/loops_host.h"
 #include "app/main_window.h"
@@ -53,6 +55,7 @@ PreparedArgs prepareArgs(const std::vector<std::string>& args) {
 }
 
 void installServices() {
+  keepMemoryReserve();
   installImageLoader();
   // The windows' fonts, bitmaps, cursors and icons, once the image handlers exist.
   if (!wxicon) wxicon = new WXIcon();
@@ -85,9 +88,18 @@ bool startUp(const std::vector<std::string>& args) {
   loadSettings();
   bool opened = false;
   if (args.size() > 1) {
-    opened = readSceneFile(scene, args[1]);
-    if (!opened)
-      editor_dialogs->messageBox(openErrorText(*scene, args[1]), "Error", box_ok | box_error);
+    std::string error;
+    try {
+      opened = readSceneFile(scene, args[1]);
+      if (!opened) error = openErrorText(*scene, args[1]);
+    } catch (const std::bad_alloc&) {
+      // What the file's levels took goes with the scene; a new one follows.
+      delete scene;
+      releaseMemoryReserve();
+      scene = new Scene();
+      error = noMemoryToOpenText(args[1]);
+    }
+    if (!opened) editor_dialogs->messageBox(error, "Error", box_ok | box_error);
   }
   if (!opened) {
     scene->newScene(new_scene_width, new_scene_height, new_scene_width, new_scene_height);

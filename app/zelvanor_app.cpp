@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,21 @@ public:
     mainWindowReady_ = uitracker.mainWindow != nullptr;
     if (exitDue_) postExit();
     return true;
+  }
+
+  // The last resort for a handler that ran out of memory where no command
+  // catches it: the handler is given up, the user told, the program goes on.
+  // Other exceptions keep the toolkit's handling.
+  bool OnExceptionInMainLoop() override {
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      std::printf("Error: out of memory in an event handler.\n");
+      uitracker.tellNotEnoughMemory(no_memory_for_command_message);
+      return true;
+    } catch (...) {
+    }
+    return wxApp::OnExceptionInMainLoop();
   }
 
 private:

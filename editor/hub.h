@@ -121,6 +121,10 @@ public:
   void updateEditWindow(int now);
   void drawPrompt(double t);
   void setStatusText(const char* text);
+  // A box titled "Error" with the text of a command or computation given up
+  // for want of memory. Shown once the event in progress has ended (a paint
+  // may have found the failure), at once without a main window.
+  void tellNotEnoughMemory(const char* text);
   // The status line reads out the current frame, "frame: %d" with frame + 1;
   // it then follows the frame cursor (followFrameReadout) until another text
   // replaces it.
@@ -272,3 +276,17 @@ extern UITracker uitracker;
 // Makes the hub the model's host (settings and notifications), in place of the
 // built-in default host. Start-up calls it once.
 void installHubModelHost();
+
+// ---- Memory reserve (hub_memory.cpp) ---------------------------------------
+// Address space held back from start-up on, given up when a command runs out
+// of memory, so that the toolkit (whose own allocations abort when they fail)
+// has room to show the message and go on: memory freed inside the heap stays
+// mapped, while threads and large buffers need address space of their own.
+// Maps the reserve when it is not held; nothing when it cannot be had.
+void keepMemoryReserve();
+// Unmaps the reserve (when held) and hands free heap pages back.
+void releaseMemoryReserve();
+// The reserve was given up and cannot be had back yet: what the program holds
+// leaves the toolkit no more than the reserve. (False when it could never be
+// had at all.)
+bool memoryReserveLost();

@@ -60,6 +60,16 @@ void ZVCharacterObject::clearAll() {
   palette.clear();
 }
 
+void ZVCharacterObject::releaseInterp() {
+  // The curve caches and the in-between's curves are what a pair of many
+  // slots costs; they are made again for the next pair.
+  deleteCurves(cacheA);
+  deleteCurves(cacheB);
+  delete interpFrame;
+  interpFrame = nullptr;
+  resetInterp();
+}
+
 ZVCharacterFrame* ZVCharacterObject::keyAt(int pos) {
   return asCharacter(getKeyFrameFromTimeline(pos));
 }

@@ -82,6 +82,9 @@ public:
   // ---- In-betweens (character_tween.cpp) -----------------------------------
   // Forgets the pair, the counts and the memoised blend.
   void resetInterp() override;
+  // Deletes the curve caches and interpFrame, then resetInterp: what a set-up
+  // that ran out of memory had made (character_level.cpp).
+  void releaseInterp();
   // Forgets only the memoised blend; the pair's matched curves and bone
   // coordinates stay. The scene's element list calls it once before each
   // rebuild: one rebuild still blends each curve once, and an edit of what the

@@ -66,6 +66,7 @@ bool ZVCharacterObject::holdsKey(ZVBaseFrame* f) const {
 
 void ZVCharacterObject::resetInterp() {
   keyA = keyB = nullptr;
+  forgetNoMemoryPair();
   numCurves = numRegions = numBones = numJoints = 0;
   blendValid = false;
 }

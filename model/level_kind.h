@@ -13,9 +13,11 @@
 #pragma once
 
 #include <cstdio>
+#include <new>
 
 #include "geometry/curves.h"
 #include "model/base_object.h"
+#include "model/model_host.h"
 
 // A level kind's number, default name and the formats (one %d, the level id)
 // of the file names of a new level and of a copy.
@@ -93,17 +95,34 @@ public:
   ZVBaseFrame* keyB = nullptr;       //   null when reset
   int interpMode;
 
+  // The pair whose in-between could not get its memory (not owned; null when
+  // none): asked again only after resetInterp, so that every paint does not
+  // run out of memory anew. noMemoryTold: the user was told, and is told
+  // again only after an in-between of this level that worked.
+  ZVBaseFrame* noMemoryA = nullptr;
+  ZVBaseFrame* noMemoryB = nullptr;
+  bool noMemoryTold = false;
+
   ~ZVTweenedObject() override { delete interpFrame; }
 
   // Forgets the cached pair.
-  void resetInterp() override { keyA = keyB = nullptr; }
+  void resetInterp() override {
+    keyA = keyB = nullptr;
+    forgetNoMemoryPair();
+  }
+  void forgetNoMemoryPair() { noMemoryA = noMemoryB = nullptr; }
+
+  // Frees what a pair's set-up took, after an allocation failed inside it;
+  // the kinds whose set-up holds more than interpFrame free that too.
+  void releaseInterp() { this->resetInterp(); }
 
   // Null outside; a key: its frame; an in-between: interpFrame blended
   // between the keys around it by Level::interpFrames at t = entry /
   // tweenScale. "BAD ERROR DBG0003" when a key is missing, "Error in
   // ZVObject::interpFrames() " when the blend refuses (its mode, or a t
   // outside [0, 1] from a damaged tween scale or entry, which is never
-  // extrapolated); null for both.
+  // extrapolated); null for both. Null too when the in-between cannot get its
+  // memory (giveUpInBetween), and then quietly for that pair until resetInterp.
   ZVBaseFrame* getFrameFromTimeline(int pos) override {
     if (pos < 0 || pos >= this->getLength()) return nullptr;
     int entry = this->timeline[pos];
@@ -114,12 +133,36 @@ public:
       std::printf("BAD ERROR DBG0003\n");
       return nullptr;
     }
+    if (a == noMemoryA && b == noMemoryB) return nullptr;
     double t = this->tweenParameter(entry);
-    if (!isTweenParameter(t) || !static_cast<Level*>(this)->interpFrames(a, b, t)) {
+    bool blended = false;
+    try {
+      blended = isTweenParameter(t) && static_cast<Level*>(this)->interpFrames(a, b, t);
+    } catch (const std::bad_alloc&) {
+      giveUpInBetween(a, b, pos);
+      return nullptr;
+    }
+    if (!blended) {
       std::printf("Error in ZVObject::interpFrames() \n");
       return nullptr;
     }
+    noMemoryTold = false;
     return interpFrame;
+  }
+
+  // An in-between of the pair a, b at pos ran out of memory: its half-built
+  // set-up is freed (never kept as if valid), the pair is marked, and the
+  // user is told once.
+  void giveUpInBetween(ZVBaseFrame* a, ZVBaseFrame* b, int pos) {
+    static_cast<Level*>(this)->releaseInterp();
+    noMemoryA = a;
+    noMemoryB = b;
+    std::printf("Error in ZVObject::interpFrames(). Out of memory at frame %d.\n", pos + 1);
+    if (noMemoryTold) return;
+    noMemoryTold = true;
+    char text[128];
+    std::snprintf(text, sizeof text, no_memory_for_in_between_format, pos + 1);
+    modelHost().notEnoughMemory(text);
   }
 
   // interpFrame (made when missing) is set up for the pair a, b: a new pair

@@ -19,6 +19,18 @@
 class GLImage;
 class ZVBaseObject;
 
+// What the user is told when a command or a computation cannot get its memory
+// (std::bad_alloc caught where it starts): the command is given up, the scene
+// stays as it was.
+constexpr const char* no_memory_to_open_message = "There is not enough memory to open this scene.";
+constexpr const char* no_memory_to_read_level_reason = "there is not enough memory to read it";
+// One %d: the frame's number as the timeline shows it (position + 1).
+constexpr const char* no_memory_for_in_between_format =
+    "There is not enough memory to compute the in-between at frame %d.";
+constexpr const char* no_memory_to_draw_message = "There is not enough memory to draw this frame.";
+constexpr const char* no_memory_for_command_message =
+    "There is not enough memory to finish this command.";
+
 // Without a scene nothing limits a level's length.
 constexpr int no_scene_max_time_length = INT_MAX;
 
@@ -70,6 +82,9 @@ public:
   // again: tells the user why (the hub shows a box titled "Cannot Perform
   // Operation").
   virtual void cannotPerform(const char* /*text*/) {}
+  // A computation could not get the memory it needed and was given up (the
+  // hub shows a box titled "Error", after the paint in progress).
+  virtual void notEnoughMemory(const char* /*text*/) {}
   // The progress dialog of long jobs: started with a step count, updated per
   // step, stopped at the end.
   virtual void progDlgStart(const char* /*title*/, const char* /*message*/, int /*maximum*/) {}

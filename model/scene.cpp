@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "model/image_buffer.h"
 #include "model/io/level_io.h"
@@ -159,10 +160,21 @@ ZVBaseObject* Scene::addObject(TextReader& in) {
 ZVBaseObject* Scene::addObject(const char* path, std::string* whyNot) {
   FILE* file = openRegularFile(path, nullptr, whyNot);
   if (!file) return nullptr;
+  ZVBaseObject* level = nullptr;
   std::string reason;
-  ZVBaseObject* level = addLevelFile(file, &reason);
+  bool noMemory = false;
+  try {
+    level = addLevelFile(file, &reason);
+  } catch (const std::bad_alloc&) {
+    // The level being read is freed by the reader; the scene is unchanged.
+    std::printf("Error in loading file: out of memory\n");
+    noMemory = true;
+  }
   std::fclose(file);
-  if (!level && whyNot) *whyNot = reason.empty() ? "it holds no level that can be read" : reason;
+  if (!level && whyNot) {
+    if (noMemory) *whyNot = no_memory_to_read_level_reason;
+    else *whyNot = reason.empty() ? "it holds no level that can be read" : reason;
+  }
   return level;
 }
 

@@ -148,7 +148,9 @@ public:
   ZVBaseObject* addObject(TextReader& in);
   // Opens the level file at path and adds its level; null when it cannot be
   // opened (a folder, FIFO or device is refused unopened) or holds no level
-  // that reads whole, with the reason in *whyNot when given.
+  // that reads whole, with the reason in *whyNot when given. A block whose
+  // reading runs out of memory adds nothing either (reason
+  // no_memory_to_read_level_reason).
   ZVBaseObject* addObject(const char* path, std::string* whyNot = nullptr);
   // Removes the level from the list and deletes it; when it was current the
   // first remaining level (or none) becomes current. Nothing for null or a
@@ -347,7 +349,8 @@ public:
   // %d, of %s" after "Ill formated *.zvs file." or "Unsupported scene file
   // type." (or "ERROR: Could not open file %s" alone); 0. The report (or the
   // system's reason a file cannot be opened) is kept in loadError and its line
-  // in loadErrorLine.
+  // in loadErrorLine. Pictures and levels that cannot get their memory fail
+  // the load the same way, with no_memory_to_open_message in loadError, line 0.
   int load(const char* path);
 
   // ---- EPS output of a frame (scene_eps.cpp) --------------------------------

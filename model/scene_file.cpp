@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "model/image_buffer.h"
@@ -173,19 +175,30 @@ int Scene::load(const char* path) {
   std::string imagePath;
   size_t oldestImage = 0;
   imageBytes = 0;
-  for (int i = 0; ok && i < header.imageCount; i++) {
-    ok = in.pathLine(imagePath);
-    if (!ok) break;
-    host.progDlgUpdate(i, ("Loading image \"" + imagePath + "\"").c_str());
-    // One picture per line: ids stay line numbers.
-    appendListedImage(imagePath.c_str(), &oldestImage);
-  }
-  ageListedImages();
-  for (int i = 0; ok && i < header.levelCount; i++) {
-    host.progDlgUpdate(header.imageCount + i, ("Adding level " + std::to_string(i + 1)).c_str());
-    ZVBaseObject* level = readLevelBlock(in, i, static_cast<int>(images.size()));
-    ok = level != nullptr;
-    if (ok) levels.push_back(level);
+  // A picture or level that cannot get its memory fails the load as a damaged
+  // file does: what was read goes, the scene's own content comes back.
+  bool noMemory = false;
+  try {
+    for (int i = 0; ok && i < header.imageCount; i++) {
+      ok = in.pathLine(imagePath);
+      if (!ok) break;
+      host.progDlgUpdate(i, ("Loading image \"" + imagePath + "\"").c_str());
+      // One picture per line: ids stay line numbers.
+      appendListedImage(imagePath.c_str(), &oldestImage);
+    }
+    ageListedImages();
+    for (int i = 0; ok && i < header.levelCount; i++) {
+      host.progDlgUpdate(header.imageCount + i, ("Adding level " + std::to_string(i + 1)).c_str());
+      // Held until the list has taken it: a list that cannot grow must not
+      // leave a level read whole without an owner.
+      std::unique_ptr<ZVBaseObject> level(readLevelBlock(in, i, static_cast<int>(images.size())));
+      ok = level != nullptr;
+      if (ok) levels.push_back(level.get());
+      level.release();
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false;
+    noMemory = true;
   }
   if (started) host.progDlgStop();
   std::fclose(file);
@@ -193,12 +206,19 @@ int Scene::load(const char* path) {
   if (!ok) {
     for (ZVBaseObject* level : levels) delete level;
     for (GLImage* image : images) delete image;
+    levels.clear();
+    images.clear();
     levels.swap(keptLevels);
     images.swap(keptImages);
     recountImageBytes();
-    // A file refused for its cost says why; any other is malformed.
-    reportLoadError(this, in.reason().empty() ? "Ill formated *.zvs file." : in.reason().c_str(),
-                    in.line(), path);
+    if (noMemory) {
+      loadError = no_memory_to_open_message;
+      std::printf("ERROR: Not enough memory to load %s\n", path);
+    } else {
+      // A file refused for its cost says why; any other is malformed.
+      reportLoadError(this, in.reason().empty() ? "Ill formated *.zvs file." : in.reason().c_str(),
+                      in.line(), path);
+    }
     return 0;
   }
   takeLoadedContent(keptLevels, keptImages);

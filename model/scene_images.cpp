@@ -10,6 +10,7 @@
 //   it frees nothing, and every request would read the failing file again.
 #include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "model/image_buffer.h"
 #include "model/scene.h"
@@ -50,7 +51,11 @@ int Scene::addImage(const char* path, bool reload) {
 }
 
 int Scene::appendImage(const char* path) {
-  images.push_back(new GLImage(path ? path : ""));
+  // Held until the list has taken it: a list that cannot grow
+  // (std::bad_alloc) must not leave the picture read without an owner.
+  std::unique_ptr<GLImage> image(new GLImage(path ? path : ""));
+  images.push_back(image.get());
+  image.release();
   int id = static_cast<int>(images.size()) - 1;
   // Reading a scene's whole picture list must not hold every picture at once.
   updateImageRanks(id);
@@ -61,7 +66,11 @@ int Scene::appendImage(const char* path) {
 // Appending in order makes the ages fall with the index, so the oldest loaded
 // picture is always the first one still loaded: no search over the list.
 void Scene::appendListedImage(const char* path, size_t* oldest) {
-  images.push_back(new GLImage(path ? path : ""));
+  // Held until the list has taken it: a list that cannot grow
+  // (std::bad_alloc) must not leave the picture read without an owner.
+  std::unique_ptr<GLImage> image(new GLImage(path ? path : ""));
+  images.push_back(image.get());
+  image.release();
   imageBytes += static_cast<std::int64_t>(images.back()->byteCount());
   const std::int64_t limit = modelHost().maxImageMemory();
   while (imageBytes > limit && images.size() - *oldest >= 2) {

@@ -67,6 +67,11 @@ public:
   // ---- Set-up, projection and primitives (gl_state.cpp) ---------------------
   // One-time state; a second call reuses the tessellator and the staging buffer.
   static void zvglInit();
+  // After a frame whose drawing ran out of memory (std::bad_alloc, caught by
+  // the caller): drops the kept curve strips and region fills (one may be
+  // half-built), pops the matrix stacks to their base and clears the colour
+  // buffer to the editing grey.
+  static void zvglAfterFailedDraw();
   // Viewport 0, 0, w, h; orthographic 0..w / zoom by 0..h / zoom; pixel zoom;
   // model-view identity.
   static void zvglResize(int w, int h, double zoom);

@@ -2,6 +2,7 @@
 // welcome text. Without the main window (or the window named) each does nothing.
 #include <cstdio>
 
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
 
 namespace {
@@ -25,6 +26,19 @@ void UITracker::updateEditWindow(int now) {
 
 void UITracker::drawPrompt(double t) {
   if (hasMainWindow()) windows->drawPrompt(t);
+}
+
+void HubWindows::showErrorLater(const std::string& text) {
+  editor_dialogs->messageBox(text, "Error", box_ok | box_error);
+}
+
+void UITracker::tellNotEnoughMemory(const char* text) {
+  releaseMemoryReserve();  // room for the box and whatever the toolkit does next
+  if (!text) return;
+  if (hasMainWindow())
+    windows->showErrorLater(text);
+  else
+    editor_dialogs->messageBox(text, "Error", box_ok | box_error);
 }
 
 void UITracker::setStatusText(const char* text) {

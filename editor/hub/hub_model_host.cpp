@@ -37,6 +37,7 @@ public:
   void cannotPerform(const char* text) override {
     editor_dialogs->message(text, "Cannot Perform Operation");
   }
+  void notEnoughMemory(const char* text) override { uitracker.tellNotEnoughMemory(text); }
   void progDlgStart(const char* title, const char* message, int maximum) override {
     uitracker.progDlgStart(title, message, maximum);
   }

@@ -4,6 +4,8 @@
 // main window is made, so without a display every request is a no-op.
 #pragma once
 
+#include <string>
+
 class MainWindow;
 
 // The floating windows the hub can show.
@@ -114,6 +116,11 @@ public:
   // Drops the bone and joint that the edit canvas holds while a bone is being
   // drawn (the interaction ended before the release).
   virtual void dropPendingBone() {}
+
+  // Shows an error box (title "Error") once the event being handled has
+  // ended: a modal box must not run inside a paint. The default shows it at
+  // once.
+  virtual void showErrorLater(const std::string& text);
 };
 
 // Builds the main window with the title and placement given and returns its

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <unordered_set>
 
 #include "geometry/names.h"
@@ -21,6 +22,24 @@ ZVBaseObject* emptyLevel(int id) {
   clearKeys(*level);
   return level;
 }
+
+// Deletes the level being read when its reader leaves by an exception (an
+// allocation that failed, std::bad_alloc, caught where the command started):
+// a partial level of many key frames must not keep the memory it took.
+class DeleteOnThrow {
+public:
+  explicit DeleteOnThrow(ZVBaseObject*& level)
+      : level_(level), exceptions_(std::uncaught_exceptions()) {}
+  ~DeleteOnThrow() {
+    if (std::uncaught_exceptions() > exceptions_) delete level_;
+  }
+  DeleteOnThrow(const DeleteOnThrow&) = delete;
+  DeleteOnThrow& operator=(const DeleteOnThrow&) = delete;
+
+private:
+  ZVBaseObject*& level_;
+  int exceptions_;
+};
 
 }  // namespace
 
@@ -179,6 +198,7 @@ ZVBaseObject* readLevelBlock(TextReader& in, int id, int imageCount) {
   int kind = readLevelKind(in);
   if (!in.charge(levelCost(kind))) return nullptr;
   ZVBaseObject* level = nullptr;
+  DeleteOnThrow partial(level);
   bool ok = false;
   switch (kind) {
     case level_kind_camera: {

@@ -23,6 +23,12 @@ public:
   FrameBatch& operator=(const FrameBatch&) = delete;
 };
 
+// Grey of the window around the paper while editing.
+constexpr float editing_clear = 0.7f;
+
+// Forgets every region fill kept from earlier frames (draw_regions.cpp).
+void dropRegionFills();
+
 const GLubyte* polyStippleMask1();
 const GLubyte* polyStippleMask2();
 

@@ -74,6 +74,8 @@ void setColour(const Color& c, double alpha) { glColor4d(c.redD, c.greenD, c.blu
 
 }  // namespace
 
+void dropRegionFills() { fill_cache.clear(); }
+
 void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterFrame* frame,
                                 unsigned flags, int panX, int panY, double zoom) {
   glLineWidth(static_cast<float>(lineWidth));

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr float playing_clear = 1.0f;
-constexpr float editing_clear = 0.7f;
 
 // Curve colour of the element pass: by depth with elevation colouring, else
 // the line colour; alpha replaced by alpha.

@@ -21,6 +21,7 @@
 
 #include "model/image_buffer.h"
 #include "render/draw/curve_mesh.h"
+#include "render/draw/curve_strips.h"
 #include "render/images.h"
 #include "render/draw/draw_common.h"
 #include "render/draw/rgb_scale.h"
@@ -68,6 +69,9 @@ struct TessRecorder {
   GLenum type = GL_TRIANGLES;
   std::vector<const GLdouble*> prim;
   std::deque<GLdouble> combined;  // combine-callback vertices of this polygon
+  // A callback could not get memory. No exception may cross the tessellator
+  // (C code, left mid-polygon): the failure is raised once it has returned.
+  bool outOfMemory = false;
 
   void emit(const GLdouble* a, const GLdouble* b, const GLdouble* c) {
     if (!out) return;
@@ -175,9 +179,22 @@ void beginCallback(GLenum type) {
   recorder.prim.clear();
 }
 
-void vertexCallback(GLvoid* vertex) { recorder.prim.push_back(static_cast<const GLdouble*>(vertex)); }
+void vertexCallback(GLvoid* vertex) {
+  try {
+    recorder.prim.push_back(static_cast<const GLdouble*>(vertex));
+  } catch (const std::bad_alloc&) {
+    recorder.outOfMemory = true;
+  }
+}
 
-void endCallback() { recorder.finish(); }
+void endCallback() {
+  try {
+    recorder.finish();
+  } catch (const std::bad_alloc&) {
+    recorder.outOfMemory = true;
+    recorder.prim.clear();
+  }
+}
 
 void errorCallback(GLenum code) {
   std::fprintf(stderr, "Tesselation Error: %s\n",
@@ -187,8 +204,15 @@ void errorCallback(GLenum code) {
 void combineCallback(GLdouble coords[3], GLdouble* /*neighbours*/[4], GLfloat /*weights*/[4],
                      GLdouble** out) {
   // A deque never moves its elements, so earlier vertices stay valid.
-  for (int i = 0; i < 3; i++) recorder.combined.push_back(coords[i]);
-  *out = &recorder.combined[recorder.combined.size() - 3];
+  try {
+    for (int i = 0; i < 3; i++) recorder.combined.push_back(coords[i]);
+    *out = &recorder.combined[recorder.combined.size() - 3];
+  } catch (const std::bad_alloc&) {
+    // Some vertex the tessellator can hand back; the polygon is dropped.
+    static GLdouble unused[3];
+    recorder.outOfMemory = true;
+    *out = unused;
+  }
 }
 
 GLUtesselator* rendererTessellator() {
@@ -234,9 +258,35 @@ void tessellateOutline(const SimplePoint3D* points, int count, std::vector<float
   recorder.out = nullptr;
   recorder.prim.clear();
   recorder.combined.clear();
+  if (recorder.outOfMemory) {
+    recorder.outOfMemory = false;
+    out->clear();
+    throw std::bad_alloc();  // the draw's failure, passed on past the tessellator
+  }
 }
 
 // ---- Set-up and projection -----------------------------------------------------
+
+void GLRender::zvglAfterFailedDraw() {
+  // Strips and fills are kept with the inputs they were built from, which
+  // are stored before the build: one cut short would pass for valid.
+  dropCurveStrips();
+  dropRegionFills();
+  recorder.out = nullptr;
+  recorder.prim.clear();
+  recorder.combined.clear();
+  recorder.outOfMemory = false;
+  for (GLenum mode : {GL_MODELVIEW, GL_PROJECTION}) {
+    glMatrixMode(mode);
+    GLint depth = 1;
+    glGetIntegerv(mode == GL_MODELVIEW ? GL_MODELVIEW_STACK_DEPTH : GL_PROJECTION_STACK_DEPTH,
+                  &depth);
+    for (; depth > 1; depth--) glPopMatrix();
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glClearColor(editing_clear, editing_clear, editing_clear, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
 
 void GLRender::zvglInit() {
   keepFreedHeap();

@@ -5,6 +5,8 @@
 #include <wx/menu.h>
 
 #include <cctype>
+#include <cstdio>
+#include <new>
 
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
@@ -130,15 +132,42 @@ void EditGLCanvas::syncRenderSettings() {
 
 bool EditGLCanvas::renderNow(bool swap) {
   if (!scene || !setUpGL()) return false;
-  syncRenderSettings();
-  GLRender::zvglResize(view.clientWidth, view.clientHeight, view.zoom);
-  unsigned flags = uitracker.dispFlags;
-  drawScene(flags);
-  if (!playbackRunning()) drawGuiGraphics(flags);
-  drawRibbonPieces();
-  drawPendingBone();
-  drawXorBoxes();
-  if (promptPhase_ >= 0.0) drawPromptLine(promptPhase_);
+  // A frame is drawn with the reserve held, so that our allocations fail
+  // before the GL driver's (which end the process): without it, the canvas
+  // stays grey until the memory is back.
+  keepMemoryReserve();
+  if (memoryReserveLost()) {
+    GLRender::zvglAfterFailedDraw();
+    if (swap) SwapBuffers();
+    return false;
+  }
+  try {
+    syncRenderSettings();
+    GLRender::zvglResize(view.clientWidth, view.clientHeight, view.zoom);
+    unsigned flags = uitracker.dispFlags;
+    drawScene(flags);
+    if (!playbackRunning()) drawGuiGraphics(flags);
+    drawRibbonPieces();
+    drawPendingBone();
+    drawXorBoxes();
+    if (promptPhase_ >= 0.0) drawPromptLine(promptPhase_);
+  } catch (const std::bad_alloc&) {
+    // The frame is given up: a grey canvas, the renderer's half-built caches
+    // dropped, the reserve handed to the toolkit, the user told once (after
+    // this paint) and the scene untouched. Each later paint tries again once
+    // the reserve is back, and exports count the frame as failed.
+    GLRender::zvglAfterFailedDraw();
+    if (swap) SwapBuffers();
+    std::printf("Error in EditGLCanvas::renderNow(). Out of memory.\n");
+    if (!drawNoMemoryTold_) {
+      drawNoMemoryTold_ = true;
+      uitracker.tellNotEnoughMemory(no_memory_to_draw_message);
+    } else {
+      releaseMemoryReserve();
+    }
+    return false;
+  }
+  drawNoMemoryTold_ = false;
   if (swap) SwapBuffers();
   return true;
 }

@@ -73,7 +73,10 @@ public:
 
   // Makes the context current, draws the scene, the tool overlays and the
   // live stroke ribbon, then swaps (unless `swap` is false: a test reads the
-  // back buffer first). False when GL is not ready (the canvas not shown).
+  // back buffer first). False when GL is not ready (the canvas not shown), and
+  // when the frame could not get the memory to be drawn: then the canvas is
+  // grey and the user is told ("There is not enough memory to draw this
+  // frame."), once until a frame is drawn again.
   bool renderNow(bool swap = true);
   // GLRender::settings = hubRenderSettings of the hub.
   void syncRenderSettings();
@@ -128,6 +131,9 @@ private:
   std::vector<RibbonPiece> ribbon_;  // the stroke in progress, drawn until the release
   bool glReady_ = false;
   double promptPhase_ = -1.0;  // >= 0 while drawPrompt redraws
+  // A frame could not get the memory to be drawn and the user was told; told
+  // again only after a frame that was drawn.
+  bool drawNoMemoryTold_ = false;
   ToolEvent lastEvent_;
 
   bool setUpGL();

@@ -1,0 +1,371 @@
+// Commands that run out of memory are given up with a message, the scene the
+// user had stays current and usable, and the program goes on. Each road runs
+// in a child process that starts the toolkit and the main window, then limits
+// its own address space (RLIMIT_AS) to what it maps plus a margin, so that the
+// command's allocations fail for real:
+// - opening a scene file of two million empty pencil keys, and importing
+//   them as a level;
+// - stepping to the in-between of two clean-up keys of 900,000 empty curve
+//   slots each (a key takes at most a million lines: one more is drawn later);
+// - drawing a pencil stroke of four million points.
+// The parent process never starts the toolkit: a child must not share its
+// display connection.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "app/app_fixture.h"
+#include "app/commands.h"
+#include "editor/ui/canvas/edit_window.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Room left above what the child maps when the command starts. Each fixture
+// needs several times this much, even at a few dozen bytes per key, slot or
+// point; the toolkit's own work around the command needs far less.
+constexpr long margin_bytes = 96L << 20;
+
+// What a child saw, sent back to the parent.
+struct Outcome {
+  char errorBox[512] = "";  // the first error box of the command
+  int errorBoxes = 0;       // its error boxes, all told
+  bool commandRefused = false;
+  bool sceneKept = false;    // the scene current before the command still is
+  int linesBefore = -1;      // lines of the clean-up key at frame 1 before and
+  int linesAfter = -1;       //   after one more is drawn with the ink tool
+  bool saved = false;        // then saved through Save Scene As's road
+  bool inBetweenForgotten = false;  // the refused in-between is not kept as valid
+  long limitMB = 0;          // the address-space limit set
+};
+
+struct ChildRun {
+  Outcome outcome;
+  bool reported = false;
+  int status = -1;  // waitpid's status
+};
+
+std::string describe(const ChildRun& run) {
+  char text[128];
+  if (WIFEXITED(run.status))
+    std::snprintf(text, sizeof text, "exit %d", WEXITSTATUS(run.status));
+  else if (WIFSIGNALED(run.status))
+    std::snprintf(text, sizeof text, "killed by signal %d", WTERMSIG(run.status));
+  else
+    std::snprintf(text, sizeof text, "status %d", run.status);
+  return text;
+}
+
+// Runs body() (returning an Outcome) in a child that ends with exit status 0
+// once it has reported (4: an exception left the body).
+template <class Body>
+ChildRun runInChild(Body body) {
+  ChildRun run;
+  int channel[2];
+  if (pipe(channel) != 0) return run;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(channel[0]);
+    alarm(100);  // a modal box left up would hang the child
+    Outcome outcome;
+    try {
+      outcome = body();
+    } catch (...) {
+      std::fprintf(stderr, "The child ended by an exception.\n");
+      _exit(4);  // not into the test runner's own handling
+    }
+    std::fflush(nullptr);
+    ssize_t written = write(channel[1], &outcome, sizeof outcome);
+    _exit(written == static_cast<ssize_t>(sizeof outcome) ? 0 : 3);
+  }
+  close(channel[1]);
+  if (pid > 0) {
+    run.reported = read(channel[0], &run.outcome, sizeof run.outcome) ==
+                   static_cast<ssize_t>(sizeof run.outcome);
+    waitpid(pid, &run.status, 0);
+  }
+  close(channel[0]);
+  return run;
+}
+
+// ---- Scene files ----------------------------------------------------------------
+
+std::string sceneHeader(int levels) {
+  return "ZV_SCENE_TYPE 8\nBBOX 2048 1234\nCAMERA 2048.000000 1234.000000\nDRAW_TOL 1.000000\n"
+         "SELECTION_TOL 4.000000\nNUM_OBJECTS " + std::to_string(levels) +
+         "\nNUM_IMAGES 0\n24.000000\n";
+}
+
+const char* const skeleton_and_no_regions = "NUM_BONE_POINTS 0 0\nNUM_BONES 0 0\nNUM_PATHS 0\n";
+const char* const root_tree = "\nC\n4194304 0\nNULL\nNULL\n\n";
+
+// A clean-up level: the timeline line's entries, then one key per id 0 ..
+// keys - 1, each of `slots` empty curve slots.
+void writeCleanUp(std::ofstream& out, const std::string& timeline, int keys, int slots) {
+  out << "TYPE 2 0\nNAME C\nATTS 0\nNUM_COLORS 0\n10000 100000 " << timeline
+      << "\nNUM_KEY_FRAMES " << keys << "\n";
+  std::string emptySlots;
+  for (int i = 0; i < slots; i++) emptySlots += "-1 ";
+  for (int k = 0; k < keys; k++) {
+    out << k << " 0\n" << skeleton_and_no_regions << "NUM_CURVES 0 " << slots << "\n"
+        << emptySlots << "\nNUM_REGIONS 0 0\n" << root_tree;
+  }
+  out << "\n";
+}
+
+// Opening it runs out of memory: a pencil level of two million empty keys,
+// as a scene file or (no scene header) as a level file.
+void writeManyPencilKeys(const std::string& path, bool scene) {
+  constexpr int keys = 2000000;
+  std::ofstream out(path);
+  if (scene) out << sceneHeader(1);
+  out << "TYPE 3 0\nNAME RUFF\nATTS 0\n10000 100000 " << keys << " ";
+  for (int k = 0; k < keys; k++) out << 100000 + k << ' ';
+  out << "\nNUM_KEY_FRAMES " << keys << "\n";
+  for (int k = 0; k < keys; k++) out << k << " 0\n0 0\n\n\n";
+}
+
+// Opens within the margin; its in-between (frame 2) does not fit: two keys of
+// 900,000 empty curve slots each.
+void writeWideInBetween(const std::string& path) {
+  std::ofstream out(path);
+  out << sceneHeader(1);
+  writeCleanUp(out, "3 100000 5000 100001 ", 2, 900000);
+}
+
+// Opens within the margin; drawing its pencil stroke of four million points
+// does not fit. The pencil level is hidden, so that nothing draws it before
+// the limit is set.
+void writeLongStroke(const std::string& path) {
+  constexpr int points = 4000000;
+  std::ofstream out(path);
+  out << sceneHeader(2);
+  writeCleanUp(out, "1 100000 ", 1, 0);
+  out << "TYPE 3 0\nNAME RUFF\nATTS " << flag_hidden
+      << "\n10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n1 " << points << "\n"
+      << points - 1 << " 4 2 0 \n";
+  for (int i = 0; i < points / 2; i++) out << "100 100 1 900 600 1 ";
+  out << "\n";
+}
+
+// ---- In the child -----------------------------------------------------------------
+
+long vmSizeBytes() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmSize:", 7) == 0) kb = std::strtol(line + 7, nullptr, 10);
+  std::fclose(f);
+  return kb * 1024;
+}
+
+// The address space is limited to what is mapped now plus the margin.
+void limitAddressSpace(Outcome* o) {
+  struct rlimit limit;
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(vmSizeBytes() + margin_bytes);
+  setrlimit(RLIMIT_AS, &limit);
+  o->limitMB = static_cast<long>(limit.rlim_cur >> 20);
+}
+
+ZVBaseObject* cleanUpLevel() {
+  for (ZVBaseObject* level : scene->levels)
+    if (level->kind == level_kind_cleanup) return level;
+  return nullptr;
+}
+
+int linesAtFirstFrame() {
+  ZVBaseObject* level = cleanUpLevel();
+  auto* key = level ? dynamic_cast<ZVCharacterFrame*>(level->getKeyFrameFromTimeline(0)) : nullptr;
+  if (!key) return -1;
+  int n = 0;
+  for (BSpline* c : key->curves) n += c != nullptr;
+  return n;
+}
+
+// An ink line drawn across the canvas at frame 1 with toolkit mouse events.
+void drawInkLine(MainWindow* main, double y) {
+  EditGLCanvas* c = main->editWindow->glCanvas;
+  if (ZVBaseObject* level = cleanUpLevel()) scene->setCurrObject(level->id);
+  uitracker.setTool(tool_ink);
+  auto mouse = [c](wxEventType type, double sx, double sy, bool left) {
+    wxMouseEvent e(type);
+    e.SetEventObject(c);
+    e.m_x = static_cast<int>(std::lround(c->view.windowX(sx)));
+    e.m_y = static_cast<int>(std::lround(c->view.clientHeight - c->view.windowY(sy)));
+    e.m_leftDown = left;
+    c->GetEventHandler()->ProcessEvent(e);
+  };
+  mouse(wxEVT_LEFT_DOWN, 300, y, true);
+  for (int i = 1; i <= 24; i++) mouse(wxEVT_MOTION, 300 + 50 * i, y + 10 * i, true);
+  mouse(wxEVT_LEFT_UP, 1500, y + 240, false);
+  settle(30);
+}
+
+// The boxes titled `title` ("Error" unless the command has its own).
+void recordBoxes(const FakeEditorDialogs& ui, Outcome* o, const char* title = "Error") {
+  for (const FakeEditorDialogs::Box& box : ui.boxes) {
+    if (box.title != title) continue;
+    if (o->errorBoxes++ == 0)
+      std::snprintf(o->errorBox, sizeof o->errorBox, "%s", box.text.c_str());
+  }
+}
+
+// After the command: the kept scene takes one more line and is saved.
+void checkStillUsable(MainWindow* main, Scene* kept, const std::string& savePath, Outcome* o) {
+  o->sceneKept = scene == kept;
+  o->linesBefore = linesAtFirstFrame();
+  drawInkLine(main, 500);
+  o->linesAfter = linesAtFirstFrame();
+  o->saved = main->saveScenePath(savePath);
+}
+
+// A child's toolkit, main window and a new scene at frame 1 with one line.
+MainWindow* startChild() {
+  MainWindow* main = testMainWindow();
+  main->closeScene();
+  settle(50);
+  drawInkLine(main, 300);
+  return main;
+}
+
+// ---- The roads ------------------------------------------------------------------
+
+class OutOfMemory : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(folder.ok()); }
+  TempFolder folder;
+
+  void expectRefusedAndKept(const ChildRun& run, const char* text, int linesBefore) {
+    ASSERT_TRUE(run.reported) << "the child ended before reporting: " << describe(run);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << describe(run);
+    const Outcome& o = run.outcome;
+    SCOPED_TRACE("address space limited to " + std::to_string(o.limitMB) + " MB");
+    EXPECT_TRUE(o.commandRefused);
+    EXPECT_EQ(o.errorBoxes, 1) << o.errorBox;  // told once, however often it is painted
+    EXPECT_NE(std::strstr(o.errorBox, text), nullptr) << o.errorBox;
+    EXPECT_TRUE(o.sceneKept);
+    EXPECT_EQ(o.linesBefore, linesBefore);
+    EXPECT_EQ(o.linesAfter, linesBefore + 1);
+    EXPECT_TRUE(o.saved);
+  }
+};
+
+TEST_F(OutOfMemory, OpeningASceneTooLargeForMemoryKeepsTheOpenScene) {
+  const std::string big = folder.file("many_pencil_keys.zvs");
+  const std::string saved = folder.file("kept.zvs");
+  writeManyPencilKeys(big, true);
+  ChildRun run = runInChild([&] {
+    Outcome o;
+    MainWindow* main = startChild();
+    UiGuard dialogs;
+    Scene* kept = scene;
+    limitAddressSpace(&o);
+    o.commandRefused = !main->openScenePath(big);
+    settle(100);
+    checkStillUsable(main, kept, saved, &o);
+    settle(100);
+    recordBoxes(dialogs.ui, &o);
+    return o;
+  });
+  expectRefusedAndKept(run, "There is not enough memory to open this scene.", 1);
+  EXPECT_EQ(std::string(run.outcome.errorBox).rfind("Error in opening scene file.\n\"" + big, 0), 0u)
+      << run.outcome.errorBox;
+  // The kept scene was written whole: it opens again.
+  Scene reread;
+  EXPECT_EQ(reread.load(saved.c_str()), 1);
+}
+
+TEST_F(OutOfMemory, ImportingALevelTooLargeForMemoryKeepsTheSceneAsItWas) {
+  const std::string big = folder.file("many_pencil_keys.zvl");
+  const std::string saved = folder.file("kept.zvs");
+  writeManyPencilKeys(big, false);
+  ChildRun run = runInChild([&] {
+    Outcome o;
+    MainWindow* main = startChild();
+    UiGuard dialogs;
+    Scene* kept = scene;
+    size_t levels = scene->levels.size();
+    limitAddressSpace(&o);
+    dialogs.ui.paths.push_back(big);
+    o.commandRefused = !main->runCommand(cmd_import_level) && scene->levels.size() == levels;
+    settle(100);
+    checkStillUsable(main, kept, saved, &o);
+    settle(100);
+    recordBoxes(dialogs.ui, &o, "Load Error");
+    return o;
+  });
+  expectRefusedAndKept(run, ": there is not enough memory to read it.", 1);
+}
+
+TEST_F(OutOfMemory, AnInBetweenTooLargeForMemoryIsGivenUpAndToldOnce) {
+  const std::string wide = folder.file("wide_in_between.zvs");
+  writeWideInBetween(wide);
+  const std::string saved = folder.file("kept.zvs");
+  ChildRun run = runInChild([&] {
+    Outcome o;
+    MainWindow* main = testMainWindow();
+    UiGuard dialogs;
+    if (!main->openScenePath(wide)) return o;
+    settle(100);
+    Scene* kept = scene;
+    limitAddressSpace(&o);
+    main->runCommand(cmd_step_forward);  // to the in-between
+    settle(100);
+    // Painted again and again (the box's closing, other windows): no new
+    // attempt, no new box.
+    for (int i = 0; i < 3; i++) main->editWindow->glCanvas->renderNow();
+    settle(100);
+    auto* level = static_cast<ZVCharacterObject*>(cleanUpLevel());
+    o.commandRefused = scene->dstPos == 1 && !level->getFrameFromTimeline(1);
+    o.inBetweenForgotten = level->keyA == nullptr && level->cacheA.empty();
+    main->runCommand(cmd_step_backward);
+    settle(50);
+    checkStillUsable(main, kept, saved, &o);
+    settle(100);
+    recordBoxes(dialogs.ui, &o);
+    return o;
+  });
+  expectRefusedAndKept(run, "There is not enough memory to compute the in-between at frame 2.", 0);
+  EXPECT_TRUE(run.outcome.inBetweenForgotten);
+}
+
+TEST_F(OutOfMemory, AFrameTooLargeForMemoryToDrawIsGivenUpAndToldOnce) {
+  const std::string longStroke = folder.file("long_stroke.zvs");
+  writeLongStroke(longStroke);
+  const std::string saved = folder.file("kept.zvs");
+  ChildRun run = runInChild([&] {
+    Outcome o;
+    MainWindow* main = testMainWindow();
+    UiGuard dialogs;
+    if (!main->openScenePath(longStroke)) return o;
+    settle(100);
+    Scene* kept = scene;
+    limitAddressSpace(&o);
+    for (ZVBaseObject* level : scene->levels) level->flags &= ~flag_hidden;
+    scene->elementsDirty = true;
+    EditGLCanvas* canvas = main->editWindow->glCanvas;
+    o.commandRefused = !canvas->renderNow();
+    for (int i = 0; i < 3; i++) canvas->renderNow();
+    settle(100);
+    checkStillUsable(main, kept, saved, &o);
+    settle(100);
+    recordBoxes(dialogs.ui, &o);
+    return o;
+  });
+  expectRefusedAndKept(run, "There is not enough memory to draw this frame.", 0);
+}
+
+}  // namespace
