@@ -9,6 +9,8 @@
 // A restore keeps the owner's name and file name: copy sets the kind's
 // default ones, which suit duplicates but not a level going back in time.
 // A clean-up level's motion paths are stretched to the restored joints.
+#include <new>
+
 #include "model/levels.h"
 
 UndoZVObject::UndoZVObject(ZVBaseObject* owner, int size)
@@ -25,10 +27,17 @@ void UndoZVObject::emptySlot(int i) {
 }
 
 void UndoZVObject::snapshotInto(int i) {
-  if (slots[i])
-    slots[i]->copy(owner);
-  else
-    slots[i] = owner->getCopy(owner->id);
+  try {
+    if (slots[i])
+      slots[i]->copy(owner);
+    else
+      slots[i] = owner->getCopy(owner->id);
+  } catch (const std::bad_alloc&) {
+    // A state copied in part must never be restored: the slot is emptied and
+    // the failure passed on to the edit, which is given up.
+    emptySlot(i);
+    throw;
+  }
 }
 
 void UndoZVObject::restoreFrom(ZVBaseObject* snapshot) {
@@ -45,7 +54,7 @@ void UndoZVObject::restoreFrom(ZVBaseObject* snapshot) {
 void UndoZVObject::push() {
   top++;
   if (top < size - 1) {
-    snapshotInto(top);
+    takeSnapshotAtTop();
     for (int i = top + 1; i < size; i++) emptySlot(i);
     return;
   }
@@ -54,8 +63,17 @@ void UndoZVObject::push() {
   for (int i = 1; i <= size - 2; i++) slots[i - 1] = slots[i];
   slots[size - 2] = nullptr;
   top = size - 2;
-  snapshotInto(top);
+  takeSnapshotAtTop();
   emptySlot(size - 1);
+}
+
+void UndoZVObject::takeSnapshotAtTop() {
+  try {
+    snapshotInto(top);
+  } catch (const std::bad_alloc&) {
+    top--;  // the earlier states stay as they were, and undo as it was
+    throw;
+  }
 }
 
 int UndoZVObject::undo() {

@@ -23,7 +23,9 @@ public:
   UndoZVObject& operator=(const UndoZVObject&) = delete;
 
   // Snapshots the owner before an edit; drops the redo states, and the oldest
-  // snapshot when the ring is full.
+  // snapshot when the ring is full. A snapshot that runs out of memory
+  // (std::bad_alloc, passed on so that the edit is given up) leaves the
+  // earlier states and top as they were.
   void push();
   // 1 when the owner was restored to the previous state, else 0. The owner
   // keeps its name and file name.
@@ -37,8 +39,11 @@ public:
   void setNumUndos(int size);
 
 private:
-  // slots[i] takes the owner's present state (reusing a snapshot there).
+  // slots[i] takes the owner's present state (reusing a snapshot there); it
+  // is emptied when that runs out of memory.
   void snapshotInto(int i);
+  // snapshotInto(top); top moves back down when that runs out of memory.
+  void takeSnapshotAtTop();
   // The owner takes the state of snapshot, keeping its name and file name.
   void restoreFrom(ZVBaseObject* snapshot);
   void emptySlot(int i);

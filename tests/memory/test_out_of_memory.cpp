@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,8 @@
 #include "app/app_fixture.h"
 #include "app/commands.h"
 #include "editor/ui/canvas/edit_window.h"
+#include "model/io/text_reader.h"
+#include "model/io/text_reader.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -135,12 +139,29 @@ void writeManyPencilKeys(const std::string& path, bool scene) {
   for (int k = 0; k < keys; k++) out << k << " 0\n0 0\n\n\n";
 }
 
-// Opens within the margin; its in-between (frame 2) does not fit: two keys of
-// 900,000 empty curve slots each.
-void writeWideInBetween(const std::string& path) {
+// Opens within the margin; neither its in-between (frame 2) nor an undo state
+// of its second level fits: two keys of many short lines, each pair of which
+// the in-between copies and blends (empty slots would cost it nothing). The
+// first level, empty, takes the lines of the usability check.
+void writeWideLevel(const std::string& path) {
+  constexpr int lines = 150000;
   std::ofstream out(path);
-  out << sceneHeader(1);
-  writeCleanUp(out, "3 100000 5000 100001 ", 2, 900000);
+  out << sceneHeader(2);
+  writeCleanUp(out, "1 100000 ", 1, 0);
+  out << "TYPE 2 0\nNAME W\nATTS 0\nNUM_COLORS 0\n10000 100000 3 100000 5000 100001 "
+         "\nNUM_KEY_FRAMES 2\n";
+  for (int k = 0; k < 2; k++) {
+    out << k << " 0\n" << skeleton_and_no_regions << "NUM_CURVES " << lines << " " << lines
+        << "\n";
+    for (int c = 0; c < lines; c++) {
+      out << c << " 0 0 0 0 255 0 0 6\n1 1 1 0 0 0 0\n0 0 0 1 1 1 \n";
+      for (int i = 0; i < 4; i++) out << 10 * i + 5 * k << " " << c % 1000 << " 0 1 1\n";
+      out << "0\n\n";
+    }
+    for (int c = 0; c < lines; c++) out << "-1 ";
+    out << "\nNUM_REGIONS 0 0\n" << root_tree;
+  }
+  out << "\n";
 }
 
 // Opens within the margin; drawing its pencil stroke of four million points
@@ -172,7 +193,11 @@ long vmSizeBytes() {
 }
 
 // The address space is limited to what is mapped now plus the margin.
+// The limit, with the file budget lifted past it: the budget follows the
+// limit and would refuse these files before they are built (a refusal tested
+// with the loaders); here the allocations themselves must run out.
 void limitAddressSpace(Outcome* o) {
+  setFileMemoryBudget(LLONG_MAX / 4);
   struct rlimit limit;
   getrlimit(RLIMIT_AS, &limit);
   limit.rlim_cur = static_cast<rlim_t>(vmSizeBytes() + margin_bytes);
@@ -180,14 +205,15 @@ void limitAddressSpace(Outcome* o) {
   o->limitMB = static_cast<long>(limit.rlim_cur >> 20);
 }
 
-ZVBaseObject* cleanUpLevel() {
+// The scene's clean-up level of that rank (0 the first).
+ZVBaseObject* cleanUpLevel(int rank = 0) {
   for (ZVBaseObject* level : scene->levels)
-    if (level->kind == level_kind_cleanup) return level;
+    if (level->kind == level_kind_cleanup && rank-- == 0) return level;
   return nullptr;
 }
 
-int linesAtFirstFrame() {
-  ZVBaseObject* level = cleanUpLevel();
+int linesAtFirstFrame(int rank = 0) {
+  ZVBaseObject* level = cleanUpLevel(rank);
   auto* key = level ? dynamic_cast<ZVCharacterFrame*>(level->getKeyFrameFromTimeline(0)) : nullptr;
   if (!key) return -1;
   int n = 0;
@@ -195,10 +221,11 @@ int linesAtFirstFrame() {
   return n;
 }
 
-// An ink line drawn across the canvas at frame 1 with toolkit mouse events.
-void drawInkLine(MainWindow* main, double y) {
+// An ink line drawn across the canvas at frame 1 with toolkit mouse events,
+// on the clean-up level of that rank.
+void drawInkLine(MainWindow* main, double y, int rank = 0) {
   EditGLCanvas* c = main->editWindow->glCanvas;
-  if (ZVBaseObject* level = cleanUpLevel()) scene->setCurrObject(level->id);
+  if (ZVBaseObject* level = cleanUpLevel(rank)) scene->setCurrObject(level->id);
   uitracker.setTool(tool_ink);
   auto mouse = [c](wxEventType type, double sx, double sy, bool left) {
     wxMouseEvent e(type);
@@ -311,8 +338,8 @@ TEST_F(OutOfMemory, ImportingALevelTooLargeForMemoryKeepsTheSceneAsItWas) {
 }
 
 TEST_F(OutOfMemory, AnInBetweenTooLargeForMemoryIsGivenUpAndToldOnce) {
-  const std::string wide = folder.file("wide_in_between.zvs");
-  writeWideInBetween(wide);
+  const std::string wide = folder.file("wide_level.zvs");
+  writeWideLevel(wide);
   const std::string saved = folder.file("kept.zvs");
   ChildRun run = runInChild([&] {
     Outcome o;
@@ -328,7 +355,7 @@ TEST_F(OutOfMemory, AnInBetweenTooLargeForMemoryIsGivenUpAndToldOnce) {
     // attempt, no new box.
     for (int i = 0; i < 3; i++) main->editWindow->glCanvas->renderNow();
     settle(100);
-    auto* level = static_cast<ZVCharacterObject*>(cleanUpLevel());
+    auto* level = static_cast<ZVCharacterObject*>(cleanUpLevel(1));
     o.commandRefused = scene->dstPos == 1 && !level->getFrameFromTimeline(1);
     o.inBetweenForgotten = level->keyA == nullptr && level->cacheA.empty();
     main->runCommand(cmd_step_backward);
@@ -340,6 +367,33 @@ TEST_F(OutOfMemory, AnInBetweenTooLargeForMemoryIsGivenUpAndToldOnce) {
   });
   expectRefusedAndKept(run, "There is not enough memory to compute the in-between at frame 2.", 0);
   EXPECT_TRUE(run.outcome.inBetweenForgotten);
+}
+
+// Every edit first keeps the level's state for undo; a line drawn on a level
+// whose state does not fit is given up whole: no line, no undo step.
+TEST_F(OutOfMemory, AnEditWhoseUndoStateDoesNotFitIsGivenUp) {
+  const std::string wide = folder.file("wide_level.zvs");
+  writeWideLevel(wide);
+  const std::string saved = folder.file("kept.zvs");
+  ChildRun run = runInChild([&] {
+    Outcome o;
+    MainWindow* main = testMainWindow();
+    UiGuard dialogs;
+    if (!main->openScenePath(wide)) return o;
+    settle(100);
+    Scene* kept = scene;
+    const int wideLines = linesAtFirstFrame(1);
+    limitAddressSpace(&o);
+    drawInkLine(main, 400, 1);
+    settle(100);
+    const UndoZVObject* ring = cleanUpLevel(1)->undo;
+    o.commandRefused = linesAtFirstFrame(1) == wideLines && ring && ring->top == -1;
+    checkStillUsable(main, kept, saved, &o);
+    settle(100);
+    recordBoxes(dialogs.ui, &o);
+    return o;
+  });
+  expectRefusedAndKept(run, "There is not enough memory to finish this command.", 0);
 }
 
 TEST_F(OutOfMemory, AFrameTooLargeForMemoryToDrawIsGivenUpAndToldOnce) {

@@ -255,10 +255,26 @@ ToolEvent EditGLCanvas::toolEvent(const wxMouseEvent& e) const {
   return t;
 }
 
+// A tool's edit that runs out of memory (its undo state, a new line) is given
+// up whole, before it changed the drawing (the undo state is taken first):
+// the gesture ends, the user is told, the program goes on.
+void EditGLCanvas::runTool(const ToolEvent& e) {
+  try {
+    handleCanvasMouse(*this, e);
+  } catch (const std::bad_alloc&) {
+    std::printf("Error in EditGLCanvas::OnMouseEvent(). Out of memory.\n");
+    if (HasCapture()) ReleaseMouse();
+    ribbon_.clear();
+    uitracker.reset();
+    uitracker.tellNotEnoughMemory(no_memory_for_command_message);
+    Refresh(false);
+  }
+}
+
 void EditGLCanvas::OnMouseEvent(wxMouseEvent& event) {
   ToolEvent e = toolEvent(event);
   lastEvent_ = e;
-  handleCanvasMouse(*this, e);
+  runTool(e);
   if (e.isRelease()) {
     // The stroke is in the scene now (or abandoned): the ribbon goes.
     ribbon_.clear();
@@ -275,7 +291,7 @@ void EditGLCanvas::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
   e.type = ToolEventType::release;
   e.button = ToolButton::left;
   e.leftDown = e.middleDown = e.rightDown = false;
-  handleCanvasMouse(*this, e);
+  runTool(e);
   ribbon_.clear();
   Refresh(false);
 }

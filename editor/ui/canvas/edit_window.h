@@ -95,6 +95,8 @@ public:
 
   // The tool event of a toolkit mouse event.
   ToolEvent toolEvent(const wxMouseEvent& event) const;
+  // handleCanvasMouse, with an edit that runs out of memory given up whole.
+  void runTool(const ToolEvent& e);
 
   // ---- ToolCanvas ---------------------------------------------------------------
   bool hasCapture() override { return HasCapture(); }
