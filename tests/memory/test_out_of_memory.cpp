@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +28,7 @@
 #include "app/commands.h"
 #include "editor/ui/canvas/edit_window.h"
 #include "model/io/text_reader.h"
-#include "model/io/text_reader.h"
+#include "support/run_cost.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -181,26 +180,15 @@ void writeLongStroke(const std::string& path) {
 
 // ---- In the child -----------------------------------------------------------------
 
-long vmSizeBytes() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  long kb = 0;
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, "VmSize:", 7) == 0) kb = std::strtol(line + 7, nullptr, 10);
-  std::fclose(f);
-  return kb * 1024;
-}
-
-// The address space is limited to what is mapped now plus the margin.
-// The limit, with the file budget lifted past it: the budget follows the
-// limit and would refuse these files before they are built (a refusal tested
-// with the loaders); here the allocations themselves must run out.
+// The address space is limited to what is mapped now plus the margin, with
+// the file budget lifted past it: the budget follows the limit and would
+// refuse these files before they are built (a refusal tested with the
+// loaders); here the allocations themselves must run out.
 void limitAddressSpace(Outcome* o) {
   setFileMemoryBudget(LLONG_MAX / 4);
   struct rlimit limit;
   getrlimit(RLIMIT_AS, &limit);
-  limit.rlim_cur = static_cast<rlim_t>(vmSizeBytes() + margin_bytes);
+  limit.rlim_cur = static_cast<rlim_t>(runcost::statusKb("VmSize:") * 1024 + margin_bytes);
   setrlimit(RLIMIT_AS, &limit);
   o->limitMB = static_cast<long>(limit.rlim_cur >> 20);
 }

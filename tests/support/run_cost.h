@@ -25,17 +25,22 @@ struct RunCost {
 
 namespace runcost {
 
-// The process's peak resident set so far, kB (VmHWM).
-inline long peakResidentKb() {
+// A figure of the process's status in kB, by its field name ("VmHWM:"); 0
+// when it cannot be read.
+inline long statusKb(const char* field) {
   FILE* f = std::fopen("/proc/self/status", "r");
   if (!f) return 0;
+  const size_t length = std::strlen(field);
   char line[256];
   long kb = 0;
   while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+    if (std::strncmp(line, field, length) == 0) kb = std::strtol(line + length, nullptr, 10);
   std::fclose(f);
   return kb;
 }
+
+// The process's peak resident set so far, kB.
+inline long peakResidentKb() { return statusKb("VmHWM:"); }
 
 // Starts the peak anew from the present resident set.
 inline void resetPeakResident() {
