@@ -276,6 +276,28 @@ protected:
     EXPECT_EQ(o.linesAfter, linesBefore + 1);
     EXPECT_TRUE(o.saved);
   }
+
+  // In a child: the scene at `path` opened, the address space limited, then
+  // command(main, outcome), which sets commandRefused; then the check that
+  // the scene is still usable, and the boxes titled "Error".
+  template <class Command>
+  ChildRun runOnOpenedScene(const std::string& path, Command command) {
+    const std::string saved = folder.file("kept.zvs");
+    return runInChild([&] {
+      Outcome o;
+      MainWindow* main = testMainWindow();
+      UiGuard dialogs;
+      if (!main->openScenePath(path)) return o;
+      settle(100);
+      Scene* kept = scene;
+      limitAddressSpace(&o);
+      command(main, o);
+      checkStillUsable(main, kept, saved, &o);
+      settle(100);
+      recordBoxes(dialogs.ui, &o);
+      return o;
+    });
+  }
 };
 
 TEST_F(OutOfMemory, OpeningASceneTooLargeForMemoryKeepsTheOpenScene) {
@@ -328,15 +350,7 @@ TEST_F(OutOfMemory, ImportingALevelTooLargeForMemoryKeepsTheSceneAsItWas) {
 TEST_F(OutOfMemory, AnInBetweenTooLargeForMemoryIsGivenUpAndToldOnce) {
   const std::string wide = folder.file("wide_level.zvs");
   writeWideLevel(wide);
-  const std::string saved = folder.file("kept.zvs");
-  ChildRun run = runInChild([&] {
-    Outcome o;
-    MainWindow* main = testMainWindow();
-    UiGuard dialogs;
-    if (!main->openScenePath(wide)) return o;
-    settle(100);
-    Scene* kept = scene;
-    limitAddressSpace(&o);
+  ChildRun run = runOnOpenedScene(wide, [](MainWindow* main, Outcome& o) {
     main->runCommand(cmd_step_forward);  // to the in-between
     settle(100);
     // Painted again and again (the box's closing, other windows): no new
@@ -348,10 +362,6 @@ TEST_F(OutOfMemory, AnInBetweenTooLargeForMemoryIsGivenUpAndToldOnce) {
     o.inBetweenForgotten = level->keyA == nullptr && level->cacheA.empty();
     main->runCommand(cmd_step_backward);
     settle(50);
-    checkStillUsable(main, kept, saved, &o);
-    settle(100);
-    recordBoxes(dialogs.ui, &o);
-    return o;
   });
   expectRefusedAndKept(run, "There is not enough memory to compute the in-between at frame 2.", 0);
   EXPECT_TRUE(run.outcome.inBetweenForgotten);
@@ -362,24 +372,12 @@ TEST_F(OutOfMemory, AnInBetweenTooLargeForMemoryIsGivenUpAndToldOnce) {
 TEST_F(OutOfMemory, AnEditWhoseUndoStateDoesNotFitIsGivenUp) {
   const std::string wide = folder.file("wide_level.zvs");
   writeWideLevel(wide);
-  const std::string saved = folder.file("kept.zvs");
-  ChildRun run = runInChild([&] {
-    Outcome o;
-    MainWindow* main = testMainWindow();
-    UiGuard dialogs;
-    if (!main->openScenePath(wide)) return o;
-    settle(100);
-    Scene* kept = scene;
+  ChildRun run = runOnOpenedScene(wide, [](MainWindow* main, Outcome& o) {
     const int wideLines = linesAtFirstFrame(1);
-    limitAddressSpace(&o);
     drawInkLine(main, 400, 1);
     settle(100);
     const UndoZVObject* ring = cleanUpLevel(1)->undo;
     o.commandRefused = linesAtFirstFrame(1) == wideLines && ring && ring->top == -1;
-    checkStillUsable(main, kept, saved, &o);
-    settle(100);
-    recordBoxes(dialogs.ui, &o);
-    return o;
   });
   expectRefusedAndKept(run, "There is not enough memory to finish this command.", 0);
 }
@@ -387,25 +385,13 @@ TEST_F(OutOfMemory, AnEditWhoseUndoStateDoesNotFitIsGivenUp) {
 TEST_F(OutOfMemory, AFrameTooLargeForMemoryToDrawIsGivenUpAndToldOnce) {
   const std::string longStroke = folder.file("long_stroke.zvs");
   writeLongStroke(longStroke);
-  const std::string saved = folder.file("kept.zvs");
-  ChildRun run = runInChild([&] {
-    Outcome o;
-    MainWindow* main = testMainWindow();
-    UiGuard dialogs;
-    if (!main->openScenePath(longStroke)) return o;
-    settle(100);
-    Scene* kept = scene;
-    limitAddressSpace(&o);
+  ChildRun run = runOnOpenedScene(longStroke, [](MainWindow* main, Outcome& o) {
     for (ZVBaseObject* level : scene->levels) level->flags &= ~flag_hidden;
     scene->elementsDirty = true;
     EditGLCanvas* canvas = main->editWindow->glCanvas;
     o.commandRefused = !canvas->renderNow();
     for (int i = 0; i < 3; i++) canvas->renderNow();
     settle(100);
-    checkStillUsable(main, kept, saved, &o);
-    settle(100);
-    recordBoxes(dialogs.ui, &o);
-    return o;
   });
   expectRefusedAndKept(run, "There is not enough memory to draw this frame.", 0);
 }
