@@ -11,17 +11,15 @@
 
 namespace {
 
-// Address space the program needs beyond an open scene to go on working: the
-// toolkit's threads and buffers, the GL context that start-up makes after
-// its load, the drawing of a frame. None of these can be given up cleanly
-// when it runs out (the toolkit aborts), so a scene that leaves less is
-// refused as one that does not fit.
-constexpr size_t working_reserve_bytes = size_t(512) << 20;
-
-// Whether the working reserve can still be had. The block is never touched:
-// it costs address space only, for the moment of the test.
+// Address space the program needs beyond an open scene and the reserve to go
+// on working: the toolkit's threads and buffers, the GL context that start-up
+// makes after its load, the drawing of a frame. None of these can be given
+// up cleanly when it runs out (the toolkit aborts), so a scene that leaves
+// less than another reserve's worth is refused as one that does not fit.
+// The block is never touched: it costs address space only, for the moment of
+// the test.
 bool leavesMemoryToWork() {
-  void* block = std::malloc(working_reserve_bytes);
+  void* block = std::malloc(memory_reserve_bytes);
   if (!block) return false;
   std::free(block);
   return true;

@@ -8,6 +8,7 @@
 // null until the main window exists, so each request is then a no-op.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -282,6 +283,9 @@ void installHubModelHost();
 // of memory, so that the toolkit (whose own allocations abort when they fail)
 // has room to show the message and go on: memory freed inside the heap stays
 // mapped, while threads and large buffers need address space of their own.
+// Enough for what the toolkit and the GL driver start after a failure: the GL
+// context of start-up with its rasterizer threads, a font thread, the box.
+constexpr size_t memory_reserve_bytes = size_t(512) << 20;
 // Maps the reserve when it is not held; nothing when it cannot be had.
 void keepMemoryReserve();
 // Unmaps the reserve (when held) and hands free heap pages back.

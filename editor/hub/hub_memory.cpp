@@ -13,11 +13,6 @@
 
 namespace {
 
-// Enough for what the toolkit and the GL driver start after a failure: the
-// GL context of start-up with its rasterizer threads, a font thread, the
-// message box.
-constexpr size_t reserve_bytes = size_t(512) << 20;
-
 void* reserve = nullptr;
 bool lost = false;  // given up for a command, not had back since
 
@@ -25,8 +20,8 @@ bool lost = false;  // given up for a command, not had back since
 
 void keepMemoryReserve() {
   if (reserve) return;
-  void* block = mmap(nullptr, reserve_bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                     -1, 0);
+  void* block = mmap(nullptr, memory_reserve_bytes, PROT_NONE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (block == MAP_FAILED) return;
   reserve = block;
   lost = false;
@@ -36,7 +31,7 @@ bool memoryReserveLost() { return lost; }
 
 void releaseMemoryReserve() {
   if (reserve) {
-    munmap(reserve, reserve_bytes);
+    munmap(reserve, memory_reserve_bytes);
     lost = true;
   }
   reserve = nullptr;
