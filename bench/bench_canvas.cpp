@@ -7,15 +7,13 @@
 // ends by undoing its line, so every release meets the same 300 curves.
 #include <benchmark/benchmark.h>
 
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <cmath>
 #include <random>
 
+#include "bench_toolkit.h"
 #include "editor/hub.h"
 #include "editor/ui/canvas/edit_window.h"
 #include "render/renderer.h"
@@ -34,14 +32,7 @@ struct CanvasRig {
   bool ok = false;
 
   CanvasRig() {
-    static int argc = 1;
-    static char name[] = "bench_canvas";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return;
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    installHubModelHost();
+    if (!startBenchToolkit()) return;
     s = new Scene();
     scene = s;
     s->newScene(2048, 1234, 2048, 1234);

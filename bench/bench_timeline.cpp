@@ -7,12 +7,10 @@
 // it under xvfb-run.
 #include <benchmark/benchmark.h>
 
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/utils.h>
 
+#include "bench_toolkit.h"
 #include "editor/hub.h"
 #include "editor/ui/timeline/timing_canvas.h"
 #include "model/scene.h"
@@ -30,14 +28,7 @@ struct TimelineRig {
   bool ok = false;
 
   TimelineRig() {
-    static int argc = 1;
-    static char name[] = "bench_timeline";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return;
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    installHubModelHost();
+    if (!startBenchToolkit()) return;
     if (!wxicon) wxicon = new WXIcon();
     uitracker.timelineScale = 8;  // the program's default
     frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
