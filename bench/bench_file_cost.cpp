@@ -39,23 +39,9 @@ int openAndShow(const std::string& path, bool stepped, const std::string& reason
   ModelHostGuard hostGuard(&host);
   SceneGuard guard;
   Scene& s = *guard.get();
-  if (s.load(path.c_str()) != 1) {
-    std::ofstream(reasonPath) << s.loadError;
-    return 0;
-  }
-  const int pos = stepped ? 1 : 0;
-  s.setDstPos(pos);
-  const int count = s.getNumLayerElements(pos, 0);
-  for (int i = 0; i < count; i++) {
-    int levelId, index;
-    unsigned kind;
-    void* element;
-    if (!s.getLayerElement(&levelId, &kind, &index, &element, pos, i, 0, 1, false)) continue;
-    if (kind != kind_regions || !element) continue;
-    ZVCharacterFrame* frame = s.getCharacterFrame(levelId, pos, 0);
-    static_cast<BSRegion*>(element)->updateSegPts(1.0, frame, 0.0, 0.0);
-  }
-  return 1;
+  if (crafted::openAndShow(s, path, stepped ? 1 : 0)) return 1;
+  std::ofstream(reasonPath) << s.loadError;
+  return 0;
 }
 
 void BM_Scene_openCraftedFile(benchmark::State& state, crafted::KindInfo info, long long bytes) {

@@ -42,24 +42,6 @@ long long fileSize(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
-// Loads the file, shows position pos and lays out what a draw needs without
-// GL (the element list, every region's outline).
-int openAndShow(Scene& s, const std::string& path, int pos) {
-  if (s.load(path.c_str()) != 1) return 0;
-  s.setDstPos(pos);
-  const int count = s.getNumLayerElements(pos, 0);
-  for (int i = 0; i < count; i++) {
-    int levelId, index;
-    unsigned kind;
-    void* element;
-    if (!s.getLayerElement(&levelId, &kind, &index, &element, pos, i, 0, 1, false)) continue;
-    if (kind == kind_regions && element)
-      static_cast<BSRegion*>(element)->updateSegPts(1.0, s.getCharacterFrame(levelId, pos, 0),
-                                                    0.0, 0.0);
-  }
-  return 1;
-}
-
 // Replaces the memory budget for one test.
 struct BudgetGuard {
   explicit BudgetGuard(long long bytes) { setFileMemoryBudget(bytes); }
@@ -101,7 +83,7 @@ TEST(FileCost, ScaledUpFilesCostInProportionToTheirSize) {
           ModelHostGuard hostGuard(&host);
           SceneGuard guard;
           const long long before = heapInUse();
-          if (!openAndShow(*guard.get(), path, info.stepped ? 1 : 0)) return -1;
+          if (!crafted::openAndShow(*guard.get(), path, info.stepped ? 1 : 0)) return -1;
           // Bytes kept per file byte, rounded up.
           return static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
         },

@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <string>
 
+#include "model/scene.h"
+
 namespace crafted {
 
 enum class Kind {
@@ -271,6 +273,25 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
   }
   const bool ok = std::ferror(f) == 0;
   return std::fclose(f) == 0 && ok;
+}
+
+// Loads the file into s, shows position pos and lays out what a draw needs
+// without GL (the element list, every region's outline); 1 when shown, 0 when
+// the load refused the file (s.loadError says why).
+inline int openAndShow(Scene& s, const std::string& path, int pos) {
+  if (s.load(path.c_str()) != 1) return 0;
+  s.setDstPos(pos);
+  const int count = s.getNumLayerElements(pos, 0);
+  for (int i = 0; i < count; i++) {
+    int levelId, index;
+    unsigned kind;
+    void* element;
+    if (!s.getLayerElement(&levelId, &kind, &index, &element, pos, i, 0, 1, false)) continue;
+    if (kind == kind_regions && element)
+      static_cast<BSRegion*>(element)->updateSegPts(1.0, s.getCharacterFrame(levelId, pos, 0),
+                                                    0.0, 0.0);
+  }
+  return 1;
 }
 
 }  // namespace crafted
