@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -155,6 +156,22 @@ std::string paletteStatus(MainWindow* main);
 inline void screenshot(const std::string& name) {
   std::string command = "import -window root " + name + " 2>/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// A window's client area as it shows on the screen, from an X screenshot of
+// that area written to name in the test's folder.
+inline wxImage screenOf(wxWindow* window, const std::string& name) {
+  settle(400);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+  wxPoint at = window->GetScreenPosition();
+  wxSize size = window->GetClientSize();
+  std::string command = "import -window root -crop " + std::to_string(size.x) + "x" +
+                        std::to_string(size.y) + "+" + std::to_string(at.x) + "+" +
+                        std::to_string(at.y) + " +repage " + name + " 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  wxImage image;
+  EXPECT_TRUE(image.LoadFile(name, wxBITMAP_TYPE_PNG)) << name;
+  return image;
 }
 
 // Everything the process writes to stdout and stderr while it lives, kept in

@@ -61,20 +61,6 @@ MainWindow* startAsTheProgramDoes() {
   return uitracker.mainWindow;
 }
 
-// The canvas as it shows on the screen, from an X screenshot of its area.
-wxImage screenOf(wxWindow* canvas, const std::string& name) {
-  settle(400);
-  wxPoint at = canvas->GetScreenPosition();
-  wxSize size = canvas->GetClientSize();
-  std::string command = "import -window root -crop " + std::to_string(size.x) + "x" +
-                        std::to_string(size.y) + "+" + std::to_string(at.x) + "+" +
-                        std::to_string(at.y) + " +repage " + name + " 2>/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  wxImage image;
-  EXPECT_TRUE(image.LoadFile(name, wxBITMAP_TYPE_PNG)) << name;
-  return image;
-}
-
 bool samePicture(const wxImage& a, const wxImage& b) {
   return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
          std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());

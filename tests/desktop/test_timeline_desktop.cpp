@@ -18,21 +18,6 @@ namespace {
 
 constexpr int column_width = 144, ruler_height = 16, row_height = 16, scale = 8;
 
-// The client area of `window` as the screen shows it, kept as a PNG.
-wxImage screenOf(wxWindow* window, const std::string& name) {
-  settle(400);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
-  wxPoint at = window->GetScreenPosition();
-  wxSize size = window->GetClientSize();
-  std::string command = "import -window root -crop " + std::to_string(size.x) + "x" +
-                        std::to_string(size.y) + "+" + std::to_string(at.x) + "+" +
-                        std::to_string(at.y) + " +repage " + name + " 2>/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  wxImage image;
-  EXPECT_TRUE(image.LoadFile(name, wxBITMAP_TYPE_PNG)) << name;
-  return image;
-}
-
 wxColour pixel(const wxImage& image, int x, int y) {
   if (!image.IsOk() || x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
     return wxNullColour;
