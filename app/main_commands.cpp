@@ -2,6 +2,7 @@
 // events that lead to commands, and the exit road.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "app/about_splash.h"
 #include "app/command_tables.h"
@@ -10,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/settings_hooks.h"
 #include "editor/hub.h"
+#include "model/memory_room.h"
 
 void MainWindow::OnMenu(wxCommandEvent& event) {
   if (event.GetId() == wxID_EXIT) {
@@ -51,6 +53,25 @@ void MainWindow::OnExit() {
   if (shutDown()) endProcess();
 }
 
+namespace {
+
+// An edit of the scene from the menu runs as a command (model/memory_room.h):
+// one that runs out of memory is given up, with the scene as the level's undo
+// state left it, and the user is told once it has ended.
+template <class Edit>
+bool runEdit(Edit edit) {
+  try {
+    CommandRoom room;
+    edit();
+  } catch (const std::bad_alloc&) {
+    std::printf("Error in MainWindow::runCommand(). Out of memory.\n");
+    uitracker.tellNotEnoughMemory(no_memory_for_command_message);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool MainWindow::runCommand(int id) {
   switch (id) {
     case cmd_exit: OnExit(); return true;
@@ -75,20 +96,20 @@ bool MainWindow::runCommand(int id) {
     case cmd_new_camera:
     case cmd_new_cleanup:
     case cmd_new_pencil:
-    case cmd_new_image: addLevel(id - cmd_add_level_menu); return true;
+    case cmd_new_image: return runEdit([id] { addLevel(id - cmd_add_level_menu); });
     case cmd_undo:
-    case cmd_redo: undoOrRedo(id == cmd_undo); return true;
-    case cmd_copy: copySelection(); return true;
-    case cmd_paste: pasteCopied(); return true;
-    case cmd_delete: deleteSelection(); return true;
-    case cmd_regions_to_all: copyShapesToAllFrames(); return true;
+    case cmd_redo: return runEdit([id] { undoOrRedo(id == cmd_undo); });
+    case cmd_copy: return runEdit(copySelection);
+    case cmd_paste: return runEdit(pasteCopied);
+    case cmd_delete: return runEdit(deleteSelection);
+    case cmd_regions_to_all: return runEdit(copyShapesToAllFrames);
     case cmd_tools_left:
     case cmd_tools_right: toolDoc(id == cmd_tools_left); return true;
     case cmd_prompt_next: uitracker.promptNext(); return true;
     case cmd_help: openHelpPage(); return true;
     case cmd_play: playOrStop(); return true;
     case cmd_step_forward:
-    case cmd_step_backward: stepFrame(id == cmd_step_forward); return true;
+    case cmd_step_backward: return runEdit([id] { stepFrame(id == cmd_step_forward); });
     default: break;
   }
   if (id >= cmd_tool_first && id <= cmd_tool_last) {

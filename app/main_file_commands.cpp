@@ -16,6 +16,7 @@
 #include "editor/ui/timeline/timing_canvas.h"
 #include "model/base_object.h"
 #include "model/image_buffer.h"
+#include "model/memory_room.h"
 
 namespace {
 
@@ -127,7 +128,6 @@ bool MainWindow::openScenePath(const std::string& path) {
   // Pictures the file names that cannot be read are told in one message once
   // the opened scene is in every window.
   PictureFailureBatch pictureFailures;
-  keepMemoryReserve();  // given up by an earlier command that ran out of memory
   Scene* old = scene;
   bool oldSaved = uitracker.sceneSaved;
   bool loaded = false;
@@ -146,7 +146,6 @@ bool MainWindow::openScenePath(const std::string& path) {
     // (the new scene's own set-up) goes with the new scene.
     loaded = false;
     error = noMemoryToOpenText(path);
-    releaseMemoryReserve();
   }
   if (loaded) {
     delete old;
@@ -235,10 +234,11 @@ bool MainWindow::importLevel() {
   last_import_path = path;
   size_t before = scene->levels.size();
   std::string whyNot;
-  keepMemoryReserve();
-  scene->addObject(path.c_str(), &whyNot);
+  {
+    CommandRoom room;  // the level's content leaves the program's room
+    scene->addObject(path.c_str(), &whyNot);
+  }
   if (scene->levels.size() == before) {
-    if (whyNot == no_memory_to_read_level_reason) releaseMemoryReserve();
     std::string reason = whyNot.empty() ? "" : ": " + whyNot;
     editor_dialogs->messageBox("Could not load the level file \"" + path + "\"" + reason + ".",
                                "Load Error", box_ok | box_error);

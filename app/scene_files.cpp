@@ -2,47 +2,24 @@
 
 #include <strings.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "editor/hub.h"
 #include "model/image_buffer.h"
+#include "model/memory_room.h"
 #include "model/scene.h"
-
-namespace {
-
-// Address space the program needs beyond an open scene and the reserve to go
-// on working: the toolkit's threads and buffers, the GL context that start-up
-// makes after its load, the drawing of a frame. None of these can be given
-// up cleanly when it runs out (the toolkit aborts), so a scene that leaves
-// less than another reserve's worth is refused as one that does not fit.
-// The block is never touched: it costs address space only, for the moment of
-// the test.
-bool leavesMemoryToWork() {
-  void* block = std::malloc(memory_reserve_bytes);
-  if (!block) return false;
-  std::free(block);
-  return true;
-}
-
-}  // namespace
 
 bool readSceneFile(Scene* s, const std::string& path) {
   // The pictures that cannot be read are told in one message after the load;
   // those of a scene that does not open are not told at all.
   PictureFailureBatch failures;
-  if (s->load(path.c_str()) == 1) {
-    if (leavesMemoryToWork()) return true;
-    // Given back before anything else runs: the message needs memory too.
-    s->clearAll();
-    s->loadError = no_memory_to_open_message;
-    s->loadErrorLine = 0;
-    std::printf("ERROR: Not enough memory left after loading %s\n", path.c_str());
+  bool loaded = false;
+  {
+    // The load is a command: what the file's content takes leaves the
+    // program's room for the windows, the GL context and the next draw.
+    CommandRoom room;
+    loaded = s->load(path.c_str()) == 1;
   }
-  // What the file's content took is freed but stays mapped inside the heap.
-  if (s->loadError == no_memory_to_open_message) releaseMemoryReserve();
-  failures.discard();
-  return false;
+  if (!loaded) failures.discard();
+  return loaded;
 }
 
 bool writeSceneFile(Scene* s, const std::string& path) { return s->save(path.c_str()) == 1; }

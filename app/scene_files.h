@@ -5,10 +5,11 @@
 
 class Scene;
 
-// Loads the scene file at path into s; false when it cannot be read whole, or
-// when it runs out of memory or leaves too little for the program to go on
-// (s is then cleared, with "There is not enough memory to open this scene."
-// as its load error).
+// Loads the scene file at path into s, as a command that leaves the
+// program's room (model/memory_room.h); false when it cannot be read whole,
+// would take more than a command has, or runs out of memory ("There is not
+// enough memory to open this scene."): s then stays as it was, with the
+// failure's kind and reason (Scene::loadFailure, loadError).
 // Its pictures that cannot be read are told once each, in one message, after
 // a load that succeeded.
 bool readSceneFile(Scene* s, const std::string& path);

@@ -55,7 +55,6 @@ PreparedArgs prepareArgs(const std::vector<std::string>& args) {
 }
 
 void installServices() {
-  keepMemoryReserve();
   installImageLoader();
   // The windows' fonts, bitmaps, cursors and icons, once the image handlers exist.
   if (!wxicon) wxicon = new WXIcon();
@@ -95,7 +94,6 @@ bool startUp(const std::vector<std::string>& args) {
     } catch (const std::bad_alloc&) {
       // What the file's levels took goes with the scene; a new one follows.
       delete scene;
-      releaseMemoryReserve();
       scene = new Scene();
       error = noMemoryToOpenText(args[1]);
     }

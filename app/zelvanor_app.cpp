@@ -4,10 +4,12 @@
 //   ZV_CONSOLE_UI=1     message boxes go to stderr and are answered OK or No,
 //                       and the first scene is described on stdout;
 //   ZV_EXIT_AFTER_MS=N  the Exit command is posted N ms after start-up began;
-//                       a splash screen still up then is closed first, and
+//                       a splash screen or message box still up then is
+//                       closed first (as its Cancel or close would), and
 //                       an exit due before the main window is complete is
 //                       posted as soon as it is.
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/timer.h>
 
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "app/settings_hooks.h"
 #include "app/startup.h"
 #include "editor/hub.h"
+#include "model/memory_room.h"
 #include "render/ui_resources.h"
 
 namespace {
@@ -100,9 +103,21 @@ private:
       // has finished.
       splash_at_start.show = false;
       closeSplashScreen();
+      closeModalBoxes();
       if (mainWindowReady_) postExit();
     });
     exitTimer_->StartOnce(ms > 0 ? ms : 1);
+  }
+
+  // Ends every modal dialog open now, innermost first, as a click on its
+  // close button would.
+  static void closeModalBoxes() {
+    std::vector<wxDialog*> open;
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
+        open.push_back(dialog);
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+      (*it)->EndModal((*it)->GetEscapeId() == wxID_ANY ? wxID_CANCEL : (*it)->GetEscapeId());
   }
 
   static void postExit() {
@@ -119,6 +134,7 @@ wxIMPLEMENT_APP_NO_MAIN(Zelvanor);
 extern "C" int SDL_main(int argc, char** argv) { return wxEntry(argc, argv); }
 
 int main(int argc, char** argv) {
+  prepareProgramMemory();  // before the toolkit starts any thread
   std::vector<std::string> given(argv, argv + argc);
   PreparedArgs prepared = prepareArgs(given);
   if (prepared.desktopLaunch) {

@@ -278,19 +278,3 @@ extern UITracker uitracker;
 // built-in default host. Start-up calls it once.
 void installHubModelHost();
 
-// ---- Memory reserve (hub_memory.cpp) ---------------------------------------
-// Address space held back from start-up on, given up when a command runs out
-// of memory, so that the toolkit (whose own allocations abort when they fail)
-// has room to show the message and go on: memory freed inside the heap stays
-// mapped, while threads and large buffers need address space of their own.
-// Enough for what the toolkit and the GL driver start after a failure: the GL
-// context of start-up with its rasterizer threads, a font thread, the box.
-constexpr size_t memory_reserve_bytes = size_t(512) << 20;
-// Maps the reserve when it is not held; nothing when it cannot be had.
-void keepMemoryReserve();
-// Unmaps the reserve (when held) and hands free heap pages back.
-void releaseMemoryReserve();
-// The reserve was given up and cannot be had back yet: what the program holds
-// leaves the toolkit no more than the reserve. (False when it could never be
-// had at all.)
-bool memoryReserveLost();

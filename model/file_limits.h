@@ -4,9 +4,9 @@
 //   strokes, colours, levels) have no fixed limit: a count must fit in the
 //   rest of the file (TextReader::holds), so memory follows the file's size.
 // - What the whole file would take in memory is charged as its counts are
-//   read, before anything is made for them, and a file past the budget set
-//   from the machine's memory is refused with the reason (TextReader::charge,
-//   fileMemoryBudget).
+//   read, before anything is made for them, and a file past the room a
+//   command has is refused with the reason (TextReader::charge,
+//   fileMemoryBudget, memoryRoom).
 // - The limits below bound what costs memory without costing file bytes
 //   (pictures, slots, nesting) or keeps arithmetic on a drawing safe
 //   (magnitudes). Each edit that could pass one is refused or clamped at it.

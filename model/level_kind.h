@@ -17,6 +17,7 @@
 
 #include "geometry/curves.h"
 #include "model/base_object.h"
+#include "model/memory_room.h"
 #include "model/model_host.h"
 
 // A level kind's number, default name and the formats (one %d, the level id)
@@ -137,6 +138,7 @@ public:
     double t = this->tweenParameter(entry);
     bool blended = false;
     try {
+      CommandRoom room;  // the in-between leaves the program's room
       blended = isTweenParameter(t) && static_cast<Level*>(this)->interpFrames(a, b, t);
     } catch (const std::bad_alloc&) {
       giveUpInBetween(a, b, pos);

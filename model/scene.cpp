@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "model/image_buffer.h"
@@ -117,9 +118,13 @@ int Scene::largestLevelId() const {
 }
 
 void Scene::takeNewLevel(ZVBaseObject* level) {
-  levels.push_back(level);
-  currObject = level;
+  // Made whole before the list takes it, and freed when either step runs out
+  // of memory: the scene gains the level or stays as it was.
+  std::unique_ptr<ZVBaseObject> held(level);
   level->addUndoStack();
+  levels.push_back(level);
+  held.release();
+  currObject = level;
   update(1);
   elementsDirty = true;
 }
@@ -158,21 +163,24 @@ ZVBaseObject* Scene::addObject(TextReader& in) {
 }
 
 ZVBaseObject* Scene::addObject(const char* path, std::string* whyNot) {
+  loadFailure = LoadFailure::cannot_open;
   FILE* file = openRegularFile(path, nullptr, whyNot);
   if (!file) return nullptr;
   ZVBaseObject* level = nullptr;
   std::string reason;
-  bool noMemory = false;
+  loadFailure = LoadFailure::none;
   try {
     level = addLevelFile(file, &reason);
   } catch (const std::bad_alloc&) {
     // The level being read is freed by the reader; the scene is unchanged.
     std::printf("Error in loading file: out of memory\n");
-    noMemory = true;
+    loadFailure = LoadFailure::no_memory;
   }
   std::fclose(file);
+  if (!level && loadFailure == LoadFailure::none)
+    loadFailure = reason.empty() ? LoadFailure::malformed : LoadFailure::too_large;
   if (!level && whyNot) {
-    if (noMemory) *whyNot = no_memory_to_read_level_reason;
+    if (loadFailure == LoadFailure::no_memory) *whyNot = no_memory_to_read_level_reason;
     else *whyNot = reason.empty() ? "it holds no level that can be read" : reason;
   }
   return level;

@@ -57,6 +57,15 @@ struct SceneElement {
   void* element = nullptr;  // the BSpline or BSRegion shown; null otherwise
 };
 
+// Why a scene file or level file did not load.
+enum class LoadFailure {
+  none,
+  cannot_open,  // no such file, no permission, not a regular file
+  malformed,    // damaged, cut short, or not of this program
+  too_large,    // its content would take more memory than a command has
+  no_memory,    // its content ran out of memory while it was built
+};
+
 class Scene {
 public:
   std::vector<ZVBaseObject*> levels;       // owned; stacking order, front first
@@ -76,6 +85,8 @@ public:
   // (0: none, as when the file cannot be opened). Empty after a good load.
   std::string loadError;
   int loadErrorLine = 0;
+  // Why the last load or level import failed; none after one that worked.
+  LoadFailure loadFailure = LoadFailure::none;
   // The system's reason the last save failed ("No space left on device");
   // empty after a good save, and when the scene itself could not be written
   // whole (a missing picture or key frame, reported by the save).
@@ -150,7 +161,7 @@ public:
   // opened (a folder, FIFO or device is refused unopened) or holds no level
   // that reads whole, with the reason in *whyNot when given. A block whose
   // reading runs out of memory adds nothing either (reason
-  // no_memory_to_read_level_reason).
+  // no_memory_to_read_level_reason). loadFailure tells which it was.
   ZVBaseObject* addObject(const char* path, std::string* whyNot = nullptr);
   // Removes the level from the list and deletes it; when it was current the
   // first remaining level (or none) becomes current. Nothing for null or a
@@ -351,6 +362,9 @@ public:
   // system's reason a file cannot be opened) is kept in loadError and its line
   // in loadErrorLine. Pictures and levels that cannot get their memory fail
   // the load the same way, with no_memory_to_open_message in loadError, line 0.
+  // loadFailure tells which kind of failure it was. The scene is changed only
+  // once everything the loaded content needs is made (its undo rings, its
+  // motion paths), so a load that fails at any point leaves it as it was.
   int load(const char* path);
 
   // ---- EPS output of a frame (scene_eps.cpp) --------------------------------

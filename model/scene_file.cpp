@@ -72,6 +72,7 @@ bool readHeader(TextReader& in, SceneHeader& h) {
 void reportLoadError(Scene* s, const char* first, int line, const char* path) {
   s->loadError = first;
   s->loadErrorLine = line;
+  s->loadFailure = LoadFailure::malformed;
   std::printf("%s\n", first);
   std::printf("Error found on line %d, of %s\n", line, path);
 }
@@ -130,6 +131,7 @@ int Scene::save(const char* path) {
 int Scene::load(const char* path) {
   loadError.clear();
   loadErrorLine = 0;
+  loadFailure = LoadFailure::cannot_open;
   if (!path) return 0;
   // A FIFO, device or folder is no scene; the opener says which it was.
   std::string whyNot;
@@ -196,6 +198,12 @@ int Scene::load(const char* path) {
       if (ok) levels.push_back(level.get());
       level.release();
     }
+    // All that the loaded levels need is made before the scene's own content
+    // goes: once it has gone, nothing may fail.
+    if (ok) {
+      for (ZVBaseObject* level : levels) level->addUndoStack();
+      fixAllPaths();
+    }
   } catch (const std::bad_alloc&) {
     ok = false;
     noMemory = true;
@@ -211,17 +219,22 @@ int Scene::load(const char* path) {
     levels.swap(keptLevels);
     images.swap(keptImages);
     recountImageBytes();
+    // The kept content was set aside, not changed: it is current again.
+    elementsDirty = true;
     if (noMemory) {
+      loadFailure = LoadFailure::no_memory;
       loadError = no_memory_to_open_message;
       std::printf("ERROR: Not enough memory to load %s\n", path);
     } else {
       // A file refused for its cost says why; any other is malformed.
       reportLoadError(this, in.reason().empty() ? "Ill formated *.zvs file." : in.reason().c_str(),
                       in.line(), path);
+      if (!in.reason().empty()) loadFailure = LoadFailure::too_large;
     }
     return 0;
   }
   takeLoadedContent(keptLevels, keptImages);
+  loadFailure = LoadFailure::none;
   width = header.width;
   height = header.height;
   cameraWidth = header.cameraWidth;
@@ -230,15 +243,16 @@ int Scene::load(const char* path) {
   fileName = path;
   host.setLineTolerance(header.lineTolerance);
   host.setSelectionTolerance(header.selectionTolerance);
-  for (ZVBaseObject* level : levels) level->addUndoStack();
-  fixAllPaths();
   lengthDirty = true;
   update(0);
   setDstPos(0);
   if (!levels.empty()) setCurrObject(levels.front()->id);
-  // The last pencil level ends current, with the pencil tool.
-  for (ZVBaseObject* level : levels)
-    if (level->kind == level_kind_pencil) setCurrObject(level->id);
+  // The last pencil level ends current, with the pencil tool (made current
+  // once: each change of level reaches every level of the scene).
+  auto lastPencil = std::find_if(levels.rbegin(), levels.rend(), [](ZVBaseObject* level) {
+    return level->kind == level_kind_pencil;
+  });
+  if (lastPencil != levels.rend()) setCurrObject((*lastPencil)->id);
   return 1;
 }
 

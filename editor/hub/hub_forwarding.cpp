@@ -2,8 +2,13 @@
 // welcome text. Without the main window (or the window named) each does nothing.
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
+#include "model/memory_room.h"
 
 namespace {
 
@@ -33,12 +38,16 @@ void HubWindows::showErrorLater(const std::string& text) {
 }
 
 void UITracker::tellNotEnoughMemory(const char* text) {
-  releaseMemoryReserve();  // room for the box and whatever the toolkit does next
+#ifdef __GLIBC__
+  malloc_trim(0);  // what the given-up command freed at the heap's top goes back
+#endif
   if (!text) return;
-  if (hasMainWindow())
-    windows->showErrorLater(text);
-  else
+  if (hasMainWindow()) {
+    windows->showErrorLater(text);  // once the command has ended and its room is back
+  } else {
+    ToolkitRoom room;
     editor_dialogs->messageBox(text, "Error", box_ok | box_error);
+  }
 }
 
 void UITracker::setStatusText(const char* text) {

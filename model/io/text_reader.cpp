@@ -6,8 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include "model/memory_room.h"
 
 namespace {
 
@@ -27,22 +26,9 @@ long long bytesAfterPosition(FILE* file) {
 
 long long budget_override = 0;
 
-// Half of the smaller of the physical memory and the address-space limit: the
-// rest stays for the program, the drawing and the other programs.
-long long machineBudget() {
-  long long most = LLONG_MAX;
-  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && pageSize > 0) most = static_cast<long long>(pages) * pageSize;
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      static_cast<unsigned long long>(limit.rlim_cur) < static_cast<unsigned long long>(most))
-    most = static_cast<long long>(limit.rlim_cur);
-  return most / 2;
-}
-
 }  // namespace
 
-long long fileMemoryBudget() { return budget_override > 0 ? budget_override : machineBudget(); }
+long long fileMemoryBudget() { return budget_override > 0 ? budget_override : memoryRoom(); }
 
 void setFileMemoryBudget(long long bytes) { budget_override = bytes > 0 ? bytes : 0; }
 

@@ -38,8 +38,8 @@ constexpr long long file_free_empty_slots = 1 << 20;
 constexpr size_t file_max_token = 4096;
 constexpr size_t file_max_path_line = 1 << 20;
 
-// Memory one file may make the program hold, bytes: half of the smaller of the
-// physical memory and the address-space limit (RLIMIT_AS) when one is set.
+// Memory one file may make the program hold, bytes: the room a command has
+// now (memoryRoom, model/memory_room.h).
 long long fileMemoryBudget();
 // Replaces the budget (tests); 0 or less goes back to the machine's.
 void setFileMemoryBudget(long long bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/memory_room.h"
 #include "render/draw/curve_program.h"
 
 namespace {
@@ -201,6 +202,10 @@ void CurveMesh::draw() {
     vertices_.clear();
     return;
   }
+  // The GL driver copies the arrays and bins the triangles with allocations
+  // of its own, which end the process when they fail: they may use the
+  // program's room (model/memory_room.h) that our drawing leaves.
+  ToolkitRoom driverRoom;
   glEnable(GL_BLEND);
   bool program = programmed_ && hasCurveProgram();
   GLenum target = translucent_ ? GL_TEXTURE_3D : GL_TEXTURE_2D;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "model/memory_room.h"
 #include "render/draw/curve_mesh.h"
 #include "render/draw/draw_common.h"
 #include "render/draw/scene_view.h"
@@ -61,6 +62,7 @@ const std::vector<float>& fillTriangles(const BSRegion* region, int count) {
 
 void drawTriangles(const std::vector<float>& triangles, int panX, int panY) {
   if (triangles.empty()) return;
+  ToolkitRoom driverRoom;  // the driver's copy of the triangles (curve_mesh.cpp)
   glPushMatrix();
   glTranslated(-panX, -panY, 0);
   glEnableClientState(GL_VERTEX_ARRAY);

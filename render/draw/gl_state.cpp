@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/image_buffer.h"
+#include "model/memory_room.h"
 #include "render/draw/curve_mesh.h"
 #include "render/draw/curve_strips.h"
 #include "render/images.h"
@@ -159,14 +160,20 @@ void keepFreedHeap() {
 }
 }  // namespace
 
+// A flush hands the frame to the rasterizer, whose allocations may use the
+// program's room (model/memory_room.h), as the driver's own do.
 void flushUnlessBatched() {
-  if (frame_batch_depth == 0) glFlush();
+  if (frame_batch_depth > 0) return;
+  ToolkitRoom driverRoom;
+  glFlush();
 }
 
 FrameBatch::FrameBatch() { ++frame_batch_depth; }
 
 FrameBatch::~FrameBatch() {
-  if (--frame_batch_depth == 0) glFlush();
+  if (--frame_batch_depth > 0) return;
+  ToolkitRoom driverRoom;
+  glFlush();
 }
 
 const GLubyte* polyStippleMask1() { return stipples().mask1; }

@@ -1,8 +1,9 @@
 // Commands that run out of memory are given up with a message, the scene the
-// user had stays current and usable, and the program goes on. Each road runs
-// in a child process that starts the toolkit and the main window, then limits
-// its own address space (RLIMIT_AS) to what it maps plus a margin, so that the
-// command's allocations fail for real:
+// user had stays current and usable (it takes a line, draws, saves), and a
+// small scene opens after it: the program goes on. Each road runs in a child
+// process that starts the toolkit and the main window, then limits its own
+// address space (RLIMIT_AS) to what it maps plus the program's room plus a
+// margin, so that the command's allocations fail for real:
 // - opening a scene file of two million empty pencil keys, and importing
 //   them as a level;
 // - stepping to the in-between of two clean-up keys of 900,000 empty curve
@@ -22,12 +23,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/app_fixture.h"
 #include "app/commands.h"
 #include "editor/ui/canvas/edit_window.h"
 #include "model/io/text_reader.h"
+#include "model/memory_room.h"
+#include "support/crafted_files.h"
 #include "support/run_cost.h"
 #include "support/temp_folder.h"
 
@@ -46,7 +50,9 @@ struct Outcome {
   bool sceneKept = false;    // the scene current before the command still is
   int linesBefore = -1;      // lines of the clean-up key at frame 1 before and
   int linesAfter = -1;       //   after one more is drawn with the ink tool
-  bool saved = false;        // then saved through Save Scene As's road
+  bool drawnAfter = false;   // then the canvas draws it
+  bool saved = false;        // and it is saved through Save Scene As's road
+  bool smallOpened = false;  // and a small scene opens by File > Open's road
   bool inBetweenForgotten = false;  // the refused in-between is not kept as valid
   long limitMB = 0;          // the address-space limit set
 };
@@ -102,6 +108,11 @@ ChildRun runInChild(Body body) {
 }
 
 // ---- Scene files ----------------------------------------------------------------
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::string sceneHeader(int levels) {
   return "ZV_SCENE_TYPE 8\nBBOX 2048 1234\nCAMERA 2048.000000 1234.000000\nDRAW_TOL 1.000000\n"
@@ -188,7 +199,8 @@ void limitAddressSpace(Outcome* o) {
   setFileMemoryBudget(LLONG_MAX / 4);
   struct rlimit limit;
   getrlimit(RLIMIT_AS, &limit);
-  limit.rlim_cur = static_cast<rlim_t>(runcost::statusKb("VmSize:") * 1024 + margin_bytes);
+  limit.rlim_cur = static_cast<rlim_t>(runcost::statusKb("VmSize:") * 1024 + program_room_bytes +
+                                       margin_bytes);
   setrlimit(RLIMIT_AS, &limit);
   o->limitMB = static_cast<long>(limit.rlim_cur >> 20);
 }
@@ -238,17 +250,30 @@ void recordBoxes(const FakeEditorDialogs& ui, Outcome* o, const char* title = "E
   }
 }
 
-// After the command: the kept scene takes one more line and is saved.
+// A scene of one empty clean-up level, beside the saved one.
+std::string writeSmallScene(const std::string& savePath) {
+  const std::string path = savePath.substr(0, savePath.rfind('/') + 1) + "small.zvs";
+  std::ofstream out(path);
+  out << sceneHeader(1);
+  writeCleanUp(out, "1 100000 ", 1, 0);
+  return path;
+}
+
+// After the command: the kept scene takes one more line, draws, is saved, and
+// then a small scene opens in its place.
 void checkStillUsable(MainWindow* main, Scene* kept, const std::string& savePath, Outcome* o) {
   o->sceneKept = scene == kept;
   o->linesBefore = linesAtFirstFrame();
   drawInkLine(main, 500);
   o->linesAfter = linesAtFirstFrame();
+  o->drawnAfter = main->editWindow->glCanvas->renderNow();
   o->saved = main->saveScenePath(savePath);
+  o->smallOpened = main->openScenePath(writeSmallScene(savePath)) && scene->levels.size() == 1;
 }
 
 // A child's toolkit, main window and a new scene at frame 1 with one line.
 MainWindow* startChild() {
+  prepareProgramMemory();  // as the program's main() does
   MainWindow* main = testMainWindow();
   main->closeScene();
   settle(50);
@@ -274,7 +299,9 @@ protected:
     EXPECT_TRUE(o.sceneKept);
     EXPECT_EQ(o.linesBefore, linesBefore);
     EXPECT_EQ(o.linesAfter, linesBefore + 1);
+    EXPECT_TRUE(o.drawnAfter);
     EXPECT_TRUE(o.saved);
+    EXPECT_TRUE(o.smallOpened);
   }
 
   // In a child: the scene at `path` opened, the address space limited, then
@@ -285,6 +312,7 @@ protected:
     const std::string saved = folder.file("kept.zvs");
     return runInChild([&] {
       Outcome o;
+      prepareProgramMemory();
       MainWindow* main = testMainWindow();
       UiGuard dialogs;
       if (!main->openScenePath(path)) return o;
@@ -392,8 +420,129 @@ TEST_F(OutOfMemory, AFrameTooLargeForMemoryToDrawIsGivenUpAndToldOnce) {
     o.commandRefused = !canvas->renderNow();
     for (int i = 0; i < 3; i++) canvas->renderNow();
     settle(100);
+    // The user hides the level again: the rest of the scene draws.
+    for (ZVBaseObject* level : scene->levels)
+      if (level->kind == level_kind_pencil) level->flags |= flag_hidden;
+    scene->elementsDirty = true;
   });
   expectRefusedAndKept(run, "There is not enough memory to draw this frame.", 0);
+}
+
+// A load into the open scene (the library's road; the program's own Open
+// loads into a new scene) that runs out of memory at any point, reading the
+// levels or making what they need once read (their undo rings), leaves the
+// scene exactly as it was: its levels, its file name, what it saves.
+TEST_F(OutOfMemory, ALoadIntoTheOpenSceneThatRunsOutLeavesItAsItWas) {
+  const std::string big = folder.file("many_levels.zvs");
+  {
+    // Many small levels: each costs its reading and then its undo ring.
+    constexpr int levels = 200000;
+    std::ofstream out(big);
+    out << sceneHeader(levels);
+    for (int i = 0; i < levels; i++)
+      out << "TYPE 3 0\nNAME p\nATTS 0\n10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n0 0\n\n\n";
+  }
+  const std::string before = folder.file("before.zvs"), after = folder.file("after.zvs");
+  struct Tries {
+    int refused = 0, kept = 0, levelsKept = 0, namesKept = 0;
+    long firstMarginMB = 0;
+  };
+  Tries tries;
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  ChildRun run = runInChild([&] {
+    Outcome o;
+    startChild();
+    if (!scene->save(before.c_str())) return o;
+    const size_t levels = scene->levels.size();
+    // From a margin where the reading runs out to ones where only the last
+    // steps do: each a separate failure point.
+    for (long marginMB = 16; marginMB <= 512; marginMB *= 2) {
+      struct rlimit limit;
+      getrlimit(RLIMIT_AS, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(runcost::statusKb("VmSize:") * 1024 +
+                                           program_room_bytes + (marginMB << 20));
+      setrlimit(RLIMIT_AS, &limit);
+      setFileMemoryBudget(LLONG_MAX / 4);
+      bool loaded = false;
+      {
+        CommandRoom room;  // as every command of the program runs
+        loaded = scene->load(big.c_str()) == 1;
+      }
+      limit.rlim_cur = RLIM_INFINITY;
+      setrlimit(RLIMIT_AS, &limit);
+      if (loaded) break;  // the rest would load too
+      tries.refused++;
+      if (tries.firstMarginMB == 0) tries.firstMarginMB = marginMB;
+      tries.levelsKept += scene->levels.size() == levels;
+      tries.namesKept += scene->fileName == before;
+      tries.kept += scene->loadFailure == LoadFailure::no_memory && scene->save(after.c_str()) &&
+                    fileText(before) == fileText(after);
+      scene->fileName = before;
+    }
+    o.commandRefused = tries.refused > 0;
+    ssize_t sent = write(channel[1], &tries, sizeof tries);
+    (void)sent;
+    return o;
+  });
+  close(channel[1]);
+  ASSERT_EQ(read(channel[0], &tries, sizeof tries), static_cast<ssize_t>(sizeof tries));
+  close(channel[0]);
+  ASSERT_TRUE(run.reported) << describe(run);
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << describe(run);
+  ASSERT_GE(tries.refused, 2) << "the file fit in every margin";
+  EXPECT_EQ(tries.levelsKept, tries.refused);
+  EXPECT_EQ(tries.namesKept, tries.refused);
+  EXPECT_EQ(tries.kept, tries.refused) << "from a margin of " << tries.firstMarginMB << " MB";
+}
+
+// As a user meets it under `ulimit -v 2200000`: a small scene opens by File >
+// Open's road, then a large one (a key lookup scene of 50 MB, which fits),
+// which is closed; the small one opens again.
+TEST_F(OutOfMemory, ASmallSceneOpensBeforeAndAfterALargeOneWasClosed) {
+  const std::string small = writeSmallScene(folder.file("kept.zvs"));
+  const std::string large = folder.file("large.zvs");
+  ASSERT_TRUE(crafted::writeScene(crafted::Kind::key_lookups, 50 << 20, large));
+  struct Opens {
+    bool smallBefore = false, large = false, smallAfter = false, drawn = false;
+  };
+  Opens opens;
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  ChildRun run = runInChild([&] {
+    Outcome o;
+    MainWindow* main = startChild();
+    UiGuard dialogs;
+    uitracker.sceneSaved = true;
+    struct rlimit limit;
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(2200000) * 1024;
+    setrlimit(RLIMIT_AS, &limit);
+    o.limitMB = static_cast<long>(limit.rlim_cur >> 20);
+    opens.smallBefore = main->openScenePath(small);
+    settle(50);
+    opens.large = main->openScenePath(large);
+    settle(50);
+    main->closeScene();
+    settle(50);
+    opens.smallAfter = main->openScenePath(small) && scene->levels.size() == 1;
+    opens.drawn = main->editWindow->glCanvas->renderNow();
+    settle(50);
+    recordBoxes(dialogs.ui, &o);
+    ssize_t sent = write(channel[1], &opens, sizeof opens);
+    (void)sent;
+    return o;
+  });
+  close(channel[1]);
+  ASSERT_EQ(read(channel[0], &opens, sizeof opens), static_cast<ssize_t>(sizeof opens));
+  close(channel[0]);
+  ASSERT_TRUE(run.reported) << describe(run);
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << describe(run);
+  EXPECT_TRUE(opens.smallBefore);
+  EXPECT_TRUE(opens.large);
+  EXPECT_TRUE(opens.smallAfter);
+  EXPECT_TRUE(opens.drawn);
+  EXPECT_EQ(run.outcome.errorBoxes, 0) << run.outcome.errorBox;
 }
 
 }  // namespace

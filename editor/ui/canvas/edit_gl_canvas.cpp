@@ -13,6 +13,7 @@
 #include "editor/hub/hub_keys.h"
 #include "editor/hub/hub_loops.h"
 #include "editor/ui/canvas/edit_window.h"
+#include "model/memory_room.h"
 #include "render/renderer.h"
 #include "render/ui_resources.h"
 
@@ -132,16 +133,11 @@ void EditGLCanvas::syncRenderSettings() {
 
 bool EditGLCanvas::renderNow(bool swap) {
   if (!scene || !setUpGL()) return false;
-  // A frame is drawn with the reserve held, so that our allocations fail
-  // before the GL driver's (which end the process): without it, the canvas
-  // stays grey until the memory is back.
-  keepMemoryReserve();
-  if (memoryReserveLost()) {
-    GLRender::zvglAfterFailedDraw();
-    if (swap) SwapBuffers();
-    return false;
-  }
+  bool drawn = false;
   try {
+    // The frame is a command: its memory leaves the program's room, which
+    // the swap below (the GL driver's own work) may use.
+    CommandRoom room;
     syncRenderSettings();
     GLRender::zvglResize(view.clientWidth, view.clientHeight, view.zoom);
     unsigned flags = uitracker.dispFlags;
@@ -151,19 +147,21 @@ bool EditGLCanvas::renderNow(bool swap) {
     drawPendingBone();
     drawXorBoxes();
     if (promptPhase_ >= 0.0) drawPromptLine(promptPhase_);
+    drawn = true;
   } catch (const std::bad_alloc&) {
-    // The frame is given up: a grey canvas, the renderer's half-built caches
-    // dropped, the reserve handed to the toolkit, the user told once (after
-    // this paint) and the scene untouched. Each later paint tries again once
-    // the reserve is back, and exports count the frame as failed.
+    std::printf("Error in EditGLCanvas::renderNow(). Out of memory.\n");
+  }
+  if (!drawn) {
+    // The frame is given up, with the room back: a grey canvas, the
+    // renderer's half-built caches dropped, the user told once (after this
+    // paint) and the scene untouched. Each later paint tries again, and
+    // exports count the frame as failed.
     GLRender::zvglAfterFailedDraw();
     if (swap) SwapBuffers();
-    std::printf("Error in EditGLCanvas::renderNow(). Out of memory.\n");
     if (!drawNoMemoryTold_) {
       drawNoMemoryTold_ = true;
-      uitracker.tellNotEnoughMemory(no_memory_to_draw_message);
-    } else {
-      releaseMemoryReserve();
+      // Told once the paint has ended: no box inside a paint handler.
+      CallAfter([] { uitracker.tellNotEnoughMemory(no_memory_to_draw_message); });
     }
     return false;
   }
@@ -260,6 +258,7 @@ ToolEvent EditGLCanvas::toolEvent(const wxMouseEvent& e) const {
 // the gesture ends, the user is told, the program goes on.
 void EditGLCanvas::runTool(const ToolEvent& e) {
   try {
+    CommandRoom room;
     handleCanvasMouse(*this, e);
   } catch (const std::bad_alloc&) {
     std::printf("Error in EditGLCanvas::OnMouseEvent(). Out of memory.\n");
