@@ -545,6 +545,10 @@ void cutCorners(std::vector<Strand>& strands, RegionCornerMemo* memo) {
     a.tail = cut.tail;
     b.head = cut.head;
   }
+  // The memo is not valid while its polylines are replaced (no cuts match m
+  // strands): an update that runs out of memory half way must not pair new
+  // polylines with the old cuts.
+  memo->cuts.clear();
   memo->polylines.resize(m);
   for (size_t k = 0; k < m; ++k) {
     if (same[k]) continue;
@@ -555,7 +559,7 @@ void cutCorners(std::vector<Strand>& strands, RegionCornerMemo* memo) {
       kept[2 * i + 1] = strands[k].pts[i].y;
     }
   }
-  memo->cuts = cuts;
+  memo->cuts.swap(cuts);
 }
 
 // The Bezier place of a position on the curve's own polyline at the scale:

@@ -91,6 +91,31 @@ Subject regionRebuild() {
           }};
 }
 
+// A triangle of bent strokes that run past its corners (the outline cuts
+// them where they cross), built once; then two sides are bent further (their
+// polylines grow) and the outline rebuilt: the corner cuts kept from the
+// first build must not be taken for the new polylines.
+Subject crossingRegionBent() {
+  auto frame = std::make_shared<Frame>();
+  auto region = std::make_shared<BSRegion>(0, 0, 0, 10, 20, 30, 255);
+  region->addCurve(frame->add(strokeCurve(3, -15, 0, 115, 0, -8)));
+  region->addCurve(frame->add(strokeCurve(3, 108, -12, 42, 93, -8)));
+  region->addCurve(frame->add(strokeCurve(3, 58, 93, -8, -12, -8)));
+  region->updateSegPts(2.0, frame.get(), 0.0, 0.0);
+  auto bent1 = std::shared_ptr<BSpline>(strokeCurve(3, 108, -12, 42, 93, -40));
+  auto bent2 = std::shared_ptr<BSpline>(strokeCurve(3, 58, 93, -8, -12, -40));
+  return {[frame, region, bent1, bent2] {
+            frame->curves[1]->copy(bent1.get());
+            frame->curves[2]->copy(bent2.get());
+            region->updateSegPts(2.0, frame.get(), 0.0, 0.0);
+          },
+          [frame, region] {
+            std::vector<double> out;
+            append(out, region->outline, static_cast<int>(region->relOutline.size()));
+            return out;
+          }};
+}
+
 // Straight lines, as in the scene that first showed the fault: two sides
 // built, then the third side is added and the outline rebuilt at the same
 // scale, so only the outline itself must grow.
@@ -244,6 +269,7 @@ Subject skeletonCopy() {
 const Case cases[] = {
     {"BSRegion::updateSegPts, bent strokes at a larger scale", regionRebuild},
     {"BSRegion::updateSegPts, straight lines, one more side", straightRegionGrows},
+    {"BSRegion::updateSegPts, crossing strokes bent further", crossingRegionBent},
     {"BSpline::getSegPts at a larger scale", strokePolyline},
     {"BSpline::copy of a longer stroke", strokeCopy},
     {"BSpline::getSegPts of a longer stroke copied in", copiedStrokeDrawn},
