@@ -3,21 +3,23 @@
 // with a countdown that refuses one allocation while armed.
 #include "support/failing_allocation.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-long countdown = 0;  // 0: disarmed; else allocations left until the one that fails
-bool fired = false;
-bool counting = false;
-long counted = 0;
+// Atomic: a thread of the program under test may allocate at any time.
+std::atomic<long> countdown{0};  // 0: disarmed; else allocations left until the one that fails
+std::atomic<bool> fired{false};
+std::atomic<bool> counting{false};
+std::atomic<long> counted{0};
 
 // True when this allocation is the one to refuse.
 bool refuseThisOne() {
   if (counting) ++counted;
-  if (countdown <= 0) return false;
-  if (--countdown > 0) return false;
+  if (countdown.load() <= 0) return false;
+  if (--countdown != 0) return false;
   fired = true;
   return true;
 }
