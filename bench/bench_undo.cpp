@@ -38,3 +38,23 @@ static void BM_UndoZVObject_push(benchmark::State& state) {
   state.counters["bytes_per_snapshot"] = (full - empty) / held;
 }
 BENCHMARK(BM_UndoZVObject_push)->Arg(10)->Arg(100)->Arg(300);
+
+// An undo followed by a push: the push lands on the slot that holds the redo
+// state, with the ring half full (the state an edit after an undo meets).
+static void BM_UndoZVObject_undoThenPush(benchmark::State& state) {
+  const int keyCount = static_cast<int>(state.range(0));
+  TestLevel level(0, false);
+  std::string text;
+  for (int k = 0; k < keyCount; k++) text += " K" + std::to_string(k) + " 2500 5000 7500";
+  setTimeline(level, text);
+  level.removeHangingTweens();
+  level.addUndoStack();
+  for (int i = 0; i < level.undo->size / 2; i++) level.pushAction();
+
+  for (auto _ : state) {
+    level.undoAction();
+    level.pushAction();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_UndoZVObject_undoThenPush)->Arg(10)->Arg(100)->Arg(300);

@@ -197,9 +197,13 @@ void BezCurve::forceUpdate() {
 
 void BezCurve::ensureSegPts() {
   if (segCapacity >= segCount && segPts) return;
+  // The new buffer first: when it cannot be had, the old one and its capacity
+  // stay as they were (and dirty stays set, so the next update builds again).
+  const int capacity = segCount < 1 ? 1 : segCount;
+  SimplePoint3D* grown = new SimplePoint3D[capacity];
   delete[] segPts;
-  segCapacity = segCount < 1 ? 1 : segCount;
-  segPts = new SimplePoint3D[segCapacity];
+  segPts = grown;
+  segCapacity = capacity;
 }
 
 SimplePoint3D* BezCurve::getSegPts(double scale, int* count) {

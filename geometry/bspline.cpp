@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "skeleton.h"
 
@@ -24,10 +25,15 @@ int capacityFor(int n) {
 
 }  // namespace
 
-BSpline::BSpline()
-    : knots(new double[bspline_min_capacity]()),
-      points(new BSRatPoint[bspline_min_capacity]),
-      segPts(new SimplePoint3D[bspline_min_capacity]) {}
+BSpline::BSpline() {
+  // Held by locals until all three are made: a constructor that throws runs
+  // no destructor, so the arrays made before the failing one would be lost.
+  auto newKnots = std::make_unique<double[]>(bspline_min_capacity);
+  auto newPoints = std::make_unique<BSRatPoint[]>(bspline_min_capacity);
+  segPts = new SimplePoint3D[bspline_min_capacity];
+  knots = newKnots.release();
+  points = newPoints.release();
+}
 
 BSpline::BSpline(int degree, int numKnots) : BSpline() {
   // Only cubic curves with at least one span are regular; other requests are
@@ -54,9 +60,9 @@ void BSpline::copy(BSpline* other) {
     setNumKnots(0);
     return;
   }
+  setNumKnots(other->numKnots);  // first: it alone allocates, so a failure changes nothing
   value = other->value;
   degree = other->degree;
-  setNumKnots(other->numKnots);
   std::copy(other->knots, other->knots + numKnots, knots);
   depth = other->depth;
   for (int i = 0; i < numKnots - 2; i++) {
@@ -82,15 +88,17 @@ void BSpline::copy(BSpline* other) {
 void BSpline::setNumKnots(int n) {
   if (n < 0) n = 0;  // a negative count empties the curve
   if (n >= knotCapacity) {
+    // Both arrays are made before either old one goes: a failure leaves the
+    // curve as it was.
     int capacity = capacityFor(n);
-    double* newKnots = new double[capacity]();
-    BSRatPoint* newPoints = new BSRatPoint[capacity];
-    std::copy(knots, knots + numKnots, newKnots);
-    std::copy(points, points + numKnots, newPoints);
+    auto newKnots = std::make_unique<double[]>(capacity);
+    auto newPoints = std::make_unique<BSRatPoint[]>(capacity);
+    std::copy(knots, knots + numKnots, newKnots.get());
+    std::copy(points, points + numKnots, newPoints.get());
     delete[] knots;
     delete[] points;
-    knots = newKnots;
-    points = newPoints;
+    knots = newKnots.release();
+    points = newPoints.release();
     knotCapacity = capacity;
   }
   numKnots = n;

@@ -9,6 +9,7 @@
 //   as a curve without segments.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "bspline.h"
 #include "flags.h"
@@ -49,17 +50,28 @@ void BSpline::updateBez(int force) {
   calcBBox();
   // The old segments are reused (getBezier rewrites every field a segment
   // reads and marks it dirty); the chain is built from the last span down so
-  // that prepending keeps increasing order.
+  // that prepending keeps increasing order. The segments missing are made
+  // before the chain is taken apart: when memory runs out there, the chain
+  // stays as it was (still dirty) and nothing made is lost.
+  int held = 0;
+  BezCurve* tail = nullptr;
+  for (BezCurve* seg = bezList; seg != nullptr; seg = seg->next, ++held) tail = seg;
+  std::unique_ptr<BezCurve> extra;  // a chain: its destructor deletes it all
+  for (int needed = numKnots - 5; held < needed; ++held) {
+    auto seg = std::make_unique<BezCurve>();
+    seg->next = extra.release();
+    extra = std::move(seg);
+  }
+  if (tail != nullptr)
+    tail->next = extra.release();
+  else
+    bezList = extra.release();
   BezCurve* spare = bezList;
   bezList = nullptr;
   for (int i = numKnots - 6; i >= 0; i--) {
-    BezCurve* seg = spare;
-    if (seg != nullptr) {
-      spare = seg->next;
-      seg->next = nullptr;
-    } else {
-      seg = new BezCurve();
-    }
+    BezCurve* seg = spare;  // never null: one was made for each span above
+    spare = seg->next;
+    seg->next = nullptr;
     if (getBezier(i, seg) == 1) {
       seg->next = bezList;
       bezList = seg;
@@ -166,8 +178,9 @@ SimplePoint3D* BSpline::getSegPts(double scale, int* count) {
   if (total > segPtsCapacity) {
     int capacity = segPtsCapacity;
     while (capacity < total) capacity *= 2;
+    SimplePoint3D* grown = new SimplePoint3D[capacity];  // may throw: the old buffer stays
     delete[] segPts;
-    segPts = new SimplePoint3D[capacity];
+    segPts = grown;
     segPtsCapacity = capacity;
   }
   int used = 0;

@@ -545,6 +545,10 @@ void cutCorners(std::vector<Strand>& strands, RegionCornerMemo* memo) {
     a.tail = cut.tail;
     b.head = cut.head;
   }
+  // The memo is not valid while its polylines are replaced (no cuts match m
+  // strands): an update that runs out of memory half way must not pair new
+  // polylines with the old cuts.
+  memo->cuts.clear();
   memo->polylines.resize(m);
   for (size_t k = 0; k < m; ++k) {
     if (same[k]) continue;
@@ -555,7 +559,7 @@ void cutCorners(std::vector<Strand>& strands, RegionCornerMemo* memo) {
       kept[2 * i + 1] = strands[k].pts[i].y;
     }
   }
-  memo->cuts = cuts;
+  memo->cuts.swap(cuts);
 }
 
 // The Bezier place of a position on the curve's own polyline at the scale:
@@ -596,9 +600,16 @@ RegionPiece pieceOf(const Strand& s, double scale) {
 }  // namespace
 
 int BSRegion::updateSegPts(double scale, CurveSource* frame, double dx, double dy) {
-  const size_t oldCount = relOutline.size();
-  relOutline.clear();
-  pieces.clear();
+  // The outline is built aside (in the old storage) and handed over only once
+  // the outline buffer can hold it: a rebuild that runs out of memory leaves
+  // an empty outline, never relOutline longer than the buffer.
+  const size_t oldCount = relOutline.size();  // the buffer holds at least this many
+  std::vector<_Real3> rebuilt;
+  std::vector<RegionPiece> rebuiltPieces;
+  rebuilt.swap(relOutline);
+  rebuiltPieces.swap(pieces);
+  rebuilt.clear();
+  rebuiltPieces.clear();
   std::vector<Strand> strands;
   double endX = 0.0, endY = 0.0;
   for (int curveId : curveIds) {
@@ -620,26 +631,31 @@ int BSRegion::updateSegPts(double scale, CurveSource* frame, double dx, double d
   cutCorners(strands, &cornerMemo);
   size_t total = 0;
   for (const Strand& s : strands) total += s.pts.size();
-  relOutline.reserve(total);
+  rebuilt.reserve(total);
   for (const Strand& s : strands) {
     const XY first = s.pointAt(s.head);
-    relOutline.push_back(_Real3{first.x - dx, first.y - dy, 0.0});
+    rebuilt.push_back(_Real3{first.x - dx, first.y - dy, 0.0});
     for (int i = static_cast<int>(std::floor(s.head)) + 1; i < s.tail; ++i)
-      relOutline.push_back(_Real3{s.pts[i].x - dx, s.pts[i].y - dy, 0.0});
+      rebuilt.push_back(_Real3{s.pts[i].x - dx, s.pts[i].y - dy, 0.0});
     if (s.pts.size() > 1) {
       const XY end = s.pointAt(s.tail);
-      relOutline.push_back(_Real3{end.x - dx, end.y - dy, 0.0});
+      rebuilt.push_back(_Real3{end.x - dx, end.y - dy, 0.0});
     }
-    pieces.push_back(pieceOf(s, scale));
+    rebuiltPieces.push_back(pieceOf(s, scale));
   }
-  if (relOutline.empty()) {
+  if (rebuilt.empty()) {
     minX = maxX = minY = maxY = 0.0;
     return 0;
   }
-  if (relOutline.size() > oldCount || !outline) {
+  if (rebuilt.size() > oldCount || !outline) {
+    // The new buffer first: when it cannot be had, the old one stays owned
+    // instead of being freed twice (here and by the next rebuild).
+    SimplePoint3D* grown = new SimplePoint3D[rebuilt.size()];
     delete[] outline;
-    outline = new SimplePoint3D[relOutline.size()];
+    outline = grown;
   }
+  relOutline.swap(rebuilt);
+  pieces.swap(rebuiltPieces);
   minX = minY = DBL_MAX;
   maxX = maxY = -DBL_MAX;
   for (size_t k = 0; k < relOutline.size(); ++k) {

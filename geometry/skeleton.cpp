@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <unordered_set>
 
 namespace {
@@ -235,8 +236,25 @@ void Skeleton::updateIDs() {
 
 void Skeleton::copy(Skeleton* s) {
   if (!s || s == this) return;
+  // Everything that allocates comes first, while nothing is deleted yet: the
+  // slot lists' room and the joints and bones for slots that are empty here.
+  // A copy that runs out of memory so leaves this skeleton as it was (bones
+  // never pointing at a deleted joint); below it nothing allocates.
+  const size_t jointCount = s->joints.size(), boneCount = s->bones.size();
+  std::vector<std::unique_ptr<SkRatPoint>> newJoints(jointCount);
+  for (size_t i = 0; i < jointCount; i++)
+    if (s->joints[i] && (i >= joints.size() || !joints[i]))
+      newJoints[i] = std::make_unique<SkRatPoint>(s->joints[i]);
+  std::vector<std::unique_ptr<Bone>> newBones(boneCount);
+  for (size_t i = 0; i < boneCount; i++) {
+    const Bone* src = s->bones[i];
+    if (src && !(src->flags & flag_invalid) && (i >= bones.size() || !bones[i]))
+      newBones[i] = std::make_unique<Bone>();
+  }
+  joints.reserve(jointCount);
+  bones.reserve(boneCount);
   // Joints first: bones below are linked to them by id, so they must be final.
-  resizeSlots(joints, s->joints.size());
+  resizeSlots(joints, jointCount);
   for (size_t i = 0; i < joints.size(); i++) {
     SkRatPoint* src = s->joints[i];
     if (!src)
@@ -244,21 +262,21 @@ void Skeleton::copy(Skeleton* s) {
     else if (joints[i])
       joints[i]->copy(src, 0);  // keeps its own motion path
     else
-      joints[i] = new SkRatPoint(src);
+      joints[i] = newJoints[i].release();
     // The slot is the id; a source whose ids are out of date must not pass
     // them on (setters find held elements by pointer, readers by slot).
     if (joints[i]) joints[i]->id = (int)i;
   }
   // Our bones may still point at joints deleted above: they are only written to
   // (Bone::copy) or deleted here, never read.
-  resizeSlots(bones, s->bones.size());
+  resizeSlots(bones, boneCount);
   for (size_t i = 0; i < bones.size(); i++) {
     Bone* src = s->bones[i];
     if (!src || (src->flags & flag_invalid)) {
       emptySlot(bones, i);
       continue;
     }
-    if (!bones[i]) bones[i] = new Bone();
+    if (!bones[i]) bones[i] = newBones[i].release();
     bones[i]->copy(src, this);
     // No joint of that id here, or both source joints carry the same id.
     if (!isLinked(bones[i]))

@@ -128,14 +128,31 @@ void ZVBaseObject::deleteKeyFrames() {
   timeline.clear();
 }
 
-void ZVBaseObject::copyBase(ZVBaseObject* source) {
+ZVBaseObject::BaseCopy::~BaseCopy() {
+  for (ZVBaseFrame* f : keyFrames) delete f;
+}
+
+void ZVBaseObject::makeBaseCopy(ZVBaseObject* source, BaseCopy* copy) {
+  // The room first, so that a frame made is always held by the list.
+  copy->keyFrames.reserve(source->keyFrames.size());
+  for (ZVBaseFrame* f : source->keyFrames) {
+    if (ZVBaseFrame* c = f ? copyKeyFrame(f) : nullptr) copy->keyFrames.push_back(c);
+  }
+  copy->timeline = source->timeline;
+}
+
+void ZVBaseObject::adoptBaseCopy(ZVBaseObject* source, BaseCopy* copy) {
   flags = source->flags;
   tweenScale = source->tweenScale;
   keyBase = source->keyBase;
-  for (ZVBaseFrame* f : source->keyFrames) {
-    if (ZVBaseFrame* c = f ? copyKeyFrame(f) : nullptr) keyFrames.push_back(c);
-  }
-  timeline = source->timeline;
+  keyFrames.swap(copy->keyFrames);  // copy keeps the (empty) old list
+  timeline.swap(copy->timeline);
+}
+
+void ZVBaseObject::copyBase(ZVBaseObject* source) {
+  BaseCopy copy;
+  makeBaseCopy(source, &copy);
+  adoptBaseCopy(source, &copy);
 }
 
 ZVBaseFrame* ZVBaseObject::copyKeyFrame(ZVBaseFrame* source) {

@@ -200,9 +200,25 @@ public:
 protected:
   // Deletes every key frame and empties the key list and the timeline.
   void deleteKeyFrames();
-  // The base part of copy: the source's flags, tween scale, key base, key
-  // frames (copyKeyFrame, same keyIds; null entries dropped) and timeline.
-  // Own key frames must already be deleted.
+  // A source's key frames copied for this level (copyKeyFrame, same keyIds;
+  // null entries dropped) and its timeline, made aside: this level is not
+  // changed, and a copy that runs out of memory half way frees what it made.
+  class BaseCopy {
+  public:
+    std::vector<ZVBaseFrame*> keyFrames;  // owned until adopted
+    std::vector<int> timeline;
+    BaseCopy() = default;
+    ~BaseCopy();
+    BaseCopy(const BaseCopy&) = delete;
+    BaseCopy& operator=(const BaseCopy&) = delete;
+  };
+  // pre: copy empty.
+  void makeBaseCopy(ZVBaseObject* source, BaseCopy* copy);
+  // The copy's key frames and timeline and the source's flags, tween scale
+  // and key base become this level's; allocates nothing. Own key frames must
+  // already be deleted.
+  void adoptBaseCopy(ZVBaseObject* source, BaseCopy* copy);
+  // The base part of copy: makeBaseCopy, then adoptBaseCopy.
   void copyBase(ZVBaseObject* source);
   // A copy of a source key frame owned by this level (copyBase); the base:
   // the frame's getCopy, given this level's id. Null for none.

@@ -177,11 +177,17 @@ void ZVBrush::cleanUp() {
 
 void ZVBrush::copy(const ZVBrush* source) {
   if (!source || source == this) return;
-  xs = source->xs;
-  ys = source->ys;
-  pressures = source->pressures;
-  strokeEnds = source->strokeEnds;
-  strokeColors = source->strokeColors;
-  strokeMaxWidths = source->strokeMaxWidths;
-  strokeMinWidths = source->strokeMinWidths;
+  // Every list copied aside first: a copy that runs out of memory half way
+  // must not leave lists of different lengths (points without strokes).
+  std::vector<double> newXs = source->xs, newYs = source->ys, newPressures = source->pressures;
+  std::vector<int> newEnds = source->strokeEnds;
+  std::vector<unsigned> newColors = source->strokeColors;
+  std::vector<int> newMaxWidths = source->strokeMaxWidths, newMinWidths = source->strokeMinWidths;
+  xs.swap(newXs);
+  ys.swap(newYs);
+  pressures.swap(newPressures);
+  strokeEnds.swap(newEnds);
+  strokeColors.swap(newColors);
+  strokeMaxWidths.swap(newMaxWidths);
+  strokeMinWidths.swap(newMinWidths);
 }

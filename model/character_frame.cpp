@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -41,10 +42,18 @@ ZVCharacterFrame::ZVCharacterFrame(int levelId) : ZVBaseFrame(levelId) {
 ZVCharacterFrame::ZVCharacterFrame(int levelId, ZVCharacterFrame* src) : ZVBaseFrame(levelId) {
   kind = level_kind_cleanup;
   layers.frame = this;
-  if (src)
-    copy(src);
-  else
+  if (!src) {
     layers.initializeTree();  // no source: an empty frame still needs its root
+    return;
+  }
+  try {
+    copy(src);
+  } catch (const std::bad_alloc&) {
+    // A constructor that throws runs no destructor: the curves, regions and
+    // skeleton copied so far are freed here (the tree by its own destructor).
+    clearAll();
+    throw;
+  }
 }
 
 ZVCharacterFrame::~ZVCharacterFrame() {

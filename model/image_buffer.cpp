@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -54,12 +55,17 @@ PictureFailureBatch::PictureFailureBatch() : outermost_(gathered_failures == nul
 
 PictureFailureBatch::~PictureFailureBatch() {
   if (!outermost_) return;
-  std::vector<std::string>* texts = gathered_failures;
+  std::unique_ptr<std::vector<std::string>> texts(gathered_failures);
   gathered_failures = nullptr;  // a message box may load pictures itself
-  std::string message;
-  for (const std::string& text : *texts) message += (message.empty() ? "" : "\n\n") + text;
-  delete texts;
-  if (!message.empty()) deliverPictureFailure(message);
+  // A destructor must not throw (that ends the program): when the joined
+  // message cannot get its memory, one line says so instead.
+  try {
+    std::string message;
+    for (const std::string& text : *texts) message += (message.empty() ? "" : "\n\n") + text;
+    if (!message.empty()) deliverPictureFailure(message);
+  } catch (const std::bad_alloc&) {
+    std::printf("Not enough memory to report the pictures that could not be loaded.\n");
+  }
 }
 
 void PictureFailureBatch::discard() {

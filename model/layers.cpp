@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -113,9 +114,11 @@ void relinkChain(LayerNode* first, LayerNode* parent) {
   }
 }
 
+// The first node owns the chain (its destructor deletes the later siblings
+// and all children): held so, a copy that runs out of memory frees what it made.
 LayerNode* copyChainOf(LayerNode* srcFirst, int levelId,
                        std::vector<std::pair<LayerNode*, LayerNode*>>* withChildren) {
-  LayerNode* first = nullptr;
+  std::unique_ptr<LayerNode> first;
   LayerNode* last = nullptr;
   for (LayerNode* s = srcFirst; s; s = s->next) {
     LayerNode* d = new LayerNode(s);
@@ -124,26 +127,26 @@ LayerNode* copyChainOf(LayerNode* srcFirst, int levelId,
       last->next = d;
       d->prev = last;
     } else {
-      first = d;
+      first.reset(d);
     }
     last = d;
     if (s->firstChild) withChildren->emplace_back(s, d);
   }
-  return first;
+  return first.release();
 }
 
 // A deep copy of the chain from src with every level id set to levelId;
 // parent and prev links set.
 LayerNode* copyTree(LayerNode* src, int levelId) {
   std::vector<std::pair<LayerNode*, LayerNode*>> withChildren;
-  LayerNode* top = copyChainOf(src, levelId, &withChildren);
+  std::unique_ptr<LayerNode> top(copyChainOf(src, levelId, &withChildren));
   while (!withChildren.empty()) {
     auto [s, d] = withChildren.back();
     withChildren.pop_back();
     d->firstChild = copyChainOf(s->firstChild, levelId, &withChildren);
     d->firstChild->parent = d;
   }
-  return top;
+  return top.release();
 }
 
 using ElementKey = std::tuple<unsigned, int, int>;  // kind bit, index, level id
@@ -196,21 +199,37 @@ LayerNode::LayerNode() : LayerNode(layer_group, -1, -1, "NO_NAME") {}
 
 LayerNode::LayerNode(LayerNode* n) : LayerNode(0, -1, -1, "") { copy(n); }
 
-// The subtree and the later siblings are taken apart with an explicit stack,
-// each node deleted with its links already cleared.
-LayerNode::~LayerNode() {
-  std::vector<LayerNode*> pending;
-  if (firstChild) pending.push_back(firstChild);
-  if (next) pending.push_back(next);
-  firstChild = next = nullptr;
-  while (!pending.empty()) {
-    LayerNode* n = pending.back();
-    pending.pop_back();
-    if (n->firstChild) pending.push_back(n->firstChild);
-    if (n->next) pending.push_back(n->next);
-    n->firstChild = n->next = nullptr;
-    delete n;
+namespace {
+
+// Deletes the nodes reachable from n through firstChild and next without
+// recursion and without allocating (a tree freed when memory has run out
+// must not need memory): read as a binary tree (left firstChild, right
+// next), a node with a first child is rotated right until the top node has
+// none; that node is deleted, its links cleared first, and the walk goes on
+// at its next.
+void deleteNodes(LayerNode* n) {
+  while (n) {
+    if (LayerNode* child = n->firstChild) {
+      n->firstChild = child->next;
+      child->next = n;
+      n = child;
+    } else {
+      LayerNode* rest = n->next;
+      n->next = nullptr;
+      delete n;
+      n = rest;
+    }
   }
+}
+
+}  // namespace
+
+LayerNode::~LayerNode() {
+  LayerNode* child = firstChild;
+  LayerNode* later = next;
+  firstChild = next = nullptr;
+  deleteNodes(child);
+  deleteNodes(later);
 }
 
 void LayerNode::copy(LayerNode* n) {

@@ -49,16 +49,23 @@ public:
   // settings (Level::copySettings); the id stays, the name becomes the kind's
   // default and the file name its copy name. 1; 0, nothing changed, for null
   // or another kind.
+  // The key frames, the timeline and the names are made before the level is
+  // cleared: when memory runs out there (std::bad_alloc, passed on), the
+  // level is unchanged. Only the kind's settings are made after the clearing.
   int copy(ZVBaseObject* source) override {
     Level* level = dynamic_cast<Level*>(source);
     if (!level) return 0;
     Level* self = static_cast<Level*>(this);
     if (level == self) return 1;  // clearing first would lose the source
+    BaseCopy base;
+    this->makeBaseCopy(level, &base);
+    std::string copyName = Level::kind_names.name;
+    std::string copyFileName = numbered(Level::kind_names.copyFileFormat, id);
     self->clearAll();
-    copyBase(level);
+    this->adoptBaseCopy(level, &base);
+    name.swap(copyName);
+    fileName.swap(copyFileName);
     self->copySettings(*level);
-    name = Level::kind_names.name;
-    fileName = numbered(Level::kind_names.copyFileFormat, id);
     return 1;
   }
 

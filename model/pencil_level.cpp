@@ -2,6 +2,7 @@
 #include "model/pencil_level.h"
 
 #include <cstdio>
+#include <memory>
 
 // ---- ZVPencilFrame ---------------------------------------------------------------
 
@@ -10,12 +11,17 @@ ZVPencilFrame::ZVPencilFrame(int levelId) : ZVBaseFrame(levelId), brush(new ZVBr
 }
 
 ZVPencilFrame::ZVPencilFrame(int levelId, const ZVPencilFrame* source)
-    : ZVBaseFrame(levelId), brush(new ZVBrush) {
+    : ZVBaseFrame(levelId), brush(nullptr) {
   kind = level_kind_pencil;
-  if (!source) return;
-  keyId = source->keyId;
-  flags = source->flags;
-  brush->copy(source->brush);
+  // Held by a local until the strokes are copied: a constructor that throws
+  // runs no destructor, so a brush stored first would be lost.
+  auto copied = std::make_unique<ZVBrush>();
+  if (source) {
+    keyId = source->keyId;
+    flags = source->flags;
+    copied->copy(source->brush);
+  }
+  brush = copied.release();
 }
 
 ZVPencilFrame::~ZVPencilFrame() { delete brush; }

@@ -115,8 +115,11 @@ void Scene::fitCurrSkeletonToAllFrames() {
 void Scene::copySelected() {
   ZVCharacterFrame* key = getCurrCharacterKeyFrame();
   if (!key) return;
-  clipboard.clear();
-  key->copySelected(clipboard);
+  // Gathered aside: running out of memory half way keeps the old clipboard
+  // whole rather than a part of the new selection.
+  std::vector<ZVCopyElement> copied;
+  key->copySelected(copied);
+  clipboard.swap(copied);
   setDstPos(dstPos);
 }
 

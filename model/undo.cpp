@@ -1,16 +1,16 @@
 // The per-level undo ring and the level's forwarding to it.
 //
-// - push: top + 1 takes the owner's state (a snapshot there is reused through
-//   copy), the redo states after it are deleted; a full ring drops slot 0 and
-//   shifts the rest down.
+// - push: the owner's state is copied into a new snapshot before anything in
+//   the ring changes; then top + 1 takes it and the redo states from there on
+//   are deleted, or, when the ring is full, slot 0 is dropped and the rest
+//   shift down. A slot's old snapshot is never reused for the copy: a copy
+//   that runs out of memory half way would have destroyed the state it held.
 // - undo: the present state is first kept for redo in the slot after top,
 //   then the owner is restored from slot top and top moves down.
 // - redo: restores from slot top + 2 and moves top up.
 // A restore keeps the owner's name and file name: copy sets the kind's
 // default ones, which suit duplicates but not a level going back in time.
 // A clean-up level's motion paths are stretched to the restored joints.
-#include <new>
-
 #include "model/levels.h"
 
 UndoZVObject::UndoZVObject(ZVBaseObject* owner, int size)
@@ -26,60 +26,43 @@ void UndoZVObject::emptySlot(int i) {
   slots[i] = nullptr;
 }
 
-void UndoZVObject::snapshotInto(int i) {
-  try {
-    if (slots[i])
-      slots[i]->copy(owner);
-    else
-      slots[i] = owner->getCopy(owner->id);
-  } catch (const std::bad_alloc&) {
-    // A state copied in part must never be restored: the slot is emptied and
-    // the failure passed on to the edit, which is given up.
-    emptySlot(i);
-    throw;
-  }
-}
-
 void UndoZVObject::restoreFrom(ZVBaseObject* snapshot) {
   std::string name = owner->name;
   std::string fileName = owner->fileName;
   owner->copy(snapshot);
-  owner->name = name;
-  owner->fileName = fileName;
+  // Swapped back, not assigned: an assignment could need memory after the
+  // content has already been replaced.
+  owner->name.swap(name);
+  owner->fileName.swap(fileName);
   // The restored joints keep the paths that end on them, as a load leaves
   // them (a no-op for a snapshot taken with its paths in place).
   if (auto* rigged = dynamic_cast<ZVCharacterObject*>(owner)) rigged->fixAllPaths();
 }
 
 void UndoZVObject::push() {
-  top++;
-  if (top < size - 1) {
-    takeSnapshotAtTop();
-    for (int i = top + 1; i < size; i++) emptySlot(i);
-    return;
+  // The only step that allocates, and it comes first: std::bad_alloc leaves
+  // every slot and top as they were and goes on to the edit, which is given up.
+  ZVBaseObject* snapshot = owner->getCopy(owner->id);
+  if (top + 1 < size - 1) {
+    top++;
+  } else {
+    // Full: the oldest state goes, the others move down one slot.
+    emptySlot(0);
+    for (int i = 1; i <= size - 2; i++) slots[i - 1] = slots[i];
+    slots[size - 2] = nullptr;
+    top = size - 2;
   }
-  // Full: the oldest state goes, the others move down one slot.
-  emptySlot(0);
-  for (int i = 1; i <= size - 2; i++) slots[i - 1] = slots[i];
-  slots[size - 2] = nullptr;
-  top = size - 2;
-  takeSnapshotAtTop();
-  emptySlot(size - 1);
-}
-
-void UndoZVObject::takeSnapshotAtTop() {
-  try {
-    snapshotInto(top);
-  } catch (const std::bad_alloc&) {
-    top--;  // the earlier states stay as they were, and undo as it was
-    throw;
-  }
+  // The redo states, from the slot the snapshot takes on.
+  for (int i = top; i < size; i++) emptySlot(i);
+  slots[top] = snapshot;
 }
 
 int UndoZVObject::undo() {
   if (top > size - 2) top = size - 2;
   if (top < 0 || !slots[top]) return 0;
-  if (!slots[top + 1]) snapshotInto(top + 1);
+  // The present state is kept for redo; a copy that runs out of memory
+  // leaves the slot empty and the ring as it was.
+  if (!slots[top + 1]) slots[top + 1] = owner->getCopy(owner->id);
   restoreFrom(slots[top]);
   top--;
   return 1;

@@ -24,8 +24,8 @@ public:
 
   // Snapshots the owner before an edit; drops the redo states, and the oldest
   // snapshot when the ring is full. A snapshot that runs out of memory
-  // (std::bad_alloc, passed on so that the edit is given up) leaves the
-  // earlier states and top as they were.
+  // (std::bad_alloc, passed on so that the edit is given up) leaves every
+  // slot and top as they were, so undo and redo work as before the push.
   void push();
   // 1 when the owner was restored to the previous state, else 0. The owner
   // keeps its name and file name.
@@ -39,11 +39,6 @@ public:
   void setNumUndos(int size);
 
 private:
-  // slots[i] takes the owner's present state (reusing a snapshot there); it
-  // is emptied when that runs out of memory.
-  void snapshotInto(int i);
-  // snapshotInto(top); top moves back down when that runs out of memory.
-  void takeSnapshotAtTop();
   // The owner takes the state of snapshot, keeping its name and file name.
   void restoreFrom(ZVBaseObject* snapshot);
   void emptySlot(int i);

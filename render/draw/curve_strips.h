@@ -59,9 +59,15 @@ const std::vector<MeshVertex>& curveStrip(BSpline* curve, const StripParams& par
   bool valid = false;
   stripcache::Entry& entry = stripcache::lookUp(curve, params, transform, &valid);
   if (!valid) {  // lookUp emptied the strip
+    // The inputs are held aside until the strip is complete: a build that
+    // runs out of memory leaves none, so the next look-up builds again
+    // instead of taking the part built as current.
+    std::vector<double> inputs;
+    inputs.swap(entry.inputs);
     double alpha = params.selected ? 1.0 : params.colour.alphaD;
     StripBuilder builder(transform, alpha, &entry.strip);
     build(builder);
+    entry.inputs.swap(inputs);
   }
   return entry.strip;
 }

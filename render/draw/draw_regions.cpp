@@ -43,12 +43,20 @@ const std::vector<float>& fillTriangles(const BSRegion* region, int count) {
            entry.outline[i * 2 + 1] == region->outline[i].y;
   }
   if (!same) {
-    entry.outline.resize(static_cast<size_t>(count) * 2);
+    // Outline and triangles are made aside and kept together: a tessellation
+    // that runs out of memory leaves the entry empty (made again next time),
+    // never a new outline over triangles of the old or half made.
+    std::vector<double> outline(static_cast<size_t>(count) * 2);
     for (int i = 0; i < count; i++) {
-      entry.outline[i * 2] = region->outline[i].x;
-      entry.outline[i * 2 + 1] = region->outline[i].y;
+      outline[i * 2] = region->outline[i].x;
+      outline[i * 2 + 1] = region->outline[i].y;
     }
-    tessellateOutline(region->outline, count, &entry.triangles);
+    std::vector<float> triangles;
+    triangles.swap(entry.triangles);  // its room is reused
+    entry.outline.clear();
+    tessellateOutline(region->outline, count, &triangles);
+    entry.triangles.swap(triangles);
+    entry.outline.swap(outline);
   }
   if (fill_cache.size() > cache_sweep_size) {
     for (auto it = fill_cache.begin(); it != fill_cache.end();) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "model/scene.h"
 #include "model/selection_box.h"
 #include "support/character_scenes.h"
+#include "support/failing_allocation.h"
 #include "support/hosted_scene.h"
 
 namespace {
@@ -303,6 +305,36 @@ TEST_F(SceneClipboardTest, CopyHoldsReferencesAndClearsTheSelection) {
   EXPECT_EQ(s.clipboard[0].index, 1);
   EXPECT_EQ(s.clipboard[1].index, 4);
   EXPECT_FALSE(keyFrame(0)->getCurve(1)->flags & flag_selected);
+}
+
+// A copy that runs out of memory while gathering the selection keeps the old
+// clipboard whole (it held curves 1 and 4), never a part of the new one;
+// each allocation of the copy is refused in turn.
+TEST_F(SceneClipboardTest, CopyOutOfMemoryKeepsTheOldClipboard) {
+  auto indices = [&] {
+    std::vector<int> out;
+    for (const ZVCopyElement& e : s.clipboard) out.push_back(e.index);
+    return out;
+  };
+  const std::vector<int> before{1, 4}, selected{0, 2, 3};
+  bool threw = true;
+  for (long n = 1; threw; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    for (int i : selected) keyFrame(0)->getCurve(i)->flags |= flag_selected;
+    threw = false;
+    {
+      FailingAllocation failing(n);
+      try {
+        s.copySelected();
+      } catch (const std::bad_alloc&) {
+        threw = true;
+      }
+    }
+    if (threw && indices() != selected) {
+      EXPECT_EQ(indices(), before);
+    }
+  }
+  EXPECT_EQ(indices(), selected);
 }
 
 TEST_F(SceneClipboardTest, PasteIntoAnotherKeyReplacesTheSourceSlotsAndIntoItsOwnKeyAppends) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/levels.h"
+#include "support/failing_allocation.h"
 #include "support/fake_model_host.h"
 #include "support/test_level.h"
 
@@ -175,4 +179,112 @@ TEST(ZVBaseObjectUndoForwarding, AddUndoStackReplacesTheRing) {
   EXPECT_EQ(level.undo->size, 3);
   EXPECT_EQ(level.undo->top, -1);
   EXPECT_EQ(level.undoAction(), 0);
+}
+
+// ---- Running out of memory ------------------------------------------------------
+
+namespace {
+
+// A level's whole content as text: timeline, then each key's id, value and
+// payload (its size and sum).
+std::string contentText(ZVBaseObject* level) {
+  if (!level) return "-";
+  std::string text = timelineText(*level) + " |";
+  for (ZVBaseFrame* f : level->keyFrames) {
+    auto* t = static_cast<TestFrame*>(f);
+    double sum = 0.0;
+    for (double v : t->payload) sum += v;
+    text += " K" + std::to_string(t->keyId) + "=" + std::to_string(static_cast<int>(t->value)) +
+            " (" + std::to_string(t->payload.size()) + " sum " + std::to_string(sum) + ")";
+  }
+  return text;
+}
+
+// A ring of four over a level of three keys with payloads (a snapshot makes
+// several allocations), driven by a script: "P<n>" pushes and edits the
+// first key to n, "U" undoes, "R" redoes.
+struct PayloadRing : Ring {
+  PayloadRing() : Ring(4) {
+    setTimeline(level, "K0 5000 K1 K2");
+    for (ZVBaseFrame* f : level.keyFrames)
+      static_cast<TestFrame*>(f)->payload.assign(50 + f->keyId, 0.25 * f->keyId);
+  }
+  void play(const std::string& script) {
+    std::istringstream in(script);
+    std::string op;
+    while (in >> op) {
+      if (op[0] == 'P') {
+        level.pushAction();
+        edit(level, std::stoi(op.substr(1)));
+      } else if (op == "U") {
+        level.undoAction();
+      } else {
+        level.redoAction();
+      }
+    }
+  }
+  // Each slot's content, top and the level's own content.
+  std::string ringText() {
+    std::string text = "top " + std::to_string(level.undo->top) + "; level " + contentText(&level);
+    for (int i = 0; i < level.undo->size; i++) text += "; slot " + contentText(level.undo->slots[i]);
+    return text;
+  }
+  // What undos and redos do from here: each result with the ring after it.
+  std::vector<std::string> historyText() {
+    std::vector<std::string> out;
+    for (const char* op : {"U", "U", "U", "U", "R", "R", "R", "R", "U"}) {
+      const int result = op[0] == 'U' ? level.undoAction() : level.redoAction();
+      out.push_back(std::string(op) + std::to_string(result) + ": " + ringText());
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+// A snapshot that runs out of memory gives the edit up (the exception goes on)
+// and leaves every state of the ring, top, and what undo and redo do next,
+// exactly as they were. Every allocation of the snapshot is refused in turn.
+// Regression: a full ring S0 S1 S2 became S1 S2 (the oldest state deleted
+// before the snapshot), and after an undo S0 S1 S2 became S0 - S2 (the redo
+// state overwritten in place).
+TEST(UndoZVObjectPush, SnapshotOutOfMemoryKeepsTheRing) {
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"full ring", "P1 P2 P3"},
+      {"after an undo, the slot taken holds the redo state", "P1 P2 U"},
+      {"full ring with a redo state in its last slot", "P1 P2 P3 P4 U R"},
+      {"after two undos", "P1 P2 P3 U U"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    long allocations = 0;
+    {
+      PayloadRing r;
+      r.play(c.script);
+      allocations = countAllocations([&] { r.level.pushAction(); });
+    }
+    ASSERT_GT(allocations, 3);
+    for (long n = 1; n <= allocations; ++n) {
+      SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(allocations));
+      PayloadRing failed, kept;
+      failed.play(c.script);
+      kept.play(c.script);
+      bool threw = false;
+      {
+        FailingAllocation failing(n);
+        try {
+          failed.level.pushAction();
+        } catch (const std::bad_alloc&) {
+          threw = true;
+        }
+      }
+      ASSERT_TRUE(threw);
+      EXPECT_EQ(failed.ringText(), kept.ringText());
+      EXPECT_EQ(failed.historyText(), kept.historyText());
+    }
+  }
 }

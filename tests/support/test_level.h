@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,9 +61,9 @@ public:
     return 1;
   }
   ZVBaseObject* getCopy(int newId) override {
-    TestLevel* level = new TestLevel(newId, false);
+    auto level = std::make_unique<TestLevel>(newId, false);
     level->copy(this);
-    return level;
+    return level.release();
   }
   ZVBaseFrame* getNewFrame() override { return new TestFrame(id); }
   int loadFptr(FILE*) override { return 0; }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "gl_fixture.h"
 #include "model/scene.h"
@@ -230,6 +232,36 @@ TEST_F(CurveStrips, ProgramAndTexturesDrawTheSame) {
     EXPECT_GT(countDrawn(programmed, 0, 0, canvas_width, canvas_height), 10000);
   }
   screenshot("curve_strips_program");
+}
+
+// A strip build that runs out of memory half way keeps nothing as current:
+// the next look-up with the same inputs builds the strip again, whole.
+TEST(CurveStripBuild, OutOfMemoryHalfWayBuildsAgainNextTime) {
+  dropCurveStrips();
+  std::unique_ptr<BSpline> curve(taperedCurve(10, 20, 300, 90, Color(20, 20, 60, 255)));
+  curve->updateBez(1);
+  const StripParams params;
+  const MeshTransform transform;
+  constexpr int pairs = 40;
+  int builds = 0;
+  // Adds the pairs, running out of memory after `failAfter` of them (-1: never).
+  auto build = [&](int failAfter) {
+    return [&builds, failAfter](StripBuilder& b) {
+      ++builds;
+      for (int i = 0; i < pairs; i++) {
+        if (i == failAfter) throw std::bad_alloc();
+        SidePair s{1.0 * i, 0.0, 1.0 * i, 5.0};
+        b.addPair(s, 0.0, 1.0, 2.5, RGBA{0.1f, 0.1f, 0.2f, 1.0f});
+      }
+    };
+  };
+  EXPECT_THROW(curveStrip(curve.get(), params, transform, build(7)), std::bad_alloc);
+  const std::vector<MeshVertex>& strip = curveStrip(curve.get(), params, transform, build(-1));
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(strip.size(), 2u * pairs);
+  curveStrip(curve.get(), params, transform, build(-1));
+  EXPECT_EQ(builds, 2) << "a complete strip is kept";
+  dropCurveStrips();
 }
 
 }  // namespace
