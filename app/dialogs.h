@@ -116,3 +116,9 @@ void runExport(const std::string& path, int format);
 
 // A size of a new scene, 1..16384 pixels per side.
 bool isSceneSide(long value);
+
+// A frame rate typed in the time base or the FPS field: the whole text, a
+// number in [min_scene_fps, max_scene_fps]; false (and out untouched) otherwise.
+bool parseFrameRate(const wxString& text, double* out);
+// What a refused rate's message says: the range, and the field by its name.
+std::string frameRateAdvice(const std::string& field);

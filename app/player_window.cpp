@@ -5,9 +5,9 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
+#include "app/dialogs.h"
 #include "app/floating_tools.h"
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/hub.h"
@@ -28,14 +28,6 @@ wxEND_EVENT_TABLE()
 namespace {
 
 constexpr int fps_field_x = 37;  // left edge of the FPS field in the panel
-
-// The whole text as a decimal number; false when any of it is left over.
-bool parseNumber(const std::string& text, double* out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  *out = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && *end == '\0';
-}
 
 bool loopRunning() { return uitracker.animThread && uitracker.animThread->isRunning(); }
 
@@ -59,7 +51,8 @@ PlayerPanel::PlayerPanel(wxWindow* parent, const wxPoint& position, const wxSize
   fpsField = new wxTextCtrl(this, wxID_ANY, "", wxPoint(fps_field_x, 20), wxSize(32, 18));
   // 32 pixels hold only "24" inside the toolkit's own padding: the field is
   // widened, within the panel, until the widest rate it shows fits.
-  int wide = fpsField->GetSizeFromTextSize(fpsField->GetTextExtent("1000.0").x).x;
+  const wxString widest = wxString::FromCDouble(max_scene_fps, 1);
+  int wide = fpsField->GetSizeFromTextSize(fpsField->GetTextExtent(widest).x).x;
   fpsField->SetSize(std::clamp(wide, 32, tool_panel_width - fps_field_x), 18);
   showSceneFps();
   fpsField->SetToolTip(
@@ -76,25 +69,24 @@ void PlayerPanel::updatePlayButton(bool playing) {
 }
 
 void PlayerPanel::showSceneFps() {
-  shownText_ = wxString::Format("%.1f", scene ? scene->fps : default_scene_fps).ToStdString();
+  // The rate as played: a file's rate outside the range shows as the range's end.
+  const double rate = scene ? playableRate(scene->fps) : default_scene_fps;
+  shownText_ = wxString::FromCDouble(rate, 1).ToStdString();
   fpsField->ChangeValue(shownText_);
 }
 
 double PlayerPanel::getFps() {
+  // The text shown for the scene's own rate, untouched, stands for that rate
+  // as played, and leaves the scene's rate as it is: one decimal would turn
+  // 29.97 into 30, and a rate the file holds outside the range stays there.
+  const wxString text = fpsField->GetValue();
+  if (scene && text == shownText_) return playableRate(scene->fps);
   double fps = 0.0;
-  std::string text = fpsField->GetValue().ToStdString();
-  if (parseNumber(text, &fps) && fps >= player_min_fps && fps <= player_max_fps) {
-    // The text shown for the scene's own rate, untouched, stands for that
-    // rate: one decimal would turn 29.97 into 30.
-    if (scene && text == shownText_ && scene->fps >= player_min_fps &&
-        scene->fps <= player_max_fps)
-      return scene->fps;
+  if (parseFrameRate(text, &fps)) {
     if (scene) scene->fps = fps;
     return fps;
   }
-  editor_dialogs->messageBox(
-      "You must supply a rational number greater than zero for the \"Frames per second\" field.",
-      "Message", box_ok);
+  editor_dialogs->messageBox(frameRateAdvice("Frames per second"), "Message", box_ok);
   return -1.0;
 }
 

@@ -19,11 +19,6 @@ constexpr int id_player_step_next = 141;
 constexpr int id_player_load_sound = 143;
 constexpr int id_player_mute = 144;
 
-// The frame rates the FPS field accepts: beyond them the loop's frame period
-// in milliseconds is no longer a usable whole number.
-constexpr double player_min_fps = 0.001;
-constexpr double player_max_fps = 1000.0;
-
 class PlayerPanel : public wxPanel {
 public:
   wxTextCtrl* fpsField = nullptr;
@@ -35,10 +30,12 @@ public:
 
   // Pause picture while playing, play picture otherwise.
   void updatePlayButton(bool playing);
-  // The FPS field reads the scene's frame rate, "%.1f" (24.0 without a scene).
+  // The FPS field reads the scene's frame rate as played, "%.1f" (24.0
+  // without a scene).
   void showSceneFps();
-  // The typed frame rate, stored as the scene's; -1 after a message when the
-  // text is not a number in [player_min_fps, player_max_fps].
+  // The typed frame rate, stored as the scene's (the shown text, untouched,
+  // gives the scene's rate as played); -1 after a message naming the range
+  // when the text is not a number in [min_scene_fps, max_scene_fps].
   double getFps();
 
   void loadSound(wxCommandEvent& event);

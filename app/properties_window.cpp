@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string>
 
 #include "app/dialogs.h"
 #include "app/settings_hooks.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int gap = 3;
 constexpr double max_scene_side = 16384.0;
-constexpr double max_rate = 1000.0;
+constexpr double max_prompt_speed = 1000.0;  // colour cycles per second of the line prompt
 
 const char* const hot_key_formats[hot_key_count] = {
     "Pencil:                                      %s",
@@ -51,6 +52,15 @@ const char* const hot_key_formats[hot_key_count] = {
 // The whole text as a finite number.
 bool parseNumber(const wxString& text, double* out) {
   return text.ToCDouble(out) && std::isfinite(*out);
+}
+
+// The time base of a scene: its rate as played, truncated to whole frames per
+// second (OK stores what is shown); below 1 fps truncation would show 0, which
+// the field refuses, so such a rate keeps one decimal.
+wxString timeBaseText(double fps) {
+  const double rate = playableRate(fps);
+  if (rate >= 1.0) return wxString::Format("%d", static_cast<int>(rate));
+  return wxString::FromCDouble(rate, 1);
 }
 
 wxColour toColour(const Color& c) { return wxColour(c.red, c.green, c.blue); }
@@ -130,7 +140,7 @@ PropertiesWindow::PropertiesWindow(int page, int x, int y)
   sceneHeight = field(scenePage, wxString::Format("%d", scene ? scene->height : 0));
   cameraWidth = field(scenePage, wxString::Format("%.2f", scene ? scene->cameraWidth : 0.0));
   cameraHeight = field(scenePage, wxString::Format("%.2f", scene ? scene->cameraHeight : 0.0));
-  timeBase = field(scenePage, wxString::Format("%d", scene ? static_cast<int>(scene->fps) : 0));
+  timeBase = field(scenePage, scene ? timeBaseText(scene->fps) : wxString("0"));
   wxFlexGridSizer* sizes = new wxFlexGridSizer(4, gap, gap);
   for (auto [label, control] : {std::pair<const char*, wxWindow*>{"Scene width:", sceneWidth},
                                 {"Scene height:", sceneHeight},
@@ -282,7 +292,7 @@ void PropertiesWindow::updateHotKeyRadioString(int row, int key) {
 }
 
 bool PropertiesWindow::apply() {
-  bool invalid = false, resized = false;
+  bool invalid = false, resized = false, badRate = false;
   double v = 0.0;
   if (scene) {
     // Sizes past 16384 and non-finite numbers are refused like any bad text.
@@ -302,10 +312,10 @@ bool PropertiesWindow::apply() {
       if (parseNumber(text->GetValue(), &v) && v > 1.0 && v <= max_scene_side) *side = v;
       else invalid = true;
     }
-    if (parseNumber(timeBase->GetValue(), &v) && v > 0.0 && v <= max_rate) scene->fps = v;
-    else invalid = true;
+    if (parseFrameRate(timeBase->GetValue(), &v)) scene->fps = v;
+    else badRate = invalid = true;
   }
-  if (parseNumber(promptSpeed->GetValue(), &v) && v > 0.0 && v <= max_rate)
+  if (parseNumber(promptSpeed->GetValue(), &v) && v > 0.0 && v <= max_prompt_speed)
     uitracker.promptCycleSpeed = v;
   else
     invalid = true;
@@ -339,9 +349,12 @@ bool PropertiesWindow::apply() {
     if (b.box->GetValue()) h.optionFlags |= b.bit;
     else h.optionFlags &= ~b.bit;
   }
-  if (invalid)
-    editor_dialogs->messageBox("One or more of the values you entered was invalid and will not be used.",
-                               "Warning", box_ok | box_warning);
+  if (invalid) {
+    std::string text = "One or more of the values you entered was invalid and will not be used.";
+    // The player refuses the same rates with the same words.
+    if (badRate) text += "\n" + frameRateAdvice("Time base");
+    editor_dialogs->messageBox(text, "Warning", box_ok | box_warning);
+  }
   saveSettings();
   if (resized) {
     h.resizeMainWindow();

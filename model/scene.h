@@ -33,6 +33,25 @@ class TextReader;
 constexpr int default_scene_width = 640;
 constexpr int default_scene_height = 480;
 constexpr double default_scene_fps = 24.0;
+// The frame rates the program plays and shows, frames per second; the time
+// base and the player's FPS field accept these and no others. Playback waits
+// int(1000 / fps) ms per frame: above 1000 fps that period is 0 ms and nothing
+// paces the frames; below 0.1 fps a frame stands for over 10 s, and the FPS
+// field's one decimal would show the rate as 0.0. A scene file may still hold
+// another rate (files are not rewritten on load): it is brought into the range
+// where it is shown or played.
+constexpr double min_scene_fps = 0.1;
+constexpr double max_scene_fps = 1000.0;
+
+// Whether fps is a rate the program plays (false for NaN).
+constexpr bool isPlayableRate(double fps) {
+  return fps >= min_scene_fps && fps <= max_scene_fps;
+}
+// fps clamped into [min_scene_fps, max_scene_fps]; NaN gives default_scene_fps.
+constexpr double playableRate(double fps) {
+  if (fps != fps) return default_scene_fps;
+  return fps < min_scene_fps ? min_scene_fps : fps > max_scene_fps ? max_scene_fps : fps;
+}
 constexpr const char* default_scene_file_name = "new_scene.zvs";
 // Positions past the longest level that the timeline shows (and that a level
 // may grow by beyond the timeline length).

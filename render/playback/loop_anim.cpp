@@ -132,6 +132,9 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
     return;
   }
   if (!(fps > 0.0)) fps = fallback_fps;  // int(1000 / 0) is undefined; NaN likewise
+  // Beyond the range a frame's period is 0 ms (no pacing) or too long for a
+  // whole number of milliseconds.
+  fps = playableRate(fps);
   const bool exporting = kind != anim_play;
   if (exporting) {
     char title[300];

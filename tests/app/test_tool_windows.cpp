@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -228,13 +229,152 @@ TEST(PlayerWindow, PlayTakesTheTypedRateOrTheHubsFallback) {
     if (c.message) {
       EXPECT_EQ(guard.ui.boxes[0].title, "Message");
       EXPECT_EQ(guard.ui.boxes[0].text,
-                "You must supply a rational number greater than zero for the \"Frames per "
+                "You must supply a rational number from 0.1 to 1000 for the \"Frames per "
                 "second\" field.");
     }
   }
   scene->fps = sceneFps;
   panel->fpsField->SetValue("24.0");
   panel->updatePlayButton(false);
+}
+
+// Issue: the time base took 0.0005, the FPS field then showed 0.0 and play
+// refused it untyped, while the player refused 1e-7 and 999999999 with a
+// message that said any positive number would do. Both fields now take the
+// same rates, and both messages name the range.
+TEST(FrameRateRange, PropertiesAndThePlayerTakeTheSameRates) {
+  testMainWindow();
+  PlayerPanel* panel = playerPanel();
+  UiGuard guard;
+  FakeLoops loops;
+  const double sceneFps = scene->fps;
+  const std::string propertiesWarning =
+      "One or more of the values you entered was invalid and will not be used.\nYou must "
+      "supply a rational number from 0.1 to 1000 for the \"Time base\" field.";
+  const std::string playerMessage =
+      "You must supply a rational number from 0.1 to 1000 for the \"Frames per second\" "
+      "field.";
+  struct Case {
+    const char* text;
+    bool accepted;
+    const char* shown;  // the FPS field after Properties stored the rate
+  } cases[] = {
+      {"0.0005", false, ""}, {"1e-7", false, ""},        {"999999999", false, ""},
+      {"0", false, ""},      {"-1", false, ""},          {"abc", false, ""},
+      {"nan", false, ""},    {"0.0999", false, ""},      {"1000.01", false, ""},
+      {"0.1", true, "0.1"},  {"1000", true, "1000.0"},   {"24", true, "24.0"},
+      {"29.97", true, "30.0"}, {"0.55", true, "0.6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const double want = c.accepted ? std::strtod(c.text, nullptr) : 24.0;
+
+    // Properties: OK stores the rate, or warns and keeps the old one.
+    scene->fps = 24.0;
+    uitracker.updatePlayerPanel();
+    guard.ui.boxes.clear();
+    {
+      PropertiesWindow properties(0, 100, 100);
+      properties.timeBase->SetValue(c.text);
+      ASSERT_TRUE(properties.apply());
+    }
+    EXPECT_DOUBLE_EQ(scene->fps, want);
+    ASSERT_EQ(guard.ui.boxes.size(), c.accepted ? 0u : 1u);
+    if (!c.accepted) {
+      EXPECT_EQ(guard.ui.boxes[0].title, "Warning");
+      EXPECT_EQ(guard.ui.boxes[0].text, propertiesWarning);
+    } else {
+      // The player shows the stored rate and plays it as it is, untyped.
+      EXPECT_EQ(panel->fpsField->GetValue(), c.shown);
+      loops.playback->runs.clear();
+      click(panel, id_player_play);
+      panel->updatePlayButton(false);
+      EXPECT_TRUE(guard.ui.boxes.empty());
+      ASSERT_EQ(loops.playback->runs.size(), 1u);
+      EXPECT_DOUBLE_EQ(loops.playback->runs[0].fps, want);
+    }
+
+    // The player: the same text typed in the FPS field.
+    scene->fps = 24.0;
+    uitracker.updatePlayerPanel();
+    guard.ui.boxes.clear();
+    loops.playback->runs.clear();
+    panel->fpsField->SetValue(c.text);
+    click(panel, id_player_play);
+    panel->updatePlayButton(false);
+    ASSERT_EQ(loops.playback->runs.size(), 1u);
+    EXPECT_DOUBLE_EQ(loops.playback->runs[0].fps, c.accepted ? want : 8.0);
+    EXPECT_DOUBLE_EQ(scene->fps, want);
+    ASSERT_EQ(guard.ui.boxes.size(), c.accepted ? 0u : 1u);
+    if (!c.accepted) {
+      EXPECT_EQ(guard.ui.boxes[0].title, "Message");
+      EXPECT_EQ(guard.ui.boxes[0].text, playerMessage);
+    }
+  }
+  scene->fps = sceneFps;
+  uitracker.updatePlayerPanel();
+}
+
+// A scene file may hold a rate outside the range (an old or hand-made file).
+// It opens; the player shows and plays the range's end without a word, the
+// time base shows the same, and the file's own rate stays in the scene and is
+// saved back as it was until the user sets another.
+TEST(FrameRateRange, AFileRateOutsideTheRangeOpensAndPlaysAtTheRangesEnd) {
+  MainWindow* main = testMainWindow();
+  PlayerPanel* panel = playerPanel();
+  UiGuard guard;
+  FakeLoops loops;
+  TempFolder folder;
+  struct Case {
+    double fileFps;
+    const char* rateLine;  // as the file holds it
+    const char* fpsField;
+    const char* timeBase;
+    double played;
+    const char* picture;
+  } cases[] = {{0.0005, "0.000500", "0.1", "0.1", 0.1, "player_rate_below_range.png"},
+               {5000.0, "5000.000000", "1000.0", "1000", 1000.0, "player_rate_above_range.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rateLine);
+    const std::string path = folder.file("rate.zvs");
+    {
+      Scene other;
+      other.newScene(320, 240, 320, 240);
+      other.fps = c.fileFps;
+      ASSERT_EQ(other.save(path.c_str()), 1);
+    }
+    guard.ui.paths = {path};
+    ASSERT_TRUE(main->runCommand(cmd_open_scene));
+    EXPECT_DOUBLE_EQ(scene->fps, c.fileFps);
+    EXPECT_EQ(panel->fpsField->GetValue(), c.fpsField);
+    screenshot(main->playerFrame, c.picture);
+    main->playerFrame->Hide();
+    {
+      PropertiesWindow properties(0, 100, 100);
+      EXPECT_EQ(properties.timeBase->GetValue(), c.timeBase);
+    }
+
+    guard.ui.boxes.clear();
+    loops.playback->runs.clear();
+    click(panel, id_player_play);
+    panel->updatePlayButton(false);
+    EXPECT_TRUE(guard.ui.boxes.empty());
+    ASSERT_EQ(loops.playback->runs.size(), 1u);
+    EXPECT_DOUBLE_EQ(loops.playback->runs[0].fps, c.played);
+    EXPECT_DOUBLE_EQ(scene->fps, c.fileFps);
+
+    const std::string again = folder.file("again.zvs");
+    ASSERT_EQ(scene->save(again.c_str()), 1);
+    std::FILE* f = std::fopen(again.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
+    std::fclose(f);
+    EXPECT_NE(text.find(std::string("\nNUM_IMAGES 0\n") + c.rateLine + "\n"), std::string::npos)
+        << text.substr(0, 200);
+    discardScene(main);
+  }
+  uitracker.updatePlayerPanel();
 }
 
 // The FPS field shows the scene's rate whenever something other than the

@@ -257,6 +257,22 @@ TEST_F(SceneFile, TinyPositiveValuesStayLoadable) {
   EXPECT_EQ(other.fps, 1e-6);
 }
 
+// The player and the time base take 0.1 to 1000 fps, but a file may hold
+// another rate (an old or hand-made file): it loads as it is, and is saved
+// back unchanged; only where it is shown or played is it brought into range.
+TEST_F(SceneFile, RatesOutsideThePlayedRangeLoadAndSaveBackUnchanged) {
+  for (double fps : {0.0005, 0.05, 5000.0, 1e9}) {
+    SCOPED_TRACE(fps);
+    s.newScene(64, 64, 64, 64);
+    s.fps = fps;
+    const std::string text = saved(s);
+    Scene other;
+    ASSERT_EQ(load(other, text), 1);
+    EXPECT_EQ(other.fps, fps);
+    EXPECT_EQ(saved(other, "again.zvs"), text);
+  }
+}
+
 TEST_F(SceneFile, ImageIdsFollowThePathLines) {
   // Three path lines, two of them missing files: ids 0, 1, 2 stay; an image
   // key naming 5 shows none.

@@ -197,6 +197,21 @@ TEST_F(LoopTest, RatesThatAreNotPositivePlayAtEight) {
   }
 }
 
+// A rate below the range the program plays (kept from an old scene file) is
+// paced at the lowest one, 0.1 fps: 10 s a frame, not 2000 s at 0.0005 fps.
+TEST_F(LoopTest, RatesBelowTheRangePlayAtItsLowestRate) {
+  for (double fps : {0.0005, 0.05}) {
+    SCOPED_TRACE(fps);
+    makeScene(3);
+    host.painted.clear();
+    const std::int64_t start = host.now;
+    anim.go(0, fps, nullptr, anim_play);
+    ASSERT_EQ(host.painted.size(), 3u);
+    EXPECT_GE(host.painted[2].second, start + 3 * 10000);
+    EXPECT_LE(host.painted[2].second, start + 3 * 10000 + 1);
+  }
+}
+
 TEST_F(LoopTest, SkipModeDropsLateFramesAndKeepsTheRunLength) {
   // A canvas that takes 100 ms a paint at 24 frames per second.
   struct Case {
