@@ -194,6 +194,22 @@ wxString failureText(const char* path, std::string reason) {
                           wxString::FromUTF8(reason.c_str()));
 }
 
+// A file stream that keeps the system's error number of its first failed
+// write: the encoder goes on after it, and later calls may change errno.
+class ReasonKeepingStream : public wxFFileOutputStream {
+public:
+  explicit ReasonKeepingStream(wxFFile& file) : wxFFileOutputStream(file) {}
+  int error = 0;  // 0 while every write succeeded
+
+protected:
+  size_t OnSysWrite(const void* buffer, size_t size) override {
+    errno = 0;
+    const size_t written = wxFFileOutputStream::OnSysWrite(buffer, size);
+    if (written < size && !error) error = errno ? errno : EIO;
+    return written;
+  }
+};
+
 }  // namespace
 
 int wxLoadImage(GLImage* image, const char* path) {
@@ -231,7 +247,8 @@ void wxXPMToGLImage(const char* const* pixmap, GLImage* image) {
   if (copyToBuffer(source, image, false)) image->flags &= ~image_load_failed;
 }
 
-bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
+bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path, int* outError) {
+  if (outError) *outError = 0;
   if (!rgb || !path || w <= 0 || h <= 0) return false;
   ensureHandlers();
   wxImageHandler* handler = handlerForExtension(path);
@@ -245,14 +262,16 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
   AtomicFile target(path, false);
   FILE* fp = target.file();
   if (!fp) {
+    if (outError) *outError = target.error();
     wxLogSysError("can't open file '%s'", displayName(path));
     return false;
   }
   bool saved;
+  int writeError = 0;
   {
     wxFFile file;
     file.Attach(fp, displayName(path));  // the name is for messages
-    wxFFileOutputStream out(file);
+    ReasonKeepingStream out(file);
     // static_data: the image neither copies nor frees the caller's bytes.
     wxImage wrapper(w, h, rgb, true);
     // Fastest deflate level and no row filters: exported sequences write many
@@ -262,14 +281,17 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
     wrapper.SetOption(wxIMAGE_OPTION_PNG_FILTER, png_filter_none);
     // A failed write marks the stream.
     saved = wrapper.SaveFile(out, handler->GetType()) && out.IsOk();
+    writeError = out.error;
     // Closed by the commit or the abandon below, exactly once.
     file.Detach();
   }
   // A full disk may report the last buffered write only here.
   if (saved && !target.commit()) {
+    writeError = target.error();
     wxLogSysError("can't write file '%s'", displayName(path));
     saved = false;
   }
+  if (outError && !saved) *outError = writeError;
   return saved;  // an uncommitted file is removed with its temporary name
 }
 
