@@ -20,12 +20,11 @@
 #include <cstring>
 #include <string>
 
-#include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/string.h>
-#include <wx/wfstream.h>
 
 #include <vector>
 
@@ -194,20 +193,32 @@ wxString failureText(const char* path, std::string reason) {
                           wxString::FromUTF8(reason.c_str()));
 }
 
-// A file stream that keeps the system's error number of its first failed
-// write: the encoder goes on after it, and later calls may change errno.
-class ReasonKeepingStream : public wxFFileOutputStream {
+// An output stream over the open file that keeps the system's error number
+// of its first failed write: the toolkit's own file stream logs the failure
+// first, and logging may change errno before the caller can read it.
+class ReasonKeepingStream : public wxOutputStream {
 public:
-  explicit ReasonKeepingStream(wxFFile& file) : wxFFileOutputStream(file) {}
+  explicit ReasonKeepingStream(FILE* file) : file_(file) {}
   int error = 0;  // 0 while every write succeeded
 
 protected:
   size_t OnSysWrite(const void* buffer, size_t size) override {
     errno = 0;
-    const size_t written = wxFFileOutputStream::OnSysWrite(buffer, size);
-    if (written < size && !error) error = errno ? errno : EIO;
+    const size_t written = std::fwrite(buffer, 1, size, file_);
+    if (written < size) {
+      if (!error) error = errno ? errno : EIO;
+      m_lasterror = wxSTREAM_WRITE_ERROR;
+    }
     return written;
   }
+  wxFileOffset OnSysSeek(wxFileOffset pos, wxSeekMode mode) override {
+    const int whence = mode == wxFromStart ? SEEK_SET : mode == wxFromEnd ? SEEK_END : SEEK_CUR;
+    return fseeko(file_, pos, whence) == 0 ? OnSysTell() : wxInvalidOffset;
+  }
+  wxFileOffset OnSysTell() const override { return ftello(file_); }
+
+private:
+  FILE* file_;  // not owned
 };
 
 }  // namespace
@@ -269,9 +280,8 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path, int* outErr
   bool saved;
   int writeError = 0;
   {
-    wxFFile file;
-    file.Attach(fp, displayName(path));  // the name is for messages
-    ReasonKeepingStream out(file);
+    // The file stays the AtomicFile's: closed by its commit or abandon below.
+    ReasonKeepingStream out(fp);
     // static_data: the image neither copies nor frees the caller's bytes.
     wxImage wrapper(w, h, rgb, true);
     // Fastest deflate level and no row filters: exported sequences write many
@@ -282,8 +292,6 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path, int* outErr
     // A failed write marks the stream.
     saved = wrapper.SaveFile(out, handler->GetType()) && out.IsOk();
     writeError = out.error;
-    // Closed by the commit or the abandon below, exactly once.
-    file.Detach();
   }
   // A full disk may report the last buffered write only here.
   if (saved && !target.commit()) {
