@@ -185,7 +185,8 @@ TEST(ExportFailures, TheBoxNamesTheFileOrFolderAndTheReasonAndNothingIsLeft) {
   const std::string again = folder.file("case0");
   runExport(again + "/walk", format_png);
   EXPECT_EQ(ui.ui.messages(), std::vector<std::string>{});
-  EXPECT_EQ(namesIn(again), (std::set<std::string>{"walk0000.png", "walk0001.png", "walk0002.png"}));
+  EXPECT_EQ(namesIn(again),
+            (std::set<std::string>{"walk0000.png", "walk0001.png", "walk0002.png"}));
   discardScene(main);
   alarm(0);
 }

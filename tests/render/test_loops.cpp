@@ -386,8 +386,7 @@ TEST_F(LoopTest, FramesThatCannotBeWrittenAreReportedOnceWithTheReason) {
   } cases[] = {
       {"no read-back", anim_png, true, 0, folder.file("a"), ""},
       {"image writer", anim_bmp, false, ENOSPC, folder.file("b"),
-       "Folder \"" + folder.file("").substr(0, folder.file("").size() - 1) +
-           "\": No space left on device."},
+       "Folder \"" + folder.path() + "\": No space left on device."},
       {"EPS writer", anim_eps, false, 0, missing + "/c",
        "Folder \"" + missing + "\": No such file or directory."},
       {"PPM writer", anim_ppm, false, 0, missing + "/d",
@@ -405,12 +404,10 @@ TEST_F(LoopTest, FramesThatCannotBeWrittenAreReportedOnceWithTheReason) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(std::filesystem::exists(stale));
     const std::string first = "3 of 3 frames could not be written.";
-    EXPECT_EQ(host.messages,
-              std::vector<std::string>{"Error: " + first + (c.reason.empty() ? "" : "\n") + c.reason});
-    EXPECT_NE(out.find("Error in AnimThread::go(). " + first + (c.reason.empty() ? "" : " ") +
-                       c.reason + "\n"),
-              std::string::npos)
-        << out;
+    const std::string box = c.reason.empty() ? first : first + "\n" + c.reason;
+    const std::string line = c.reason.empty() ? first : first + " " + c.reason;
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Error: " + box});
+    EXPECT_NE(out.find("Error in AnimThread::go(). " + line + "\n"), std::string::npos) << out;
     EXPECT_EQ(anim.framesFailed, 3);
   }
 }
