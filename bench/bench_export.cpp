@@ -88,9 +88,9 @@ public:
     readBack += seconds() - t;
     return ok;
   }
-  bool saveImage(unsigned char* rgb, int w, int h, const char* path) override {
+  bool saveImage(unsigned char* rgb, int w, int h, const char* path, int* outError) override {
     const double t = seconds();
-    const bool ok = ToolkitLoopHost::saveImage(rgb, w, h, path);
+    const bool ok = ToolkitLoopHost::saveImage(rgb, w, h, path, outError);
     encodeUs += static_cast<long long>((seconds() - t) * 1e6);
     return ok;
   }

@@ -230,10 +230,14 @@ void Scene::deFlag(unsigned word) {
   for (ZVBaseObject* level : levels) level->deFlag(word);
 }
 
-int Scene::saveSWF(const char* path) {
+int Scene::saveSWF(const char* path, int* outError) {
+  int why = 0;
+  if (outError) *outError = 0;
   if (!swf_scene_writer) {
     std::printf("Error in Scene::saveSWF(). No SWF writer is available.\n");
     return 0;
   }
-  return swf_scene_writer(this, path) ? 1 : 0;
+  const int written = swf_scene_writer(this, path, &why) ? 1 : 0;
+  if (outError && !written) *outError = why;
+  return written;
 }

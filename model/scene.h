@@ -392,8 +392,9 @@ public:
   // boundary curves; with 0x10 in word each curve's control polygon; with a
   // low byte above 63 the skeleton of the frontmost written frame. Hidden
   // levels, frames and curves are left out. 1; 0 with "Error: Could not open
-  // file %s" or "Error: Could not write file %s" (no file is left then).
-  int savePostscript(const char* path, int pos, unsigned word);
+  // file %s" or "Error: Could not write file %s" (no file is left then), and
+  // *outError (when given) the system's error number of the step that failed.
+  int savePostscript(const char* path, int pos, unsigned word, int* outError = nullptr);
   // One element each to an open file; nothing for a null element.
   void savePostscriptCurve(FILE* file, BSpline* c);
   void savePostscriptRegion(FILE* file, BSRegion* r, ZVCharacterFrame* frame);
@@ -403,8 +404,10 @@ public:
 
   // ---- Export ----------------------------------------------------------------
   // Writes the scene as an SWF movie through the installed writer. 1 when
-  // written; 0 when it failed or no writer is installed.
-  int saveSWF(const char* path);
+  // written; 0 when it failed or no writer is installed, with *outError (when
+  // given) the system's error number of the write that failed, 0 when the
+  // movie was refused before any write.
+  int saveSWF(const char* path, int* outError = nullptr);
 
   // ---- Pictures and sound (scene_images.cpp) ---------------------------------
   // Id of the picture with that path; a new path is read and appended. With
@@ -471,7 +474,8 @@ private:
 // The open scene; null before start-up makes one.
 extern Scene* scene;
 
-// Writes the whole scene as an SWF movie to path; 1 when written.
-using SceneWriter = int (*)(Scene* scene, const char* path);
+// Writes the whole scene as an SWF movie to path; 1 when written, else 0 with
+// *outError (never null) the system's error number of the failed write, or 0.
+using SceneWriter = int (*)(Scene* scene, const char* path, int* outError);
 // The installed SWF writer, not owned; null: saveSWF reports a failure.
 extern SceneWriter swf_scene_writer;

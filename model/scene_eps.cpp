@@ -11,7 +11,9 @@
 //   part over [t0, t1].
 // - Numbers in the C locale whatever locale the toolkit installs.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -192,13 +194,15 @@ void Scene::savePostscriptSkeleton(FILE* file, Skeleton* s) {
   out.text("1.0 setlinewidth\n");
 }
 
-int Scene::savePostscript(const char* path, int pos, unsigned word) {
+int Scene::savePostscript(const char* path, int pos, unsigned word, int* outError) {
+  if (outError) *outError = 0;
   if (!path) return 0;
   // Written whole or not at all: an export never leaves a cut-off file. No
   // sync: one per frame would slow a long export for no gain.
   AtomicFile target(path, false);
   FILE* file = target.file();
   if (!file) {
+    if (outError) *outError = target.error();
     std::printf("Error: Could not open file %s\n", path);
     return 0;
   }
@@ -231,7 +235,11 @@ int Scene::savePostscript(const char* path, int pos, unsigned word) {
   }
   if ((word & eps_skeleton_kinds) && lastFrame)
     savePostscriptSkeleton(file, lastFrame->skeleton);
+  // A write that failed while the buffer filled left its reason in errno
+  // (each later flush of the buffer fails the same way).
+  const int writeError = errno;
   if (!out.ok() || !target.commit()) {
+    if (outError) *outError = target.error() ? target.error() : (writeError ? writeError : EIO);
     std::printf("Error: Could not write file %s\n", path);
     return 0;
   }

@@ -35,8 +35,10 @@ void wxXPMToGLImage(const char* const* pixmap, GLImage* image);
 // keeps the bytes. The picture goes to a temporary file beside path, renamed
 // over path only when complete (a device or pipe the path names is written in
 // place). true when the file was written; on failure the errors are logged,
-// no temporary file is left and path is as it was.
-bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path);
+// no temporary file is left and path is as it was, and *outError (when given)
+// is the system's error number of the step that failed (0 when the failure
+// was not the system's: no handler, or the encoder refused).
+bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path, int* outError = nullptr);
 // Registers every standard image handler (once) and makes wxLoadImage the
 // model's image_loader.
 void installImageLoader();

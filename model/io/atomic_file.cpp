@@ -200,9 +200,21 @@ bool AtomicFile::commit() {
 }
 
 bool AtomicFile::writeWhole(const std::string& path, bool sync,
-                            const std::function<bool(FILE*)>& write) {
+                            const std::function<bool(FILE*)>& write, int* outError) {
+  int why = 0;
   AtomicFile target(path, sync);
-  return target.file() && write(target.file()) && target.commit();
+  bool ok = target.file() != nullptr;
+  if (ok) {
+    // A write refused by write itself leaves no stream error and no reason;
+    // a failed write leaves its error number (a later flush gives the same).
+    errno = 0;
+    ok = write(target.file());
+    if (!ok && std::ferror(target.file())) why = errno ? errno : EIO;
+  }
+  ok = ok && target.commit();
+  if (!ok && !why) why = target.error();
+  if (outError) *outError = ok ? 0 : why;
+  return ok;
 }
 
 int AtomicFile::removeLeftovers(const std::string& folder,

@@ -45,9 +45,11 @@ public:
   static std::string temporaryPathFor(const std::string& path);
 
   // Writes path whole or not at all: write fills the file (false: a failed
-  // write); true when it succeeded and the file was committed.
+  // write); true when it succeeded and the file was committed. On failure
+  // *outError (when given) is the system's error number of the step that
+  // failed, 0 when write refused without a system error.
   static bool writeWhole(const std::string& path, bool sync,
-                         const std::function<bool(FILE*)>& write);
+                         const std::function<bool(FILE*)>& write, int* outError = nullptr);
 
   // Removes the temporary files that saves killed before their commit left in
   // folder, for the targets (names without folder) that belongs accepts. A

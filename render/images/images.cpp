@@ -20,12 +20,11 @@
 #include <cstring>
 #include <string>
 
-#include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/string.h>
-#include <wx/wfstream.h>
 
 #include <vector>
 
@@ -194,6 +193,34 @@ wxString failureText(const char* path, std::string reason) {
                           wxString::FromUTF8(reason.c_str()));
 }
 
+// An output stream over the open file that keeps the system's error number
+// of its first failed write: the toolkit's own file stream logs the failure
+// first, and logging may change errno before the caller can read it.
+class ReasonKeepingStream : public wxOutputStream {
+public:
+  explicit ReasonKeepingStream(FILE* file) : file_(file) {}
+  int error = 0;  // 0 while every write succeeded
+
+protected:
+  size_t OnSysWrite(const void* buffer, size_t size) override {
+    errno = 0;
+    const size_t written = std::fwrite(buffer, 1, size, file_);
+    if (written < size) {
+      if (!error) error = errno ? errno : EIO;
+      m_lasterror = wxSTREAM_WRITE_ERROR;
+    }
+    return written;
+  }
+  wxFileOffset OnSysSeek(wxFileOffset pos, wxSeekMode mode) override {
+    const int whence = mode == wxFromStart ? SEEK_SET : mode == wxFromEnd ? SEEK_END : SEEK_CUR;
+    return fseeko(file_, pos, whence) == 0 ? OnSysTell() : wxInvalidOffset;
+  }
+  wxFileOffset OnSysTell() const override { return ftello(file_); }
+
+private:
+  FILE* file_;  // not owned
+};
+
 }  // namespace
 
 int wxLoadImage(GLImage* image, const char* path) {
@@ -231,7 +258,8 @@ void wxXPMToGLImage(const char* const* pixmap, GLImage* image) {
   if (copyToBuffer(source, image, false)) image->flags &= ~image_load_failed;
 }
 
-bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
+bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path, int* outError) {
+  if (outError) *outError = 0;
   if (!rgb || !path || w <= 0 || h <= 0) return false;
   ensureHandlers();
   wxImageHandler* handler = handlerForExtension(path);
@@ -245,14 +273,15 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
   AtomicFile target(path, false);
   FILE* fp = target.file();
   if (!fp) {
+    if (outError) *outError = target.error();
     wxLogSysError("can't open file '%s'", displayName(path));
     return false;
   }
   bool saved;
+  int writeError = 0;
   {
-    wxFFile file;
-    file.Attach(fp, displayName(path));  // the name is for messages
-    wxFFileOutputStream out(file);
+    // The file stays the AtomicFile's: closed by its commit or abandon below.
+    ReasonKeepingStream out(fp);
     // static_data: the image neither copies nor frees the caller's bytes.
     wxImage wrapper(w, h, rgb, true);
     // Fastest deflate level and no row filters: exported sequences write many
@@ -262,14 +291,15 @@ bool wxSaveImage(unsigned char* rgb, int w, int h, const char* path) {
     wrapper.SetOption(wxIMAGE_OPTION_PNG_FILTER, png_filter_none);
     // A failed write marks the stream.
     saved = wrapper.SaveFile(out, handler->GetType()) && out.IsOk();
-    // Closed by the commit or the abandon below, exactly once.
-    file.Detach();
+    writeError = out.error;
   }
   // A full disk may report the last buffered write only here.
   if (saved && !target.commit()) {
+    writeError = target.error();
     wxLogSysError("can't write file '%s'", displayName(path));
     saved = false;
   }
+  if (outError && !saved) *outError = writeError;
   return saved;  // an uncommitted file is removed with its temporary name
 }
 

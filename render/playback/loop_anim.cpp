@@ -4,7 +4,9 @@
 //   pacing running on and the sound started again.
 // - Export: per frame a synchronous repaint, then the read-back handed to the
 //   writer threads as a picture (or the frame written as EPS on this thread);
-//   failures are counted and reported once, after the last file is written.
+//   failures are counted and reported once, after the last file is written,
+//   with the system's reason and the file (or, when all failed alike, the
+//   folder) it concerns; the writer threads hand theirs back with the counts.
 // - The scene is left on the last frame shown or written, or back where it
 //   was when the run showed nothing.
 // - Every file is written whole or not at all (AtomicFile: a temporary file
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -95,10 +98,22 @@ void removeLeftovers(const std::string& base, int kind) {
       folder, [&](const std::string& target) { return isExportName(target, name, kind); });
 }
 
-bool writeFramePPM(const PictureFrame& f) {
-  return AtomicFile::writeWhole(f.path, false, [&f](FILE* file) {
-    return writePPM(file, f.rgb.data(), f.width, f.height, 6);
-  });
+bool writeFramePPM(PictureFrame& f) {
+  return AtomicFile::writeWhole(
+      f.path, false,
+      [&f](FILE* file) { return writePPM(file, f.rgb.data(), f.width, f.height, 6); }, &f.error);
+}
+
+// A failed export's report: the box gives the reason on the line under the
+// first, the console line after it on the same line.
+void reportExportError(LoopHost* host, const std::string& first, const std::string& reason) {
+  if (reason.empty()) {
+    std::printf("Error in AnimThread::go(). %s\n", first.c_str());
+    host->showMessage("Error", first.c_str());
+    return;
+  }
+  std::printf("Error in AnimThread::go(). %s %s\n", first.c_str(), reason.c_str());
+  host->showMessage("Error", (first + "\n" + reason).c_str());
 }
 
 }  // namespace
@@ -121,6 +136,7 @@ std::string animFrameName(const std::string& base, int kind, int frame) {
 void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
   framesWritten = 0;
   framesFailed = 0;
+  failures_ = FrameFailures();
   kind_ = kind;
   const std::string base = animBaseName(path, kind);
   if (!scene || kind < anim_play || kind > anim_pnm) return;
@@ -188,9 +204,10 @@ void AnimThread::go(int /*start*/, double fps, const char* path, int kind) {
   if (writers) {  // the frames still being written, the interface kept alive
     writers->drain([this] { host->yield(); });
     framesWritten += writers->written();
-    framesFailed += writers->failed();
+    failures_.merge(writers->failures());
     writers.reset();
   }
+  framesFailed = failures_.count;
   if (exporting) host->progDlgStop();
   running = false;
   host->setPlayFrame(std::max(0, host->playFrame() - 1));
@@ -213,10 +230,11 @@ std::string AnimThread::exportFrame(const std::string& base, int kind, int frame
   const std::string name = animFrameName(base, kind, frame);
   host->repaintNow();
   if (kind == anim_eps) {
-    if (scene->savePostscript(name.c_str(), frame, eps_curves_and_regions) == 1) {
+    int why = 0;
+    if (scene->savePostscript(name.c_str(), frame, eps_curves_and_regions, &why) == 1) {
       framesWritten++;
     } else {
-      framesFailed++;
+      failures_.add(frame, name, why);
       removeUnwrittenFrame(name);
     }
     return name;
@@ -226,7 +244,7 @@ std::string AnimThread::exportFrame(const std::string& base, int kind, int frame
   PictureFrame* picture = writers->acquire();
   if (!host->readExportImage(&picture->rgb, &w, &h)) {
     writers->giveBack(picture);
-    framesFailed++;
+    failures_.add(frame, name, 0);  // nothing to write, no system reason
     removeUnwrittenFrame(name);
     return "";
   }
@@ -249,10 +267,12 @@ FrameWriters* AnimThread::newFrameWriters(int kind) {
     slots = plan.slots;
   }
   LoopHost* h = host;
+  // On the writer threads: each frame's reason stays with its buffer until
+  // FrameWriters records it under its lock.
   return new FrameWriters(threads, slots, [h, kind](PictureFrame& f) {
-    const bool written = kind == anim_ppm
-                             ? writeFramePPM(f)
-                             : h->saveImage(f.rgb.data(), f.width, f.height, f.path.c_str());
+    const bool written =
+        kind == anim_ppm ? writeFramePPM(f)
+                         : h->saveImage(f.rgb.data(), f.width, f.height, f.path.c_str(), &f.error);
     if (!written) removeUnwrittenFrame(f.path);
     return written;
   });
@@ -264,25 +284,24 @@ void AnimThread::exportMovie(const std::string& base) {
   running = true;
   stopRequested = false;
   const std::string name = base + ".swf";
-  if (scene->saveSWF(name.c_str()))
+  int why = 0;
+  if (scene->saveSWF(name.c_str(), &why))
     framesWritten = 1;
   else
     framesFailed = 1;
   running = false;
   if (framesFailed) {
-    std::printf("Error in AnimThread::go(). The movie %s could not be written.\n", name.c_str());
-    char text[600];
-    std::snprintf(text, sizeof text, "The movie %s could not be written.", name.c_str());
-    host->showMessage("Error", text);
+    // The first line names the movie already; the reason alone goes below it.
+    const std::string first = "The movie " + name + " could not be written.";
+    const std::string reason = why ? std::string(std::strerror(why)) + "." : "";
+    reportExportError(host, first, reason);
   }
 }
 
 void AnimThread::reportFailures(int attempted) {
   if (framesFailed == 0) return;
-  std::printf("Error in AnimThread::go(). %d of %d frames could not be written.\n", framesFailed,
-              attempted);
-  char text[100];
-  std::snprintf(text, sizeof text, "%d of %d frames could not be written.", framesFailed,
+  char first[100];
+  std::snprintf(first, sizeof first, "%d of %d frames could not be written.", framesFailed,
                 attempted);
-  host->showMessage("Error", text);
+  reportExportError(host, first, failures_.reasonLine(attempted));
 }

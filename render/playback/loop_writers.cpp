@@ -48,6 +48,7 @@ PictureFrame* FrameWriters::acquire() {
 }
 
 void FrameWriters::submit(PictureFrame* frame) {
+  frame->error = 0;  // the buffer's earlier frame's
   if (threads_.empty()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -89,7 +90,12 @@ int FrameWriters::written() {
 
 int FrameWriters::failed() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return failed_;
+  return failures_.count;
+}
+
+FrameFailures FrameWriters::failures() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failures_;
 }
 
 void FrameWriters::work() {
@@ -109,7 +115,10 @@ void FrameWriters::work() {
 void FrameWriters::finish(PictureFrame* frame, bool ok) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    (ok ? written_ : failed_)++;
+    if (ok)
+      written_++;
+    else
+      failures_.add(frame->frame, frame->path, frame->error);
     pending_--;
     free_.push_back(frame);
   }

@@ -8,8 +8,8 @@
 //   waits for a writer to give a buffer back.
 // - With no threads, submit writes the frame at once on the caller's thread:
 //   the same files, one after another.
-// - Every frame's writer result is counted; the counts are complete after
-//   drain().
+// - Every frame's writer result is counted, and the failures kept for the
+//   export's message (FrameFailures); both are complete after drain().
 #pragma once
 
 #include <condition_variable>
@@ -22,12 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "render/playback/loop_failures.h"
+
 // One frame on its way to a file.
 struct PictureFrame {
   int frame = 0;
   std::string path;
   std::vector<unsigned char> rgb;  // width x height x 3, top row first; capacity kept
   int width = 0, height = 0;
+  int error = 0;  // set by a writer that failed: the system's error number, 0 none given
 };
 
 class FrameWriters {
@@ -55,6 +58,7 @@ public:
 
   int written();
   int failed();
+  FrameFailures failures();
   int threadCount() const { return static_cast<int>(threads_.size()); }
 
 private:
@@ -67,7 +71,8 @@ private:
   std::vector<PictureFrame*> free_;
   std::deque<PictureFrame*> queue_;
   int pending_ = 0;  // submitted, not yet finished
-  int written_ = 0, failed_ = 0;
+  int written_ = 0;
+  FrameFailures failures_;
   bool closing_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -18,7 +18,8 @@
 //   (FrameWriters) through a bounded set of reused frame buffers.
 //
 // Files: loop_anim.cpp (AnimThread), loop_prompt.cpp (PromptThread and the
-// shared wait), loop_writers.h/.cpp (FrameWriters).
+// shared wait), loop_writers.h/.cpp (FrameWriters), loop_failures.h/.cpp
+// (FrameFailures, the reason a failed export gives).
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "geometry/flags.h"
+#include "render/playback/loop_failures.h"
 
 // Export kinds: the last argument of AnimThread::go.
 constexpr int anim_play = 0;  // playback on the canvas
@@ -84,9 +86,12 @@ public:
   // Writes RGB pixels in the format the path's extension names, whole or not
   // at all: never a cut-off file under path, even when the process is killed
   // during the write (a temporary file beside it, renamed over it when
-  // complete). true when the whole file was written. Called on the export's
-  // writer threads, several at once, with no toolkit message.
-  virtual bool saveImage(unsigned char* rgb, int width, int height, const char* path) = 0;
+  // complete). true when the whole file was written; else *outError is the
+  // system's error number of the step that failed, or 0 when it gave none.
+  // Called on the export's writer threads, several at once, with no toolkit
+  // message.
+  virtual bool saveImage(unsigned char* rgb, int width, int height, const char* path,
+                         int* outError) = 0;
 };
 
 // Waits until the clock reaches due: yields at least once, and sleeps 1 ms
@@ -117,8 +122,10 @@ public:
   // 0 and returns when done or stopped; start is not used. path is the base
   // name ("anim_out" when null), from which the kind's extension is cut. A
   // frame rate that is not positive plays at 8. Frames that cannot be
-  // written are counted and reported at the end in one box titled "Error",
-  // and leave no file under their names. Every file is written whole or not
+  // written are counted and reported at the end in one box titled "Error"
+  // and one console line, with the system's reason and the file or folder it
+  // concerns after the count (FrameFailures::reasonLine); they leave no file
+  // under their names. Every file is written whole or not
   // at all; an export first removes the temporary files that a killed export
   // of the same names left.
   void go(int start, double fps, const char* path, int kind);
@@ -139,6 +146,7 @@ private:
   std::string exportFrame(const std::string& base, int kind, int frame, FrameWriters* writers);
   FrameWriters* newFrameWriters(int kind);
   void reportFailures(int attempted);
+  FrameFailures failures_;  // of the running go; the writers' merged in at its end
 };
 
 class PromptThread {

@@ -28,7 +28,8 @@ bool ToolkitLoopHost::readExportImage(std::vector<unsigned char>* rgb, int* widt
                                        &scaleScratch_);
 }
 
-bool ToolkitLoopHost::saveImage(unsigned char* rgb, int width, int height, const char* path) {
+bool ToolkitLoopHost::saveImage(unsigned char* rgb, int width, int height, const char* path,
+                                int* outError) {
   wxLogNull quiet;  // this thread only
-  return wxSaveImage(rgb, width, height, path);
+  return wxSaveImage(rgb, width, height, path, outError);
 }

@@ -19,7 +19,8 @@ public:
   // wxSaveImage with the toolkit's messages silenced on the calling thread:
   // the loop reports failed frames itself, once. Safe on several threads
   // once the image handlers are registered (installImageLoader).
-  bool saveImage(unsigned char* rgb, int width, int height, const char* path) override;
+  bool saveImage(unsigned char* rgb, int width, int height, const char* path,
+                 int* outError) override;
 
 private:
   std::vector<unsigned char> scaleScratch_;  // the read-back before scaling, kept between frames

@@ -219,11 +219,15 @@ bool SWFConvert::convertMovie(SWFMovieSource* source) {
   return true;
 }
 
-bool SWFConvert::writeFile(const char* path) {
+bool SWFConvert::writeFile(const char* path, int* outError) {
+  if (outError) *outError = 0;
   if (!finished || path == nullptr) return false;
   // Whole or not at all: a failed or killed write leaves no cut-off movie
   // under the name. No sync: an export, not a document.
-  return AtomicFile::writeWhole(path, false, [this](std::FILE* file) {
-    return std::fwrite(buffer.data(), 1, fileLength, file) == fileLength;
-  });
+  return AtomicFile::writeWhole(
+      path, false,
+      [this](std::FILE* file) {
+        return std::fwrite(buffer.data(), 1, fileLength, file) == fileLength;
+      },
+      outError);
 }

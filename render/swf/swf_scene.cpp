@@ -64,10 +64,11 @@ bool SWFConvert::convertScene(Scene* scene) {
   return convertMovie(&movie);
 }
 
-int writeSceneSWF(Scene* scene, const char* path) {
+int writeSceneSWF(Scene* scene, const char* path, int* outError) {
+  if (outError) *outError = 0;
   SWFConvert writer;
   if (!writer.convertScene(scene)) return 0;
-  return writer.writeFile(path) ? 1 : 0;
+  return writer.writeFile(path, outError) ? 1 : 0;
 }
 
 void installSWFWriter() { swf_scene_writer = writeSceneSWF; }

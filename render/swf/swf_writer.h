@@ -115,8 +115,9 @@ public:
   // Writes the finished movie to path in one write, through a temporary file
   // beside it renamed over path when complete. false, nothing written, before
   // a finished conversion; false when the file cannot be opened or fully
-  // written (path then as it was).
-  bool writeFile(const char* path);
+  // written (path then as it was), with *outError (when given) the system's
+  // error number of the step that failed (0 before a finished conversion).
+  bool writeFile(const char* path, int* outError = nullptr);
   // The movie's size ahead of writing, a reserve hint: 2n + 37 + 22 plus
   // 23 p + 68 for every curve written in every frame (elements and region
   // borders), p its polyline point count at the converting scale; region
@@ -202,7 +203,9 @@ std::int32_t swfTwips(double sceneUnits);
 using SWFMessageBox = void (*)(const char* title, const char* text);
 extern SWFMessageBox swf_message_box;
 
-// Converts the scene and writes path; 1 when the movie was written.
-int writeSceneSWF(Scene* scene, const char* path);
+// Converts the scene and writes path; 1 when the movie was written, else 0
+// with *outError (when given) the system's error number of the failed write,
+// 0 when the conversion refused the movie.
+int writeSceneSWF(Scene* scene, const char* path, int* outError = nullptr);
 // Makes writeSceneSWF the scene's SWF writer (Scene::saveSWF).
 void installSWFWriter();

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -452,9 +453,11 @@ TEST_F(SceneTest, EveryUndoableEditMarksTheSceneModified) {
 }
 
 int recordedWrites = 0;
-int fakeSwfWriter(Scene*, const char* path) {
+int fakeSwfWriter(Scene*, const char* path, int* outError) {
   recordedWrites++;
-  return std::string(path) == "good.swf";
+  const bool good = std::string(path) == "good.swf";
+  *outError = good ? 0 : ENOSPC;
+  return good;
 }
 
 TEST_F(SceneTest, SaveSwfReportsFailureWithoutAWriter) {
@@ -466,7 +469,9 @@ TEST_F(SceneTest, SaveSwfReportsFailureWithoutAWriter) {
             "Error in Scene::saveSWF(). No SWF writer is available.\n");
   swf_scene_writer = fakeSwfWriter;
   EXPECT_EQ(s.saveSWF("good.swf"), 1);
-  EXPECT_EQ(s.saveSWF("bad.swf"), 0);
+  int why = 0;
+  EXPECT_EQ(s.saveSWF("bad.swf", &why), 0);
+  EXPECT_EQ(why, ENOSPC);  // the writer's reason reaches the caller
   EXPECT_EQ(recordedWrites, 2);
   swf_scene_writer = previous;
 }

@@ -7,8 +7,10 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -222,17 +224,48 @@ TEST(WxSaveImage, WritesFilesAnIndependentDecoderReadsBack) {
   }
 }
 
-TEST(WxSaveImage, ReportsFailureAndWritesNothing) {
+// A failure gives the system's reason of the step that failed: the file's
+// creation, a write inside the encoder (a picture larger than the stream's
+// buffer, on a full device), the last write at the commit; none for a
+// format nobody writes.
+TEST(WxSaveImage, ReportsFailureWithItsReasonAndWritesNothing) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
   std::vector<unsigned char> rgb = gradient(4, 4);
-  RecordingLog log;
-  const std::string paths[] = {folder.file("no_folder/picture.png"), folder.file("picture.xyz")};
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    EXPECT_FALSE(wxSaveImage(rgb.data(), 4, 4, path.c_str()));
-    EXPECT_FALSE(std::filesystem::exists(path));
+  std::vector<unsigned char> noise(128 * 128 * 3);  // does not compress
+  unsigned seed = 12345;
+  for (unsigned char& b : noise) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<unsigned char>(seed >> 16);
   }
+  RecordingLog log;
+  struct Case {
+    std::string path;
+    int size;
+    int reason;
+  } cases[] = {{folder.file("no_folder/picture.png"), 4, ENOENT},
+               {folder.file("picture.xyz"), 4, 0},
+               {"/dev/full", 128, ENOSPC},
+               {"/dev/full", 4, ENOSPC}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.size));
+    int why = -1;
+    const std::string path = c.path == "/dev/full" ? folder.file("full.png") : c.path;
+    if (c.path == "/dev/full") {
+      std::filesystem::remove(path);
+      ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
+    }
+    EXPECT_FALSE(wxSaveImage(c.size == 4 ? rgb.data() : noise.data(), c.size, c.size,
+                             path.c_str(), &why));
+    EXPECT_EQ(why, c.reason);
+    if (c.path != "/dev/full") {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    }
+  }
+  std::vector<std::string> left;  // the link alone: no temporary file
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"full.png"});
   EXPECT_FALSE(log.errors.empty());
   EXPECT_FALSE(wxSaveImage(nullptr, 4, 4, folder.file("null.png").c_str()));
 }

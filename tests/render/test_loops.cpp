@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -45,7 +46,9 @@ public:
   int frame = 0;
   unsigned options = 0;
   double speed = 24.0;
-  bool readBackFails = false, writeFails = false;
+  bool readBackFails = false;
+  // The system's error number the image writer fails a file with; 0: written.
+  std::function<int(const std::string& path)> writeError;
   std::function<void()> onYield, onPaint;  // event handlers run by the queue and the paint
 
   std::vector<std::pair<int, std::int64_t>> painted;  // (frame, time)
@@ -109,10 +112,11 @@ public:
     return true;
   }
   // On the writer threads: the names in the order written.
-  bool saveImage(unsigned char*, int, int, const char* path) override {
+  bool saveImage(unsigned char*, int, int, const char* path, int* outError) override {
+    *outError = writeError ? writeError(path) : 0;
     std::lock_guard<std::mutex> lock(filesMutex);
     files.push_back(path);
-    return !writeFails;
+    return *outError == 0;
   }
   std::vector<std::string> sortedFiles() {
     std::vector<std::string> sorted = files;
@@ -365,7 +369,6 @@ TEST_F(LoopTest, MovieExportWritesOneSWFFile) {
   installSWFWriter();
   const std::string path = folder.file("x.SWF");
   anim.go(0, 24.0, path.c_str(), anim_swf);
-  swf_scene_writer = previous;
   const swfdecode::Movie m = swfdecode::decode(folder, folder.file("x.swf"));
   ASSERT_TRUE(m.ok) << m.errors;
   EXPECT_EQ(m.frameCount, 3);
@@ -375,26 +378,39 @@ TEST_F(LoopTest, MovieExportWritesOneSWFFile) {
   EXPECT_TRUE(host.messages.empty());
 
   anim.go(0, 24.0, folder.file("missing/x").c_str(), anim_swf);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Error: The movie " + folder.file("missing/x") +
-                                                    ".swf could not be written."});
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"Error: The movie " + folder.file("missing/x") +
+                                     ".swf could not be written.\nNo such file or directory."});
+  swf_scene_writer = previous;
 }
 
-TEST_F(LoopTest, FramesThatCannotBeWrittenAreReportedOnce) {
+// One box and one console line at the end, with the reason on the box's
+// second line (after the count on the console line): the folder when every
+// frame failed alike there, else the first file that failed with a reason; no
+// second line when nothing gave a reason (a read-back gives none).
+TEST_F(LoopTest, FramesThatCannotBeWrittenAreReportedOnceWithTheReason) {
   makeScene(3);
+  const std::string missing = folder.file("missing");
   struct Case {
     const char* name;
     int kind;
-    bool readBackFails, writeFails;
+    bool readBackFails;
+    int writeError;  // of the fake image writer, every frame
     std::string path;
-  } cases[] = {{"no read-back", anim_png, true, false, folder.file("a")},
-               {"image writer", anim_bmp, false, true, folder.file("b")},
-               {"EPS writer", anim_eps, false, false, folder.file("missing/c")},
-               {"PPM writer", anim_ppm, false, false, folder.file("missing/d")}};
+    std::string reason;  // the box's second line
+  } cases[] = {
+      {"no read-back", anim_png, true, 0, folder.file("a"), ""},
+      {"image writer", anim_bmp, false, ENOSPC, folder.file("b"),
+       "Folder \"" + folder.path() + "\": No space left on device."},
+      {"EPS writer", anim_eps, false, 0, missing + "/c",
+       "Folder \"" + missing + "\": No such file or directory."},
+      {"PPM writer", anim_ppm, false, 0, missing + "/d",
+       "Folder \"" + missing + "\": No such file or directory."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.messages.clear();
     host.readBackFails = c.readBackFails;
-    host.writeFails = c.writeFails;
+    host.writeError = [&c](const std::string&) { return c.writeError; };
     // An older export's frames under the same names would pass for this one's.
     const std::string stale = animFrameName(animBaseName(c.path.c_str(), c.kind), c.kind, 1);
     if (std::FILE* f = std::fopen(stale.c_str(), "wb")) std::fclose(f);
@@ -402,12 +418,62 @@ TEST_F(LoopTest, FramesThatCannotBeWrittenAreReportedOnce) {
     anim.go(0, 1000.0, c.path.c_str(), c.kind);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Error: 3 of 3 frames could not be written."});
-    EXPECT_NE(out.find("Error in AnimThread::go(). 3 of 3 frames could not be written.\n"),
-              std::string::npos)
-        << out;
+    const std::string first = "3 of 3 frames could not be written.";
+    const std::string box = c.reason.empty() ? first : first + "\n" + c.reason;
+    const std::string line = c.reason.empty() ? first : first + " " + c.reason;
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Error: " + box});
+    EXPECT_NE(out.find("Error in AnimThread::go(). " + line + "\n"), std::string::npos) << out;
     EXPECT_EQ(anim.framesFailed, 3);
   }
+}
+
+// Frames fail on the writer threads in an order of their own: the message
+// names the lowest-numbered frame that failed with a reason, whichever thread
+// finished first, and the folder only when every frame failed alike.
+TEST_F(LoopTest, TheReasonOfAFailedExportIsTheFirstFramesOrTheFolders) {
+  makeScene(6);
+  const std::string base = folder.file("walk");
+  const std::string dir = base.substr(0, base.rfind('/'));
+  const std::string frame1 = animFrameName(base, anim_png, 1);
+  const std::string frame3 = animFrameName(base, anim_png, 3);
+  struct Case {
+    const char* name;
+    std::map<int, int> errors;  // frame -> errno; the rest are written
+    int readBackFailsAt;        // -1: none
+    std::string message;
+  } cases[] = {
+      {"one frame", {{3, ENOSPC}}, -1,
+       "1 of 6 frames could not be written.\nFile \"" + frame3 + "\": No space left on device."},
+      {"a later frame fails first", {{1, EACCES}, {3, ENOSPC}}, -1,
+       "2 of 6 frames could not be written.\nFile \"" + frame1 + "\": Permission denied."},
+      {"an earlier frame has no reason", {{1, EACCES}}, 0,
+       "2 of 6 frames could not be written.\nFile \"" + frame1 + "\": Permission denied."},
+      {"every frame alike",
+       {{0, EROFS}, {1, EROFS}, {2, EROFS}, {3, EROFS}, {4, EROFS}, {5, EROFS}}, -1,
+       "6 of 6 frames could not be written.\nFolder \"" + dir + "\": Read-only file system."},
+      {"every frame, two reasons",
+       {{0, EROFS}, {1, EROFS}, {2, ENOSPC}, {3, EROFS}, {4, EROFS}, {5, EROFS}}, -1,
+       "6 of 6 frames could not be written.\nFile \"" + animFrameName(base, anim_png, 0) +
+           "\": Read-only file system."}};
+  anim.writerThreads = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.messages.clear();
+    // Frame 1 fails only after the frames after it have finished.
+    host.writeError = [&](const std::string& path) {
+      if (path == frame1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      for (const auto& [f, error] : c.errors)
+        if (path == animFrameName(base, anim_png, f)) return error;
+      return 0;
+    };
+    host.onPaint = [&] { host.readBackFails = host.frame == c.readBackFailsAt; };
+    testing::internal::CaptureStdout();
+    anim.go(0, 1000.0, base.c_str(), anim_png);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Error: " + c.message});
+  }
+  host.onPaint = nullptr;
+  host.readBackFails = false;
 }
 
 // The files of one folder, name -> content.
