@@ -69,8 +69,6 @@ int Scene::appendImage(const char* path) {
   return id;
 }
 
-// Appending in order makes the ages fall with the index, so the oldest loaded
-// picture is always the first one still loaded: no search over the list.
 namespace {
 
 // The identity of the file at path for telling repeats apart: the same file
@@ -108,6 +106,8 @@ GLImage* Scene::repeatListedImage(const char* path, const GLImage& earlier) {
   return image.release();
 }
 
+// Appending in order makes the ages fall with the index, so the oldest loaded
+// picture is always the first one still loaded: no search over the list.
 void Scene::appendListedImage(const char* path, size_t* oldest) {
   if (!path) path = "";
   if (images.empty()) listedFiles.clear();  // a new list
