@@ -7,9 +7,13 @@
 // peak memory is its own and a runaway case is stopped at the caps below.
 // Counters: file_MB, the file's size; peak_B_per_byte, the rise of the peak
 // resident memory over the file's size; s_per_MB, CPU seconds over its size;
+// cpu_s, the CPU seconds themselves;
 // refused (1 with the reason as the label), capped (1 when stopped at the
 // time or memory cap). Targets: refused with a reason, or at most 100 bytes
-// per file byte (256 MB for small files) and at most 2 s per MB.
+// per file byte (256 MB for small files) and at most 2 s per MB (2 s for
+// small files). Pictures a file names are decoded by the program's own
+// loader where the renderer is built, and the picture kind also runs at
+// 10 KB (about 200 lines naming its picture).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -19,12 +23,20 @@
 #include <string>
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "model/scene.h"
 #include "support/crafted_files.h"
 #include "support/fake_model_host.h"
 #include "support/run_cost.h"
 #include "support/scene_guard.h"
 #include "support/temp_folder.h"
+
+#ifdef ZV_BENCH_PICTURES
+#include <wx/init.h>
+
+#include "render/images.h"
+#endif
 
 namespace {
 
@@ -34,7 +46,18 @@ constexpr rlim_t case_address_space = 5ULL << 30;
 
 // Loads, steps and builds the drawing list and region outlines; 1 when shown,
 // 0 when refused (the reason written to reasonPath).
-int openAndShow(const std::string& path, bool stepped, const std::string& reasonPath) {
+int openAndShow(const std::string& path, bool stepped, const std::string& reasonPath,
+                bool pictures) {
+#ifdef ZV_BENCH_PICTURES
+  // The toolkit's image handlers and the program's loader.
+  std::unique_ptr<wxInitializer> toolkit;
+  if (pictures) {
+    toolkit = std::make_unique<wxInitializer>();
+    installImageLoader();
+  }
+#else
+  (void)pictures;
+#endif
   FakeModelHost host;
   ModelHostGuard hostGuard(&host);
   SceneGuard guard;
@@ -62,7 +85,8 @@ void BM_Scene_openCraftedFile(benchmark::State& state, crafted::KindInfo info, l
           struct rlimit cap = {case_address_space, case_address_space};
           setrlimit(RLIMIT_AS, &cap);
           if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
-          return openAndShow(path, info.stepped, reasonPath);
+          return openAndShow(path, info.stepped, reasonPath,
+                             info.kind == crafted::Kind::one_picture_many_times);
         },
         case_wall_seconds);
   }
@@ -70,6 +94,7 @@ void BM_Scene_openCraftedFile(benchmark::State& state, crafted::KindInfo info, l
   state.counters["file_MB"] = fileBytes / (1 << 20);
   state.counters["peak_B_per_byte"] = cost.peakGrowthMB * (1 << 20) / fileBytes;
   state.counters["s_per_MB"] = cost.cpuSeconds / (fileBytes / (1 << 20));
+  state.counters["cpu_s"] = cost.cpuSeconds;
   state.counters["refused"] = refused ? 1 : 0;
   state.counters["capped"] = cost.finished ? 0 : 1;
   if (refused) {
@@ -82,14 +107,19 @@ void BM_Scene_openCraftedFile(benchmark::State& state, crafted::KindInfo info, l
 }
 
 const bool registered = [] {
-  for (const crafted::KindInfo& info : crafted::all_kinds)
-    for (long long mb : {1LL, 10LL})
-      benchmark::RegisterBenchmark(
-          ("BM_Scene_openCraftedFile/" + std::string(info.name) + "/" + std::to_string(mb) + "MB")
-              .c_str(),
-          BM_Scene_openCraftedFile, info, mb << 20)
+  for (const crafted::KindInfo& info : crafted::all_kinds) {
+    const std::string name = "BM_Scene_openCraftedFile/" + std::string(info.name) + "/";
+    if (info.kind == crafted::Kind::one_picture_many_times)
+      benchmark::RegisterBenchmark((name + "10KB").c_str(), BM_Scene_openCraftedFile, info,
+                                   10LL << 10)
           ->Iterations(1)
           ->Unit(benchmark::kSecond);
+    for (long long mb : {1LL, 10LL})
+      benchmark::RegisterBenchmark((name + std::to_string(mb) + "MB").c_str(),
+                                   BM_Scene_openCraftedFile, info, mb << 20)
+          ->Iterations(1)
+          ->Unit(benchmark::kSecond);
+  }
   return true;
 }();
 

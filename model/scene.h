@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/audio_out.h"
@@ -464,9 +465,19 @@ private:
   // picture beside its read: appends a picture for path, then unloads the
   // earliest loaded pictures (the oldest) until the limit is kept or one is
   // left. *oldest: the first picture still loaded, 0 before the first call.
+  // A file listed before in the same list (the same file, by any name) is
+  // not read again: the new picture takes a copy of the earlier one's pixels
+  // while they fit under the limit beside those loaded, else starts unloaded
+  // (read when first requested); a failed file's placeholder is repeated.
   void appendListedImage(const char* path, size_t* oldest);
   // After the list: ages as if each picture had been requested in list order.
   void ageListedImages();
+  // A picture for a file listed before as picture `earlier`, without reading it.
+  GLImage* repeatListedImage(const char* path, const GLImage& earlier);
+  // The files of the picture list being read: the first picture of each, by
+  // the file's identity (device, inode, size, modification time; the path
+  // when it cannot be had). Emptied when a list starts and when it ends.
+  std::unordered_map<std::string, int> listedFiles;
   // imageBytes = bytes of the loaded pictures.
   void recountImageBytes();
 };

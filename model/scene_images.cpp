@@ -8,6 +8,12 @@
 //   only loaded one, so the requested picture (age 0) stays.
 // - A picture whose file could not be read keeps its placeholder: unloading
 //   it frees nothing, and every request would read the failing file again.
+// - A scene file may list one file many times (one id per line): while the
+//   list is read each file is decoded once; its other lines copy the pixels
+//   while they fit under the limit, else start unloaded, so that a large
+//   picture listed N times costs one decode, not N.
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -63,14 +69,63 @@ int Scene::appendImage(const char* path) {
   return id;
 }
 
+namespace {
+
+// The identity of the file at path for telling repeats apart: the same file
+// under two names is one, a file replaced meanwhile is another. The path
+// itself when the file cannot be examined (then it is read and fails alike).
+std::string fileIdentity(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return "path " + path;
+  return "file " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " +
+         std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+GLImage* Scene::repeatListedImage(const char* path, const GLImage& earlier) {
+  std::unique_ptr<GLImage> image(new GLImage());
+  image->name = path;
+  if (earlier.hasLoadFailed()) {
+    // The user is told about the file once, under its first name.
+    image->setLoadFailed();
+    image->flags |= image_failure_told;
+    return image.release();
+  }
+  const std::int64_t bytes = static_cast<std::int64_t>(earlier.byteCount());
+  const bool fits = !(earlier.flags & image_unloaded) && earlier.pixels &&
+                    imageBytes + bytes <= modelHost().maxImageMemory();
+  // copyData keeps the layout: the width is already a multiple of 4.
+  if (fits && image->copyData(earlier.width, earlier.height, earlier.pixels)) {
+    image->setTargetSizeValues(earlier.targetWidth, earlier.targetHeight);
+    return image.release();
+  }
+  image->cleanAll();
+  image->flags |= image_unloaded;
+  return image.release();
+}
+
 // Appending in order makes the ages fall with the index, so the oldest loaded
 // picture is always the first one still loaded: no search over the list.
 void Scene::appendListedImage(const char* path, size_t* oldest) {
+  if (!path) path = "";
+  if (images.empty()) listedFiles.clear();  // a new list
+  const std::string identity = fileIdentity(path);
+  auto earlier = listedFiles.find(identity);
+  const bool repeated = earlier != listedFiles.end() &&
+                        (!images[earlier->second]->hasLoadFailed() ||
+                         images[earlier->second]->name == path);
   // Held until the list has taken it: a list that cannot grow
   // (std::bad_alloc) must not leave the picture read without an owner.
-  std::unique_ptr<GLImage> image(new GLImage(path ? path : ""));
+  std::unique_ptr<GLImage> image(repeated ? repeatListedImage(path, *images[earlier->second])
+                                          : new GLImage(path));
   images.push_back(image.get());
   image.release();
+  if (earlier == listedFiles.end())
+    listedFiles.emplace(identity, static_cast<int>(images.size()) - 1);
+  // A picture that starts unloaded adds nothing and needs no room.
+  if (images.back()->flags & image_unloaded) return;
   imageBytes += static_cast<std::int64_t>(images.back()->byteCount());
   const std::int64_t limit = modelHost().maxImageMemory();
   while (imageBytes > limit && images.size() - *oldest >= 2) {
@@ -82,6 +137,7 @@ void Scene::appendListedImage(const char* path, size_t* oldest) {
 }
 
 void Scene::ageListedImages() {
+  listedFiles.clear();  // the list is read
   const size_t count = images.size();
   for (size_t i = 0; i < count; i++) {
     size_t age = count - 1 - i;

@@ -22,8 +22,12 @@
 // image_failure_told was set tells the user (tellPictureFailure, else the
 // toolkit's log) "Failure to load <path>.\n<why>", where why is the system's
 // reason when the file could not be opened or read ("No such file or
-// directory.") and "Image format not supported." when it is there but is no
-// picture this loader reads; image_failure_told is then set.
+// directory."); "The file is empty."; the file or the picture its header
+// declares is too large, with the limit ("The picture is too large (30000 x
+// 30000 pixels; the limit is 268435456 pixels, 16384 x 16384)."); the picture
+// is damaged, in our checks' words or the decoder's ("The picture is damaged
+// (IHDR: CRC error)."); and "Image format not supported." when no reader
+// recognises the file. image_failure_told is then set.
 // pre: image not null.
 int wxLoadImage(GLImage* image, const char* path);
 // Converts the program's pixmap (XPM) data; nothing when either is null. Data

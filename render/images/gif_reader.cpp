@@ -31,10 +31,7 @@ int readFromMemory(GifFileType* gif, GifByteType* out, int count) {
 
 class GifFile {
 public:
-  explicit GifFile(MemorySource* source) {
-    int error = 0;
-    gif = DGifOpen(source, readFromMemory, &error);
-  }
+  GifFile(MemorySource* source, int* error) { gif = DGifOpen(source, readFromMemory, error); }
   ~GifFile() {
     int error = 0;
     if (gif) DGifCloseFile(gif, &error);
@@ -81,17 +78,38 @@ bool fitsImageData(int w, int h, size_t bytesLeft) {
   return pixels <= (std::uint64_t(bytesLeft) * 8 / 3 + 1) * 4096;
 }
 
-bool readImage(GifFileType* gif, const MemorySource& source, int transparent, GLImage* image) {
-  if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
+// The verdict on data that giflib refused, in its words.
+PictureVerdict refusedByGiflib(int error) {
+  const char* words = GifErrorString(error);
+  PictureVerdict v;
+  v.result = PictureVerdict::Result::damaged;
+  v.damage = words ? words : damage_header;
+  return v;
+}
+
+bool readImage(GifFileType* gif, const MemorySource& source, int transparent, GLImage* image,
+               PictureVerdict* why) {
+  if (DGifGetImageDesc(gif) == GIF_ERROR) return *why = refusedByGiflib(gif->Error), false;
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-  if (!map || !map->Colors || map->ColorCount <= 0) return false;
+  if (!map || !map->Colors || map->ColorCount <= 0) {
+    why->result = PictureVerdict::Result::damaged;
+    why->damage = "it has no colour table";
+    return false;
+  }
   int w = desc.Width, h = desc.Height;
-  if (w <= 0 || h <= 0 || !fitsImageData(w, h, source.size - source.at)) return false;
-  if (!image->setSize(w, h)) return false;
+  *why = verdictForSize(w, h);
+  if (!why->fits()) return false;
+  if (!fitsImageData(w, h, source.size - source.at)) {
+    why->result = PictureVerdict::Result::damaged;
+    why->damage = damage_cut_short;
+    return false;
+  }
+  if (!image->setSize(w, h)) return false;  // memory: the caller's verdict
   std::vector<GifPixelType> line(static_cast<size_t>(w));
   for (int y : storedRowOrder(h, desc.Interlace)) {
-    if (DGifGetLine(gif, line.data(), w) == GIF_ERROR) return false;
+    if (DGifGetLine(gif, line.data(), w) == GIF_ERROR)
+      return *why = refusedByGiflib(gif->Error), false;
     unsigned char* row = image->pixels + static_cast<size_t>(h - 1 - y) * image->width * 4;
     for (int x = 0; x < w; x++) {
       unsigned char* p = row + static_cast<size_t>(x) * 4;
@@ -115,24 +133,37 @@ bool looksLikeGif(const unsigned char* data, size_t size) {
   return data && size >= 4 && std::memcmp(data, "GIF8", 4) == 0;
 }
 
-bool readGif(const unsigned char* data, size_t size, GLImage* image) {
-  if (!looksLikeGif(data, size) || !image) return false;
+bool readGif(const unsigned char* data, size_t size, GLImage* image, PictureVerdict* why) {
+  PictureVerdict unused;
+  if (!why) why = &unused;
+  *why = PictureVerdict{};
+  if (!looksLikeGif(data, size) || !image) {
+    why->result = PictureVerdict::Result::damaged;
+    why->damage = damage_header;
+    return false;
+  }
   MemorySource source{data, size, 0};
-  GifFile file(&source);
-  if (!file.gif) return false;
+  int openError = 0;
+  GifFile file(&source, &openError);
+  if (!file.gif) return *why = refusedByGiflib(openError), false;
   int transparent = NO_TRANSPARENT_COLOR;
   // Every record consumes bytes, so the walk ends with the data at the latest.
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(file.gif, &type) == GIF_ERROR) return false;
+    if (DGifGetRecordType(file.gif, &type) == GIF_ERROR)
+      return *why = refusedByGiflib(file.gif->Error), false;
     if (type == EXTENSION_RECORD_TYPE) {
-      if (!readExtension(file.gif, &transparent)) return false;
+      if (!readExtension(file.gif, &transparent))
+        return *why = refusedByGiflib(file.gif->Error), false;
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
-      if (readImage(file.gif, source, transparent, image)) return true;
+      if (readImage(file.gif, source, transparent, image, why)) return true;
       image->cleanAll();  // no half picture
       return false;
     } else {
-      return false;  // the end of the file, or a record of no known type
+      // The end of the file, or a record of no known type.
+      why->result = PictureVerdict::Result::damaged;
+      why->damage = type == TERMINATE_RECORD_TYPE ? "it holds no picture" : damage_header;
+      return false;
     }
   }
 }

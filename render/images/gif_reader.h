@@ -14,9 +14,11 @@
 #include <cstddef>
 
 #include "model/image_buffer.h"
+#include "render/images/picture_header.h"
 
 // True when the bytes start with a GIF signature.
 bool looksLikeGif(const unsigned char* data, size_t size);
 // Decodes the bytes into image (bottom row first). false, with the image's
-// pixels freed, when the picture is refused.
-bool readGif(const unsigned char* data, size_t size, GLImage* image);
+// pixels freed, when the picture is refused; then *why (when given) says why:
+// too large, or damaged in giflib's words or the check's.
+bool readGif(const unsigned char* data, size_t size, GLImage* image, PictureVerdict* why = nullptr);

@@ -11,11 +11,18 @@
 //   the buffer limit, fields the decoder trusts). The toolkit's other
 //   decoders are never given a file.
 // - The toolkit's own messages during a load or pixmap conversion are
-//   silenced: a failure logs exactly one line of ours.
+//   silenced: a failure logs exactly one line of ours. During a load the
+//   first error a decoder logs is kept as its words for why a damaged
+//   picture failed (libpng's "IHDR: CRC error").
+// - Why a picture failed, checked before anything is decoded where it can
+//   be: the file is empty, too large to read, declares more pixels than a
+//   buffer may hold (the header's size against the limit), or is damaged
+//   (our checks' words, else the decoder's); no reader recognises it.
 #include "render/images.h"
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,16 +71,22 @@ constexpr std::uint64_t max_picture_file_bytes = 2 * max_image_bytes;
 // libpng's PNG_FILTER_NONE, the value the toolkit's PNG filter option takes.
 constexpr int png_filter_none = 0x08;
 
+// Megabytes (2^20 bytes), rounded up, for messages.
+std::uint64_t megabytes(std::uint64_t bytes) { return (bytes + (1u << 20) - 1) >> 20; }
+
 // The whole file at path; false when it is not a regular file (a FIFO, a
 // device, a folder), cannot be read whole, or is larger than a picture can be.
 // The size is checked before anything is read. *whyNot: the system's reason
-// when the file could not be opened or read, left empty when it is only too
-// large.
+// when the file could not be opened or read, ours when it is too large.
 bool readWholeFile(const char* path, std::vector<unsigned char>* out, std::string* whyNot) {
   long long size = 0;
   FILE* fp = openRegularFile(path, &size, whyNot);
   if (!fp) return false;
   bool ok = size >= 0 && static_cast<std::uint64_t>(size) <= max_picture_file_bytes;
+  if (!ok && size >= 0)
+    *whyNot = "The file is too large for a picture (" +
+              std::to_string(megabytes(static_cast<std::uint64_t>(size))) + " MB; the limit is " +
+              std::to_string(megabytes(max_picture_file_bytes)) + " MB)";
   if (ok) {
     out->resize(static_cast<size_t>(size));
     // Only the bytes the file had when opened: one that grows meanwhile is
@@ -86,12 +99,14 @@ bool readWholeFile(const char* path, std::vector<unsigned char>* out, std::strin
   return ok;
 }
 
-// The header check for the toolkit decoder of type; false for the decoders
-// this loader never hands a file to: GIF and PNM are read by our own code,
-// and the IFF, animated-cursor and XPM file decoders crash or read past their
-// buffers on damaged files (XPM data of the program itself is converted by
-// wxXPMToGLImage, from memory).
-bool toolkitMayDecode(wxBitmapType type, const std::vector<unsigned char>& bytes) {
+// The header check for the toolkit decoder of type; *known false for the
+// decoders this loader never hands a file to: GIF and PNM are read by our own
+// code, and the IFF, animated-cursor and XPM file decoders crash or read past
+// their buffers on damaged files (XPM data of the program itself is converted
+// by wxXPMToGLImage, from memory).
+PictureVerdict toolkitVerdict(wxBitmapType type, const std::vector<unsigned char>& bytes,
+                              bool* known) {
+  *known = true;
   PictureFormat format;
   switch (type) {
     case wxBITMAP_TYPE_PNG: format = PictureFormat::png; break;
@@ -102,23 +117,101 @@ bool toolkitMayDecode(wxBitmapType type, const std::vector<unsigned char>& bytes
     case wxBITMAP_TYPE_TIFF: format = PictureFormat::tiff; break;
     case wxBITMAP_TYPE_ICO: format = PictureFormat::ico; break;
     case wxBITMAP_TYPE_CUR: format = PictureFormat::cur; break;
-    default: return false;
+    default: *known = false; return PictureVerdict{};
   }
-  return headerAcceptable(format, bytes.data(), bytes.size());
+  return checkPictureHeader(format, bytes.data(), bytes.size());
 }
+
+// The reason for a picture a check refused: too large with the limit, or
+// damaged with what is wrong.
+std::string verdictText(const PictureVerdict& verdict) {
+  if (verdict.result == PictureVerdict::Result::too_large) {
+    // Rows are padded to 4 pixels of 4 bytes; the limit as pixels, and as
+    // the square picture that reaches it.
+    const std::uint64_t limit = max_image_bytes / 4;
+    const auto side = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(limit)));
+    return "The picture is too large (" + std::to_string(verdict.width) + " x " +
+           std::to_string(verdict.height) + " pixels; the limit is " + std::to_string(limit) +
+           " pixels, " + std::to_string(side) + " x " + std::to_string(side) + ")";
+  }
+  std::string what = verdict.damage ? verdict.damage : "";
+  while (!what.empty() && (what.back() == '.' || what.back() == ' ')) what.pop_back();
+  return what.empty() ? "The picture is damaged" : "The picture is damaged (" + what + ")";
+}
+
+// Keeps what the toolkit's decoders log while it is the active target; no
+// message reaches the user. The previous target and setting come back after.
+class DecoderWords : public wxLog {
+public:
+  struct Record {
+    wxLogLevel level;
+    std::string text;
+  };
+  std::vector<Record> records;
+
+  // What the decoder of type said about its failure: the first error, which
+  // most decoders word themselves (libtiff's through the handler). libpng's
+  // messages reach the log as warnings, its fatal one just before the
+  // handler's own error ("Couldn't load a PNG image ..."): that warning.
+  std::string wordsOf(wxBitmapType type) const {
+    for (size_t i = 0; i < records.size(); i++) {
+      if (records[i].level > wxLOG_Error) continue;
+      if (type == wxBITMAP_TYPE_PNG && i > 0 && records[i - 1].level == wxLOG_Warning)
+        return records[i - 1].text;
+      return records[i].text;
+    }
+    return std::string();
+  }
+
+  DecoderWords()
+      : previous_(wxLog::SetActiveTarget(this)), wasEnabled_(wxLog::EnableLogging(true)) {}
+  ~DecoderWords() override {
+    wxLog::EnableLogging(wasEnabled_);
+    wxLog::SetActiveTarget(previous_);
+  }
+  DecoderWords(const DecoderWords&) = delete;
+  DecoderWords& operator=(const DecoderWords&) = delete;
+
+protected:
+  void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+    if (level <= wxLOG_Warning) records.push_back(Record{level, msg.utf8_string()});
+  }
+
+private:
+  wxLog* previous_;
+  bool wasEnabled_;
+};
 
 // Decodes the first picture of the bytes through the toolkit: every decoder
 // that recognises the content and whose header check passes is tried in
-// turn, as the toolkit does for a format to be found. Toolkit messages are
-// left to the caller's log setting.
-bool decodeWithToolkit(const std::vector<unsigned char>& bytes, wxImage* out) {
+// turn, as the toolkit does for a format to be found. On failure *whyNot is
+// the reason of the first decoder that recognised the content (its header
+// check's verdict, else its own words), empty when none did. Toolkit
+// messages go to words, not to the user.
+bool decodeWithToolkit(const std::vector<unsigned char>& bytes, wxImage* out, DecoderWords* words,
+                       std::string* whyNot) {
   wxMemoryInputStream in(bytes.data(), bytes.size());
   for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
        node = node->GetNext()) {
     auto* handler = static_cast<wxImageHandler*>(node->GetData());
-    if (!handler->CanRead(in) || !toolkitMayDecode(handler->GetType(), bytes)) continue;
+    if (!handler->CanRead(in)) continue;
+    bool known = false;
+    PictureVerdict verdict = toolkitVerdict(handler->GetType(), bytes, &known);
+    if (!known) continue;
+    if (!verdict.fits()) {
+      if (whyNot->empty()) *whyNot = verdictText(verdict);
+      continue;
+    }
+    words->records.clear();
     if (out->LoadFile(in, handler->GetType(), 0) && out->IsOk()) return true;
     in.SeekI(0);
+    if (whyNot->empty()) {
+      const std::string said = words->wordsOf(handler->GetType());
+      PictureVerdict damaged;
+      damaged.result = PictureVerdict::Result::damaged;
+      damaged.damage = said.c_str();
+      *whyNot = verdictText(damaged);
+    }
   }
   return false;
 }
@@ -162,29 +255,52 @@ int copyToBuffer(const wxImage& source, GLImage* image, bool useAlpha) {
   return 1;
 }
 
+// The reason for a picture whose size passed the checks but whose buffer
+// could not be had.
+std::string noMemoryText(std::int64_t w, std::int64_t h) {
+  return "Not enough memory for the picture (" + std::to_string(w) + " x " + std::to_string(h) +
+         " pixels)";
+}
+
+// The outcome of one of our own readers: the verdict's reason, or no memory
+// when the verdict found nothing wrong.
+bool ownReaderResult(bool read, const PictureVerdict& verdict, std::string* whyNot) {
+  if (!read) *whyNot = verdict.fits() ? "Not enough memory for the picture" : verdictText(verdict);
+  return read;
+}
+
 // Reads the picture file at path into image; false when it cannot be read,
-// with *whyNot the system's reason when the file itself could not be opened
-// or read (empty when it is there but is no picture this loader reads).
+// with *whyNot why: the system's reason when the file itself could not be
+// opened or read, else ours (empty file, too large, damaged, no memory);
+// empty when it is there but no reader recognises it.
 bool readPicture(const char* path, GLImage* image, std::string* whyNot) {
   std::vector<unsigned char> bytes;
   if (!readWholeFile(path, &bytes, whyNot)) return false;
-  if (looksLikeGif(bytes.data(), bytes.size())) return readGif(bytes.data(), bytes.size(), image);
-  if (looksLikePnm(bytes.data(), bytes.size())) return readPnm(bytes.data(), bytes.size(), image);
+  if (bytes.empty()) {
+    *whyNot = "The file is empty";
+    return false;
+  }
+  PictureVerdict verdict;
+  if (looksLikeGif(bytes.data(), bytes.size()))
+    return ownReaderResult(readGif(bytes.data(), bytes.size(), image, &verdict), verdict, whyNot);
+  if (looksLikePnm(bytes.data(), bytes.size()))
+    return ownReaderResult(readPnm(bytes.data(), bytes.size(), image, &verdict), verdict, whyNot);
   std::vector<unsigned char> padded;
   if (withFullBmpColourTable(bytes.data(), bytes.size(), &padded)) bytes.swap(padded);
   wxImage source;
   {
-    wxLogNull quiet;  // one failure, one message: the caller's
+    DecoderWords words;  // one failure, one message: the caller's
     ensureHandlers();
-    if (!decodeWithToolkit(bytes, &source)) return false;
+    if (!decodeWithToolkit(bytes, &source, &words, whyNot)) return false;
   }
-  // A picture too large for a buffer takes the same road as an unreadable one.
-  return copyToBuffer(source, image, true);
+  if (copyToBuffer(source, image, true)) return true;
+  *whyNot = noMemoryText(source.GetWidth(), source.GetHeight());
+  return false;
 }
 
-// The text of a picture that could not be read: the file's name, then why:
-// the system's reason for a file that could not be opened or read, else
-// "Image format not supported.".
+// The text of a picture that could not be read: the file's name, then why
+// (readPicture's reason), "Image format not supported." when no reader
+// recognises the file.
 wxString failureText(const char* path, std::string reason) {
   if (reason.empty()) reason = "Image format not supported";
   reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));

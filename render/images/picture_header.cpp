@@ -34,44 +34,62 @@ struct Bytes {
   }
 };
 
-bool checkPng(const Bytes& b) {
+using Result = PictureVerdict::Result;
+
+PictureVerdict fitting() { return PictureVerdict{}; }
+
+PictureVerdict damaged(const char* what) {
+  PictureVerdict v;
+  v.result = Result::damaged;
+  v.damage = what;
+  return v;
+}
+
+PictureVerdict checkPng(const Bytes& b) {
   static const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (!b.has(0, 24) || std::memcmp(b.data, signature, 8) != 0 || !b.matches(12, "IHDR"))
-    return false;
+  if (!b.has(0, 8) || std::memcmp(b.data, signature, 8) != 0) return damaged(damage_header);
+  if (!b.has(0, 24)) return damaged(damage_cut_short);
+  if (!b.matches(12, "IHDR")) return damaged(damage_header);
   std::uint32_t w = b.be32(16), h = b.be32(20);
   // The format allows at most 2^31 - 1 a side.
-  if (w > 0x7fffffffu || h > 0x7fffffffu || !sizeFitsBuffer(w, h)) return false;
+  if (w > 0x7fffffffu || h > 0x7fffffffu) return damaged(damage_header);
+  PictureVerdict size = verdictForSize(w, h);
+  if (!size.fits()) return size;
   // Every chunk up to the end chunk lies in the file: a length past it (one
   // damaged byte can declare a gigabyte) would be read or skipped for nothing.
   for (size_t at = 8; b.has(at, 8);) {
     std::uint32_t length = b.be32(at);
-    if (length > 0x7fffffffu || !b.has(at + 8, size_t(length) + 4)) return false;
-    if (b.matches(at + 4, "IEND")) return true;
+    if (length > 0x7fffffffu) return damaged(damage_header);
+    if (!b.has(at + 8, size_t(length) + 4)) return damaged(damage_cut_short);
+    if (b.matches(at + 4, "IEND")) return fitting();
     at += 12 + size_t(length);
   }
-  return false;
+  return damaged(damage_cut_short);
 }
 
 // A device-independent bitmap header at `at`; heightFactor 2 for the icon
 // form, which stores the picture and its mask one above the other.
-bool checkDib(const Bytes& b, size_t at, int heightFactor) {
-  if (!b.has(at, 4)) return false;
+PictureVerdict checkDib(const Bytes& b, size_t at, int heightFactor) {
+  if (!b.has(at, 4)) return damaged(damage_cut_short);
   std::uint32_t headerSize = b.le32(at);
   if (headerSize == 12) {
-    if (!b.has(at, 12)) return false;
-    return sizeFitsBuffer(b.le16(at + 4), b.le16(at + 6) / heightFactor);
+    if (!b.has(at, 12)) return damaged(damage_cut_short);
+    return verdictForSize(b.le16(at + 4), b.le16(at + 6) / heightFactor);
   }
-  if (headerSize < 16 || !b.has(at, 16)) return false;
+  if (headerSize < 16) return damaged(damage_header);
+  if (!b.has(at, 16)) return damaged(damage_cut_short);
   auto w = static_cast<std::int32_t>(b.le32(at + 4));
   auto h = static_cast<std::int64_t>(static_cast<std::int32_t>(b.le32(at + 8)));
   if (h < 0) h = -h;  // top row first
-  return sizeFitsBuffer(w, h / heightFactor);
+  return verdictForSize(w, h / heightFactor);
 }
 
 // Uncompressed rows must be in the file; the last may lack its padding, as
 // some writers leave it out. Run-length coded pictures may end early.
-bool checkBmp(const Bytes& b) {
-  if (!b.matches(0, "BM") || !checkDib(b, 14, 1)) return false;
+PictureVerdict checkBmp(const Bytes& b) {
+  if (!b.matches(0, "BM")) return damaged(damage_header);
+  PictureVerdict dib = checkDib(b, 14, 1);
+  if (!dib.fits()) return dib;
   bool core = b.le32(14) == 12;
   std::uint64_t w = core ? b.le16(18) : b.le32(18);
   std::int64_t signedH = core ? std::int64_t(b.le16(20))
@@ -80,12 +98,13 @@ bool checkBmp(const Bytes& b) {
   std::uint32_t bits = core ? b.le16(24) : b.le16(28);
   std::uint32_t compression = core || !b.has(30, 4) ? 0 : b.le32(30);
   bool uncompressed = compression == 0 || compression == 3 || compression == 6;
-  if (!uncompressed) return true;
-  if (bits == 0 || bits > 32) return false;
+  if (!uncompressed) return fitting();
+  if (bits == 0 || bits > 32) return damaged(damage_header);
   std::uint64_t pixelsAt = b.le32(10);
-  if (pixelsAt > b.size) return false;
+  if (pixelsAt > b.size) return damaged(damage_cut_short);
   std::uint64_t stride = (w * bits + 31) / 32 * 4;
-  return stride * (h - 1) + (w * bits + 7) / 8 <= b.size - pixelsAt;
+  bool whole = stride * (h - 1) + (w * bits + 7) / 8 <= b.size - pixelsAt;
+  return whole ? fitting() : damaged(damage_cut_short);
 }
 
 // Where the colour table of a BMP with a 40-byte or longer header starts, its
@@ -111,43 +130,44 @@ bool fullIconColourTable(const Bytes& dib) {
 
 // ICO and CUR: every directory entry must point at a picture in the file
 // whose own header fits.
-bool checkIcon(const Bytes& b) {
-  if (!b.has(0, 6)) return false;
+PictureVerdict checkIcon(const Bytes& b) {
+  if (!b.has(0, 6)) return damaged(damage_cut_short);
   std::uint32_t count = b.le16(4);
-  if (count == 0 || !b.has(6, size_t(count) * 16)) return false;
+  if (count == 0) return damaged(damage_no_pixels);
+  if (!b.has(6, size_t(count) * 16)) return damaged(damage_cut_short);
   for (std::uint32_t i = 0; i < count; i++) {
     size_t entry = 6 + size_t(i) * 16;
     std::uint32_t offset = b.le32(entry + 12);
-    if (!b.has(offset, 8)) return false;
+    if (!b.has(offset, 8)) return damaged(damage_cut_short);
     Bytes picture{b.data + offset, b.size - offset};
-    bool fits = picture.data[0] == 0x89
-                    ? checkPng(picture)
-                    : checkDib(b, offset, 2) && fullIconColourTable(picture);
-    if (!fits) return false;
+    PictureVerdict v = picture.data[0] == 0x89 ? checkPng(picture) : checkDib(b, offset, 2);
+    if (v.fits() && picture.data[0] != 0x89 && !fullIconColourTable(picture))
+      v = damaged(damage_header);
+    if (!v.fits()) return v;
   }
-  return true;
+  return fitting();
 }
 
 bool isStartOfFrame(int marker) {
   return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 }
 
-bool checkJpeg(const Bytes& b) {
-  if (!b.has(0, 2) || b.data[0] != 0xff || b.data[1] != 0xd8) return false;
+PictureVerdict checkJpeg(const Bytes& b) {
+  if (!b.has(0, 2) || b.data[0] != 0xff || b.data[1] != 0xd8) return damaged(damage_header);
   size_t at = 2;
   for (;;) {
     while (b.has(at, 1) && b.data[at] != 0xff) at++;  // bytes between segments
     while (b.has(at, 1) && b.data[at] == 0xff) at++;  // fill bytes
-    if (!b.has(at, 1)) return false;
+    if (!b.has(at, 1)) return damaged(damage_cut_short);
     int marker = b.data[at++];
     if (marker == 0x01 || marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7)) continue;
-    if (marker == 0xd9 || marker == 0xda) return false;  // no frame header first
-    if (!b.has(at, 2)) return false;
+    if (marker == 0xd9 || marker == 0xda) return damaged(damage_header);  // no frame header first
+    if (!b.has(at, 2)) return damaged(damage_cut_short);
     std::uint32_t length = b.be16(at);
-    if (length < 2) return false;
+    if (length < 2) return damaged(damage_header);
     if (isStartOfFrame(marker)) {
-      if (!b.has(at, 7)) return false;
-      return sizeFitsBuffer(b.be16(at + 5), b.be16(at + 3));
+      if (!b.has(at, 7)) return damaged(damage_cut_short);
+      return verdictForSize(b.be16(at + 5), b.be16(at + 3));
     }
     at += length;
   }
@@ -155,78 +175,87 @@ bool checkJpeg(const Bytes& b) {
 
 // The data must hold every line of every plane before the 256-colour table
 // that ends a one-plane 8-bit picture.
-bool checkPcx(const Bytes& b) {
-  if (!b.has(0, 128) || b.data[0] != 0x0a) return false;
+PictureVerdict checkPcx(const Bytes& b) {
+  if (!b.has(0, 1) || b.data[0] != 0x0a) return damaged(damage_header);
+  if (!b.has(0, 128)) return damaged(damage_cut_short);
   std::int64_t w = std::int64_t(b.le16(8)) - b.le16(4) + 1;
   std::int64_t h = std::int64_t(b.le16(10)) - b.le16(6) + 1;
   int bitsPerPixel = b.data[3], planes = b.data[65];
   std::uint32_t bytesPerLine = b.le16(66);
+  PictureVerdict size = verdictForSize(w, h);
+  if (!size.fits()) return size;
   // A line's bytes must hold its pixels.
-  if (!sizeFitsBuffer(w, h) || planes == 0 || std::int64_t(bytesPerLine) * 8 < w * bitsPerPixel)
-    return false;
+  if (planes == 0 || std::int64_t(bytesPerLine) * 8 < w * bitsPerPixel) return damaged(damage_header);
   size_t end = b.size;
   if (bitsPerPixel == 8 && planes == 1) {
-    if (end < 128 + 769) return false;
+    if (end < 128 + 769) return damaged(damage_cut_short);
     end -= 769;
   }
-  if (b.data[2] != 1)  // not run-length coded
-    return end - 128 >= std::uint64_t(h) * planes * bytesPerLine;
+  if (b.data[2] != 1) {  // not run-length coded
+    bool whole = end - 128 >= std::uint64_t(h) * planes * bytesPerLine;
+    return whole ? fitting() : damaged(damage_cut_short);
+  }
   // Runs never cross a line (the decoder stops a line at such a run and leaves
   // the rest of it unset).
   std::uint64_t lineBytes = std::uint64_t(planes) * bytesPerLine;
   size_t at = 128;
   for (std::int64_t line = 0; line < h; line++) {
     for (std::uint64_t left = lineBytes; left > 0;) {
-      if (at >= end) return false;
+      if (at >= end) return damaged(damage_cut_short);
       unsigned char c = b.data[at++];
       std::uint64_t count = 1;
       if ((c & 0xc0) == 0xc0) {
         count = c & 0x3f;
-        if (count > left || at++ >= end) return false;
+        if (count > left) return damaged(damage_header);
+        if (at++ >= end) return damaged(damage_cut_short);
       }
       left -= count;
     }
   }
-  return true;
+  return fitting();
 }
 
-bool checkTga(const Bytes& b) {
-  if (!b.has(0, 18)) return false;
+PictureVerdict checkTga(const Bytes& b) {
+  if (!b.has(0, 18)) return damaged(damage_cut_short);
   int colourMapType = b.data[1], imageType = b.data[2];
   std::uint32_t mapFirst = b.le16(3), mapLength = b.le16(5);
   int mapEntryBits = b.data[7];
   bool known = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
                imageType == 10 || imageType == 11;
-  if (!known || colourMapType > 1 || !sizeFitsBuffer(b.le16(12), b.le16(14))) return false;
+  if (!known || colourMapType > 1) return damaged(damage_header);
+  PictureVerdict size = verdictForSize(b.le16(12), b.le16(14));
+  if (!size.fits()) return size;
   bool mapped = imageType == 1 || imageType == 9;
   int depth = b.data[16];
-  if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32) return false;
+  if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)
+    return damaged(damage_header);
   size_t dataAt = 18 + size_t(b.data[0]);
   if (colourMapType == 1) {
     // A colour map, whatever the picture type, is read from entry 0 into a
     // table of mapLength entries; mapped pixels are 8-bit indices into it.
     bool entryBitsKnown = mapEntryBits == 15 || mapEntryBits == 16 || mapEntryBits == 24 ||
                           mapEntryBits == 32;
-    if (mapFirst != 0 || mapLength == 0 || !entryBitsKnown) return false;
-    if (mapped && (mapLength > 256 || depth != 8)) return false;
+    if (mapFirst != 0 || mapLength == 0 || !entryBitsKnown) return damaged(damage_header);
+    if (mapped && (mapLength > 256 || depth != 8)) return damaged(damage_header);
     dataAt += size_t(mapLength) * size_t((mapEntryBits + 7) / 8);
   } else if (mapped) {
-    return false;
+    return damaged(damage_header);
   }
-  if (dataAt > b.size) return false;
+  if (dataAt > b.size) return damaged(damage_cut_short);
   // Uncompressed pixels must all be there; a run packet codes at most 128
   // pixels in 1 + (bytes per pixel) bytes.
   std::uint64_t pixels = std::uint64_t(b.le16(12)) * b.le16(14);
   std::uint64_t pixelBytes = (depth + 7) / 8, left = b.size - dataAt;
-  if (imageType < 9) return pixels * pixelBytes <= left;
-  return pixels <= (left / (1 + pixelBytes) + 1) * 128;
+  bool whole = imageType < 9 ? pixels * pixelBytes <= left
+                             : pixels <= (left / (1 + pixelBytes) + 1) * 128;
+  return whole ? fitting() : damaged(damage_cut_short);
 }
 
 // TIFF and BigTIFF: the first directory, every entry inside the file.
-bool checkTiff(const Bytes& b) {
-  if (!b.has(0, 8)) return false;
+PictureVerdict checkTiff(const Bytes& b) {
+  if (!b.has(0, 8)) return damaged(damage_cut_short);
   bool little = b.matches(0, "II");
-  if (!little && !b.matches(0, "MM")) return false;
+  if (!little && !b.matches(0, "MM")) return damaged(damage_header);
   auto u16 = [&](size_t at) { return little ? b.le16(at) : b.be16(at); };
   auto u32 = [&](size_t at) { return little ? b.le32(at) : b.be32(at); };
   auto u64 = [&](size_t at) {
@@ -235,19 +264,20 @@ bool checkTiff(const Bytes& b) {
   };
   std::uint32_t version = u16(2);
   bool big = version == 43;
-  if (version != 42 && !big) return false;
+  if (version != 42 && !big) return damaged(damage_header);
   std::uint64_t directory = 0;
   if (big) {
-    if (!b.has(0, 16)) return false;
+    if (!b.has(0, 16)) return damaged(damage_cut_short);
     directory = u64(8);
   } else {
     directory = u32(4);
   }
   size_t countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12;
-  if (directory > b.size || !b.has(directory, countBytes)) return false;
+  if (directory > b.size || !b.has(directory, countBytes)) return damaged(damage_cut_short);
   std::uint64_t count = big ? u64(directory) : u16(directory);
   size_t first = directory + countBytes;
-  if (count == 0 || count > (b.size - first) / entryBytes) return false;
+  if (count == 0) return damaged(damage_header);
+  if (count > (b.size - first) / entryBytes) return damaged(damage_cut_short);
   std::uint64_t w = 0, h = 0, compression = 1, samples = 1, bits = 1;
   for (std::uint64_t i = 0; i < count; i++) {
     size_t entry = first + i * entryBytes;
@@ -258,7 +288,7 @@ bool checkTiff(const Bytes& b) {
     // does not fit the entry lies elsewhere in the file.
     if (tag == 258 && type == 3 && valueCount * 2 > (big ? 8u : 4u)) {
       std::uint64_t at = big ? u64(value) : u32(value);
-      if (at > b.size || !b.has(at, 2)) return false;
+      if (at > b.size || !b.has(at, 2)) return damaged(damage_cut_short);
       value = at;
     }
     std::uint64_t v = 0;  // a SHORT, a LONG or (BigTIFF only) a LONG8
@@ -277,16 +307,18 @@ bool checkTiff(const Bytes& b) {
       default: break;
     }
   }
-  if (w > 0x7fffffff || h > 0x7fffffff || !sizeFitsBuffer(w, h)) return false;
+  if (w > 0x7fffffff || h > 0x7fffffff) return damaged(damage_header);
+  PictureVerdict size = verdictForSize(static_cast<std::int64_t>(w), static_cast<std::int64_t>(h));
+  if (!size.fits()) return size;
   // Uncompressed samples must all be in the file; coded ones may expand, but
   // only so far.
   if (compression == 1) {
-    if (bits == 0 || bits > 64 || samples == 0 || samples > 64) return false;
+    if (bits == 0 || bits > 64 || samples == 0 || samples > 64) return damaged(damage_header);
     std::uint64_t rowBytes = (w * bits * samples + 7) / 8;
-    return rowBytes * h <= b.size;
+    return rowBytes * h <= b.size ? fitting() : damaged(damage_cut_short);
   }
   std::uint64_t allowed = std::max<std::uint64_t>(tiff_free_pixels, b.size * tiff_pixels_per_byte);
-  return w * h <= allowed;
+  return w * h <= allowed ? fitting() : damaged(damage_cut_short);
 }
 
 }  // namespace
@@ -321,8 +353,22 @@ bool withFullBmpColourTable(const unsigned char* data, size_t size, std::vector<
   return true;
 }
 
+PictureVerdict verdictForSize(std::int64_t w, std::int64_t h) {
+  if (w <= 0 || h <= 0) return damaged(damage_no_pixels);
+  if (sizeFitsBuffer(w, h)) return fitting();
+  PictureVerdict v;
+  v.result = Result::too_large;
+  v.width = w;
+  v.height = h;
+  return v;
+}
+
 bool headerAcceptable(PictureFormat format, const unsigned char* data, size_t size) {
-  if (!data) return false;
+  return checkPictureHeader(format, data, size).fits();
+}
+
+PictureVerdict checkPictureHeader(PictureFormat format, const unsigned char* data, size_t size) {
+  if (!data) return damaged(damage_cut_short);
   Bytes b{data, size};
   switch (format) {
     case PictureFormat::png: return checkPng(b);
@@ -334,5 +380,5 @@ bool headerAcceptable(PictureFormat format, const unsigned char* data, size_t si
     case PictureFormat::ico:
     case PictureFormat::cur: return checkIcon(b);
   }
-  return false;
+  return damaged(damage_header);
 }

@@ -23,6 +23,28 @@
 
 enum class PictureFormat { png, bmp, jpeg, pcx, tga, tiff, ico, cur };
 
+// What a check of a picture found: it fits, it declares more pixels than a
+// buffer may hold (width x height as declared), or it is damaged (what is
+// wrong, in words for the user).
+struct PictureVerdict {
+  enum class Result { fits, too_large, damaged };
+  Result result = Result::fits;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  const char* damage = "";
+
+  bool fits() const { return result == Result::fits; }
+};
+
+// Words for the damage a check finds.
+constexpr const char* damage_cut_short = "the file is cut short";
+constexpr const char* damage_header = "its header is not valid";
+constexpr const char* damage_no_pixels = "its header declares no pixels";
+
+// The verdict on a declared size: fits; too_large when a side is positive and
+// the buffer would pass the limit; damaged when a side is 0 or negative.
+PictureVerdict verdictForSize(std::int64_t w, std::int64_t h);
+
 // A TIFF may declare this many pixels whatever the file's size (2048 x 2048).
 constexpr std::uint64_t tiff_free_pixels = std::uint64_t(1) << 22;
 // Past that, pixels allowed per byte of a coded file: a blank page coded
@@ -33,6 +55,9 @@ constexpr std::uint64_t tiff_pixels_per_byte = 1024;
 // True when a picture of w x h pixels fits a GLImage buffer (width rounded up
 // to a multiple of 4, 4 bytes per pixel, at most max_image_bytes).
 bool sizeFitsBuffer(std::int64_t w, std::int64_t h);
+// The verdict on the file's header for the format's decoder: fits when the
+// decoder may be given the bytes.
+PictureVerdict checkPictureHeader(PictureFormat format, const unsigned char* data, size_t size);
 // True when the file's bytes carry a header of the format that the format's
 // decoder may be given.
 bool headerAcceptable(PictureFormat format, const unsigned char* data, size_t size);

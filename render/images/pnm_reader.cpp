@@ -183,11 +183,18 @@ bool looksLikePnm(const unsigned char* data, size_t size) {
   return c.left() >= 2 && c.data[c.at] == 'P' && c.data[c.at + 1] >= '1' && c.data[c.at + 1] <= '6';
 }
 
-bool readPnm(const unsigned char* data, size_t size, GLImage* image) {
+bool readPnm(const unsigned char* data, size_t size, GLImage* image, PictureVerdict* why) {
+  PictureVerdict unused;
+  if (!why) why = &unused;
+  *why = PictureVerdict{};
+  why->result = PictureVerdict::Result::damaged;
+  why->damage = damage_header;
   if (!data || !image) return false;
   Cursor c{data, size};
   Header h;
   if (!readHeader(c, &h)) return false;
+  *why = verdictForSize(h.width, h.height);
+  if (!why->fits()) return false;
   // The raster must fit the bytes left before the buffer is allocated: a
   // binary one exactly, a text one at one character per bitmap pixel and two
   // per sample (a digit and a separator, the last separator optional).
@@ -202,7 +209,10 @@ bool readPnm(const unsigned char* data, size_t size, GLImage* image) {
     case '4': need = (std::uint64_t(h.width) + 7) / 8 * std::uint64_t(h.height); break;
     default: need = pixels * channels * sampleBytes; break;
   }
+  why->result = PictureVerdict::Result::damaged;
+  why->damage = damage_cut_short;
   if (need > c.left()) return false;
+  *why = PictureVerdict{};  // allocation: the caller's verdict
   if (!image->setSize(h.width, h.height)) return false;
   bool read = false;
   switch (h.kind) {
@@ -213,6 +223,10 @@ bool readPnm(const unsigned char* data, size_t size, GLImage* image) {
     case '5': read = readBinarySamples(c, h, 1, image); break;
     default: read = readBinarySamples(c, h, 3, image); break;
   }
-  if (!read) image->cleanAll();  // no half picture
+  if (!read) {
+    image->cleanAll();  // no half picture
+    why->result = PictureVerdict::Result::damaged;
+    why->damage = "its samples are damaged";
+  }
   return read;
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 
 #include "model/image_buffer.h"
+#include "render/images/picture_header.h"
 
 // Largest width or height a header may declare; the buffer limit of GLImage
 // then bounds the area.
@@ -23,5 +24,6 @@ constexpr long max_pnm_side = 1L << 20;
 // True when the bytes start as a PNM picture does (after comment lines).
 bool looksLikePnm(const unsigned char* data, size_t size);
 // Decodes the bytes into image (bottom row first, alpha 255). false, with the
-// image's pixels freed, when the picture is refused or too large.
-bool readPnm(const unsigned char* data, size_t size, GLImage* image);
+// image's pixels freed, when the picture is refused or too large; then *why
+// (when given) says which.
+bool readPnm(const unsigned char* data, size_t size, GLImage* image, PictureVerdict* why = nullptr);

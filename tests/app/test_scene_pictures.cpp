@@ -72,7 +72,7 @@ private:
 // loader's.
 const std::string expected_message =
     std::string("Failure to load ") + missing_name + ".\nNo such file or directory.\n\n" +
-    "Failure to load " + damaged_name + ".\nImage format not supported.\n\n" +
+    "Failure to load " + damaged_name + ".\nThe picture is damaged (the file is cut short).\n\n" +
     "Failure to load " + missing_utf8_name + ".\nNo such file or directory.";
 
 // The working directory for a block: picture paths in the scene are relative.

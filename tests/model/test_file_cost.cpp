@@ -22,6 +22,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "model/scene.h"
 #include "support/crafted_files.h"
 #include "support/fake_model_host.h"
+#include "support/ppm_image_loader.h"
 #include "support/run_cost.h"
 #include "support/scene_guard.h"
 #include "support/temp_folder.h"
@@ -49,6 +50,30 @@ struct BudgetGuard {
 };
 
 constexpr long long most_bytes_per_file_byte = 100;
+
+// Decodes counted by sizeOnlyPngLoader.
+int& pngDecodes() {
+  static int count = 0;
+  return count;
+}
+
+// A decoder for the cost of a picture without its work: reads a PNG's
+// declared size and allocates its zero buffer; counts its calls.
+int sizeOnlyPngLoader(GLImage* image, const char* path) {
+  pngDecodes()++;
+  unsigned char head[24];
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return 0;
+  const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+  std::fclose(file);
+  auto be32 = [&](int at) {
+    return static_cast<int>(std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
+                            std::uint32_t(head[at + 2]) << 8 | head[at + 3]);
+  };
+  if (!read || !image->setSize(be32(16), be32(20))) return 0;
+  image->name = path;
+  return 1;
+}
 
 // Every kind of scaled-up file at a size where the old costs showed plainly:
 // an empty pencil key kept 2.8 kB for its 8 to 15 bytes, a step over empty
@@ -182,6 +207,30 @@ TEST(FileCost, FilesPastTheMemoryBudgetAreRefusedWithTheReason) {
   EXPECT_EQ(s.addObject(levelPath.c_str(), &why), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in loading file\n");
   EXPECT_EQ(why, reason);
+}
+
+// A scene naming one 4000 x 4000 picture (100 KB of PNG) on 200 lines decoded
+// it 200 times: 40 s to open 10 KB. The picture is decoded once per load;
+// each other line is read when first asked for.
+TEST(FileCost, APictureListedManyTimesIsDecodedOnce) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  FakeModelHost host;
+  ModelHostGuard hostGuard(&host);
+  ImageLoaderGuard loaderGuard(sizeOnlyPngLoader);
+  const std::string path = folder.file("one_picture_many_times.zvs");
+  ASSERT_TRUE(crafted::writeScene(crafted::Kind::one_picture_many_times, 10 << 10, path));
+  SceneGuard guard;
+  pngDecodes() = 0;
+  ASSERT_EQ(crafted::openAndShow(*guard.get(), path, 0), 1);
+  const int listed = static_cast<int>(guard->images.size());
+  ASSERT_GE(listed, 200);
+  EXPECT_EQ(pngDecodes(), 1);
+  for (GLImage* image : guard->images) EXPECT_EQ(image->name, crafted::picturePathFor(path));
+  GLImage* last = guard->getImage(listed - 1);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->height, static_cast<int>(crafted::picture_side));
+  EXPECT_EQ(pngDecodes(), 2);
 }
 
 }  // namespace

@@ -244,6 +244,63 @@ TEST_F(SceneImagesTest, ClearAllDropsEveryPicture) {
   EXPECT_EQ(s.getImage(0), nullptr);
 }
 
+// A scene file listing one file on many lines read it once per line. Now each
+// file is read once while the list is read: its other lines copy the pixels
+// while they fit beside those loaded, and start unloaded past that; a file
+// under another name is still the same file; a missing file is tried once.
+// Ids stay line numbers and the paths are saved as they were listed.
+TEST_F(SceneImagesTest, AFileListedManyTimesIsReadOnceWhenTheSceneOpens) {
+  host.maxImageMemoryValue = 3 * picture_bytes;  // three pictures fit, four do not
+  const std::string a = picture("a.ppm", 10), b = picture("b.ppm", 20);
+  const std::string aAgain = folder.file("./a.ppm"), missing = folder.file("gone.ppm");
+  const std::vector<std::string> listed = {a, a, b, a, aAgain, missing, a, missing, b};
+  std::string text =
+      "ZV_SCENE_TYPE 8\nBBOX 320 240\nCAMERA 320 240\nDRAW_TOL 1\nSELECTION_TOL 1\n"
+      "NUM_OBJECTS 0\nNUM_IMAGES " + std::to_string(listed.size()) + "\n24\n";
+  for (const std::string& path : listed) text += path + "\n";
+  const std::string scenePath = folder.file("repeats.zvs");
+  FILE* file = std::fopen(scenePath.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs(text.c_str(), file);
+  std::fclose(file);
+
+  const int reads = ppmLoadCount();
+  testing::internal::CaptureStdout();  // the missing file's message
+  ASSERT_EQ(s.load(scenePath.c_str()), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ppmLoadCount(), reads + 3);  // a, b and the missing file, once each
+  ASSERT_EQ(s.images.size(), listed.size());
+  // a's copy and b are loaded; the later copies had no room, and the missing
+  // file's placeholder then took a's (the oldest) room.
+  const bool loadedNow[] = {false, true, true, false, false, true, false, true, false};
+  for (size_t i = 0; i < listed.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.images[i]->name, listed[i]);
+    EXPECT_EQ(loaded(static_cast<int>(i)), loadedNow[i]);
+    EXPECT_EQ(s.images[i]->hasLoadFailed(), listed[i] == missing);
+  }
+  EXPECT_LE(s.imageBytes, host.maxImageMemoryValue);
+  // Every line shows its file's pixels, read again where it had no room.
+  for (size_t i = 0; i < listed.size(); i++) {
+    SCOPED_TRACE(i);
+    if (listed[i] == missing) continue;
+    GLImage* image = s.getImage(static_cast<int>(i));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->width, side);
+    EXPECT_EQ(image->pixels[0], listed[i] == b ? 20 : 10);
+  }
+  const std::string saved = folder.file("saved.zvs");
+  ASSERT_EQ(s.save(saved.c_str()), 1);
+  std::string back(static_cast<size_t>(4096), '\0');
+  file = std::fopen(saved.c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  back.resize(std::fread(&back[0], 1, back.size(), file));
+  std::fclose(file);
+  std::string lines;
+  for (const std::string& path : listed) lines += path + "\n";
+  EXPECT_NE(back.find(lines), std::string::npos);
+}
+
 // The sound track through a recording device.
 class SceneSoundTest : public testing::Test {
 protected:

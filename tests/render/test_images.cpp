@@ -24,6 +24,7 @@
 #include "model/levels.h"
 #include "model/scene.h"
 #include "render/images.h"
+#include "support/blank_png.h"
 #include "support/fake_model_host.h"
 #include "support/run_cost.h"
 #include "support/temp_folder.h"
@@ -437,8 +438,8 @@ TEST(WxLoadImage, MaskColourGivesTransparencyToThatColourOnly) {
 
 // A picture that cannot be read gives the placeholder, keeps its real path and
 // logs exactly one line with the real reason: the system's for a file that is
-// not there, "Image format not supported." for one that is no picture. The
-// path is printed verbatim, never used as a format.
+// not there, ours for one that is damaged or empty. The path is printed
+// verbatim, never used as a format.
 TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
@@ -447,11 +448,10 @@ TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
   ASSERT_TRUE(writeFile(corrupt, std::string(png_then_garbage, sizeof png_then_garbage - 1)));
   std::string empty = folder.file("empty.bmp");
   ASSERT_TRUE(writeFile(empty, ""));
-  const std::string unsupported = "Image format not supported.";
   const std::pair<std::string, std::string> cases[] = {
       {folder.file("missing.png"), "No such file or directory."},
-      {corrupt, unsupported},
-      {empty, unsupported}};
+      {corrupt, "The picture is damaged (its header is not valid)."},
+      {empty, "The file is empty."}};
   for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
     RecordingLog log;
@@ -467,6 +467,92 @@ TEST(WxLoadImage, MissingAndCorruptFilesGiveThePlaceholderAndKeepThePath) {
     EXPECT_EQ(wxLoadImage(&other, path.c_str()), 0);
     expectPlaceholder(other, "kept");
   }
+}
+
+// Every damaged or oversized picture was "Image format not supported.": each
+// now gets its own reason. Empty files say so; a size past the buffer limit
+// is refused from the header, before any decoding, with the size and the
+// limit; a damaged file says what is wrong in our checks' words or the
+// decoder's; only content no reader recognises keeps the old words.
+TEST(WxLoadImage, DamagedAndOversizedPicturesGiveTheirOwnReasons) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  auto text = [](const std::vector<unsigned char>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::vector<unsigned char> good = blank_png::blankPngBytes(64, 64);
+  std::vector<unsigned char> badCrc = good;
+  badCrc[29] ^= 0xff;  // IHDR's CRC
+  std::vector<unsigned char> badData = good;
+  badData[good.size() - 20] ^= 0x55;  // the picture data's Adler-32 (IEND is the last 12 bytes)
+  // A header claiming 100000 x 100000 with a correct CRC, over a 64 x 64
+  // picture's data.
+  std::vector<unsigned char> claimsHuge = good;
+  for (size_t at : {size_t(16), size_t(20)})
+    for (int i = 0; i < 4; i++)
+      claimsHuge[at + i] = static_cast<unsigned char>(100000u >> (24 - 8 * i));
+  const std::uint32_t crc = blank_png::crc32(claimsHuge.data() + 12, 17);
+  for (int i = 0; i < 4; i++) claimsHuge[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+  // A whole, valid 30000 x 30000 PNG (1 bit per pixel: 700 KB).
+  const std::vector<unsigned char> valid30000 = blank_png::blankPngBytes(30000, 30000, 1);
+  // A BMP whose header declares 20000 x 20000 pixels.
+  std::string bmpHuge = "BM" + std::string(12, '\0') + std::string("\x28\0\0\0\x20\x4e\0\0\x20\x4e\0\0\x01\0\x18\0", 16) +
+                        std::string(40, '\0');
+  const std::string too_large_30000 =
+      "The picture is too large (30000 x 30000 pixels; the limit is 268435456 pixels, 16384 x "
+      "16384).";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"truncated.png", text(good).substr(0, good.size() / 2),
+       "The picture is damaged (the file is cut short)."},
+      {"empty.png", "", "The file is empty."},
+      {"bad_crc.png", text(badCrc), "The picture is damaged (IHDR: CRC error)."},
+      {"bad_data.png", text(badData), "The picture is damaged (IDAT: incorrect data check)."},
+      {"claims_100000.png", text(claimsHuge),
+       "The picture is too large (100000 x 100000 pixels; the limit is 268435456 pixels, 16384 "
+       "x 16384)."},
+      {"valid_30000.png", text(valid30000), too_large_30000},
+      {"huge.bmp", bmpHuge,
+       "The picture is too large (20000 x 20000 pixels; the limit is 268435456 pixels, 16384 x "
+       "16384)."},
+      {"huge.pgm", "P5 20000 20000 255\n",
+       "The picture is too large (20000 x 20000 pixels; the limit is 268435456 pixels, 16384 x "
+       "16384)."},
+      {"cut.gif", "GIF89a\x10\0", "The picture is damaged (No screen descriptor detected)."},
+      {"notes.txt", "just some words, no picture", "Image format not supported."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.file(c.name);
+    ASSERT_TRUE(writeFile(path, c.bytes));
+    RecordingLog log;
+    GLImage image(path.c_str());
+    expectPlaceholder(image, path);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], "Failure to load " + path + ".\n" + c.reason);
+  }
+  // The test's PNG writer itself is sound: the same bytes at 64 x 64 load.
+  const std::string small = folder.file("good.png");
+  ASSERT_TRUE(blank_png::writeBytes(small, good));
+  GLImage loaded(small.c_str());
+  EXPECT_FALSE(loaded.hasLoadFailed());
+  EXPECT_EQ(loaded.height, 64);
+
+  // A file too large to be a picture at all: refused by its size, unread
+  // (a sparse file takes no disk).
+  const std::string sparse = folder.file("sparse.png");
+  ASSERT_TRUE(writeFile(sparse, text(good)));
+  ASSERT_EQ(truncate(sparse.c_str(), (2LL << 30) + 1), 0);
+  RecordingLog log;
+  GLImage image(sparse.c_str());
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.errors[0], "Failure to load " + sparse +
+                               ".\nThe file is too large for a picture (2049 MB; the limit is "
+                               "2048 MB).");
 }
 
 // Texts told through the picture-failure road while it is installed.

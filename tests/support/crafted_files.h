@@ -16,7 +16,10 @@
 // - large rigs: keys whose skeletons chain as many joints as a key may hold
 //   with a bone between each two, as many keys as the size needs;
 // - collinear outline: two zigzag lines lying along one line, one forth and
-//   one back, bounding one region, with no crossing between them.
+//   one back, bounding one region, with no crossing between them;
+// - one picture many times: the picture list names one 4000 x 4000 PNG
+//   (written beside the scene, picturePathFor) on every line, and an image
+//   level shows the first.
 #pragma once
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <string>
 
 #include "model/scene.h"
+#include "support/blank_png.h"
 
 namespace crafted {
 
@@ -38,6 +42,7 @@ enum class Kind {
   empty_region_slots,
   collinear_outline,
   large_rigs,
+  one_picture_many_times,
 };
 
 struct KindInfo {
@@ -57,6 +62,7 @@ constexpr KindInfo all_kinds[] = {
     {Kind::empty_region_slots, "empty_region_slots", true},
     {Kind::collinear_outline, "collinear_outline", false},
     {Kind::large_rigs, "large_rigs", false},
+    {Kind::one_picture_many_times, "one_picture_many_times", false},
 };
 
 // Slots a key frame may hold (the loader's own bound) and the empty slots a
@@ -84,9 +90,21 @@ private:
   long long bytes_ = 0;
 };
 
-inline void sceneHead(Out& o) {
+// The head, up to the frame rate; the picture list (`images` lines) follows.
+inline void sceneHead(Out& o, long long images = 0) {
   o << "ZV_SCENE_TYPE 8\nBBOX 640 480\nCAMERA 640 480\nDRAW_TOL 1\nSELECTION_TOL 1\n"
-       "NUM_OBJECTS 1\nNUM_IMAGES 0\n24\n";
+       "NUM_OBJECTS 1\nNUM_IMAGES " << images << "\n24\n";
+}
+
+// Side of the picture the picture kinds name.
+constexpr std::uint32_t picture_side = 4000;
+
+// The picture file written beside a scene at path: its name with ".png" in
+// place of its extension.
+inline std::string picturePathFor(const std::string& path) {
+  const size_t slash = path.find_last_of('/'), dot = path.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? path.substr(0, dot) : path) + ".png";
 }
 
 // A level's timeline: the given entries.
@@ -141,10 +159,16 @@ inline long long fill(long long bytes, long long fixed, long long each) {
 
 // Writes the kind at about `bytes` bytes; false when the file cannot be written.
 inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
+  if (kind == Kind::one_picture_many_times) {
+    // A black 8-bit grey picture: about 100 KB of file, 64 MB as a buffer.
+    if (!blank_png::writeBytes(picturePathFor(path),
+                               blank_png::blankPngBytes(picture_side, picture_side)))
+      return false;
+  }
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   Out o(f);
-  sceneHead(o);
+  if (kind != Kind::one_picture_many_times) sceneHead(o);
   switch (kind) {
     case Kind::pencil_keys: {
       // Key "id 0\n0 0\n\n\n": about 13 bytes (8 with a one-digit id).
@@ -268,6 +292,17 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
       zigzagCurve(o, 1, n, end, -step);
       o << "0 1 NUM_REGIONS 1 1\n0 0 10 20 30 255 0 2\n0 1 \n\n"
         << layerTree(true, true) << "\n\n";
+      break;
+    }
+    case Kind::one_picture_many_times: {
+      const std::string line = picturePathFor(path) + "\n";
+      const long long n =
+          std::min<long long>(file_max_images, fill(bytes, 250, static_cast<long long>(line.size())));
+      sceneHead(o, n);
+      for (long long i = 0; i < n; i++) o << line;
+      o << "TYPE 4 0\nNAME i\nATTS 0\n";
+      keyTimeline(o, 1);
+      o << "0 0\n0\n320 240 1 1 0\n\n";
       break;
     }
   }
