@@ -150,12 +150,30 @@ void BSpline::copyBoneList(std::vector<int>& ids) { boneIds = ids; }
 // (distance to the segment between its joints); invalid bones are skipped, a
 // bone with a missing joint is reported and skipped. Ties keep the first.
 Bone* BSpline::getClosestBone(int i, Skeleton* skeleton) {
+  return getClosestBone(i, skeleton, boneIds);
+}
+
+std::vector<int> BSpline::searchableBones(Skeleton* skeleton) const {
+  std::vector<int> ids;
+  if (skeleton == nullptr) return ids;
+  // A mark per bone slot: every id the search can use indexes a slot.
+  std::vector<char> listed(skeleton->bones.size(), 0);
+  for (int id : boneIds) {
+    Bone* bone = skeleton->getBone(id);
+    if (bone == nullptr || (bone->flags & flag_invalid) || listed[id]) continue;
+    listed[id] = 1;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+Bone* BSpline::getClosestBone(int i, Skeleton* skeleton, const std::vector<int>& ids) {
   if (skeleton == nullptr || i < 0 || i > numKnots - 3) return nullptr;
   double px = points[i].x, py = points[i].y;
   getXYFromGrevilleAbscissa(&px, &py, i);
   Bone* best = nullptr;
   double bestDist = 0.0;
-  for (int id : boneIds) {
+  for (int id : ids) {
     Bone* bone = skeleton->getBone(id);
     if (bone == nullptr || (bone->flags & flag_invalid)) continue;
     if (bone->joint1 == nullptr || bone->joint2 == nullptr) {

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "geometry/blend.h"
 #include "model/character_frame.h"
 #include "model/character_level.h"
 
@@ -57,6 +59,37 @@ bool boneCoords(const BSRatPoint& p, const Bone* bone, double* along, double* ac
 }
 
 bool hasJoints(const Bone* b) { return b && b->joint1 && b->joint2; }
+
+// Grid cells the knot correspondences of one pair set-up may fill: one full
+// grid, or step_cells_per_point per control point of the paired curves,
+// whichever is more. A grid cell costs about as much as reading a control
+// point, and the grid of a pair grows with the product of its pieces, so
+// without a bound a file of wide zigzag curves makes each pair of a few dozen
+// points fill a million cells.
+constexpr double step_cells_per_point = 48.0;
+
+// Each slot's bound of grid cells for the pair set-up of a and b (the first n
+// slots). Pairs whose grids fit the step's allowance together keep them
+// whole; otherwise every pair gets the same share of its own grid, so that
+// the set-up costs what its curves hold.
+std::vector<double> correspondenceAllowance(ZVCharacterFrame* a, ZVCharacterFrame* b, int n) {
+  std::vector<double> cells(n, 0.0);
+  double total = 0.0, points = 0.0;
+  for (int i = 0; i < n; i++) {
+    BSpline* sa = a->curves[i];
+    BSpline* sb = b->curves[i];
+    if (!sa || !sb) continue;
+    cells[i] = correspondenceCells(sa, sb);
+    total += cells[i];
+    points += std::max(sa->numKnots - 2, 0) + std::max(sb->numKnots - 2, 0);
+  }
+  const double allowance = std::max(blend_max_cells, step_cells_per_point * points);
+  const double share = total > allowance ? allowance / total : 1.0;
+  std::vector<double> allowed(n, blend_max_cells);
+  if (share < 1.0)
+    for (int i = 0; i < n; i++) allowed[i] = cells[i] * share;
+  return allowed;
+}
 
 }  // namespace
 
@@ -183,6 +216,7 @@ void ZVCharacterObject::setupCurves(ZVCharacterFrame* a, ZVCharacterFrame* b) {
   flagAll(cacheA);
   flagAll(cacheB);
   interpFrame->copyDrawOrder(a);
+  const std::vector<double> allowed = correspondenceAllowance(a, b, numCurves);
   for (int i = 0; i < numCurves; i++) {
     BSpline* sa = a->curves[i];
     BSpline* sb = b->curves[i];
@@ -194,7 +228,7 @@ void ZVCharacterObject::setupCurves(ZVCharacterFrame* a, ZVCharacterFrame* b) {
     if (sa && sb) {
       ca->copy(sa);
       cb->copy(sb);
-      matched = sameNumberKnots(ca, cb);
+      matched = sameNumberKnots(ca, cb, allowed[i]);
       if (matched) {
         ca->flags &= ~flag_invalid;
         cb->flags &= ~flag_invalid;
@@ -250,10 +284,13 @@ void ZVCharacterObject::tieCurveToBones(int slot, Skeleton* skelB) {
   }
   ci->flags &= ~flag_invalid;
   Skeleton* si = interpFrame->skeleton;
+  // The curve's bones once each: a list naming one bone many times (or bones
+  // the rig lacks) costs its length here once, not for every control point.
+  const std::vector<int> bones = ca->searchableBones(si);
   for (int j = 0; j < ca->numKnots - 2; j++) {
     BSRatPoint& p = ci->points[j];
     p.boneId = ca->points[j].boneId = cb->points[j].boneId = -1;
-    Bone* bone = ca->getClosestBone(j, si);
+    Bone* bone = ca->getClosestBone(j, si, bones);
     if (!bone) continue;
     p.boneId = ca->points[j].boneId = cb->points[j].boneId = bone->id;
     if (!boneCoords(ca->points[j], bone, &p.alongA, &p.acrossA))

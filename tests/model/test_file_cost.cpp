@@ -95,6 +95,44 @@ TEST(FileCost, ScaledUpFilesCostInProportionToTheirSize) {
   }
 }
 
+// Stepping to the in-between of two keys costs what their curves hold:
+// curves drawn forth and back across 9e8 units, a few dozen points each, once
+// filled a knot-matching grid of a million cells per pair (18 s for 1 MB);
+// curves naming their one bone 100,000 times were searched that often for
+// every control point (15 s for 1 MB). Either is refused with a reason or
+// opens within 100 bytes per file byte and 2 s of CPU per MB.
+TEST(FileCost, InBetweensOfWideZigzagsAndRepeatedBoneListsCostInProportion) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  for (crafted::Kind kind : {crafted::Kind::wide_zigzag_pairs, crafted::Kind::repeated_bone_list}) {
+    for (long long mb : {1LL, 10LL}) {
+      const crafted::KindInfo& info = crafted::all_kinds[static_cast<int>(kind)];
+      SCOPED_TRACE(std::string(info.name) + " " + std::to_string(mb) + " MB");
+      const std::string path = folder.file(std::string(info.name) + ".zvs");
+      ASSERT_TRUE(crafted::writeScene(kind, mb << 20, path));
+      const long long bytes = fileSize(path);
+      RunCost cost = measureInChild(
+          [&] {
+            if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
+            FakeModelHost host;
+            ModelHostGuard hostGuard(&host);
+            SceneGuard guard;
+            const long long before = heapInUse();
+            // 0 when refused: the reason is what the user is told.
+            if (!crafted::openAndShow(*guard.get(), path, 1))
+              return guard->loadError.empty() ? -1 : 0;
+            return 1 + static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
+          },
+          60);
+      ASSERT_TRUE(cost.finished) << costText(cost);
+      ASSERT_GE(cost.result, 0) << "refused without a reason";
+      if (cost.result == 0) continue;
+      EXPECT_LE(cost.result - 1, most_bytes_per_file_byte) << bytes << " bytes of file";
+      EXPECT_LT(cost.cpuSeconds, 2.0 * static_cast<double>(bytes) / (1 << 20)) << costText(cost);
+    }
+  }
+}
+
 // A region listing curve ids out of order and more than once keeps the
 // first place of each id, in order.
 TEST(FileCost, RegionCurveIdsKeepTheirOrderWithoutRepeats) {
