@@ -157,6 +157,60 @@ TEST(FileCost, RegionCurveIdsKeepTheirOrderWithoutRepeats) {
   EXPECT_EQ(key->getRegion(0)->curveIds, (std::vector<int>{3, 1, 0}));
 }
 
+// A curve naming bones more than once keeps the first place of each id (an
+// id of no bone too: a later rig may have it), and is saved that way; a file
+// without repeats saves as it was read.
+TEST(FileCost, CurveBoneListsKeepTheirOrderWithoutRepeats) {
+  TempFolder folder;
+  FakeModelHost host;
+  ModelHostGuard hostGuard(&host);
+  auto sceneText = [](const char* bones) {
+    return std::string(
+               "ZV_SCENE_TYPE 8\nBBOX 640 480\nCAMERA 640 480\nDRAW_TOL 1\nSELECTION_TOL 1\n"
+               "NUM_OBJECTS 1\nNUM_IMAGES 0\n24\nTYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS 0\n"
+               "10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n"
+               "NUM_BONE_POINTS 3 3\nNUM_BONES 2 2\n0 0 0 0\n1 0 90 0\n2 90 90 0\n"
+               "0 0 0 0 0 0 0 0 1\n1 1 0 0 0 0 0 0 2\nNUM_PATHS 0\nNUM_CURVES 1 1\n"
+               "0 0 0 0 0 255 0 0 6\n1 1 1 0 0 0 0\n0 0 0 1 1 1\n"
+               "0 0 0 1 1\n10 5 0 1 1\n20 5 0 1 1\n30 0 0 1 1\n") +
+           bones + "\n0 NUM_REGIONS 0 0\n\nk\n4194304 0\nline\n8 0\nNULL\nNULL\nNULL\n\n";
+  };
+  auto write = [](const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fputs(text.c_str(), f);
+    return std::fclose(f) == 0;
+  };
+  auto read = [](const std::string& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+  };
+  const std::string path = folder.file("bones.zvs"), saved = folder.file("saved.zvs"),
+                    again = folder.file("again.zvs");
+  ASSERT_TRUE(write(path, sceneText("7\n1 0 1 1 7 0 7 ")));
+  {
+    SceneGuard guard;
+    ASSERT_EQ(guard->load(path.c_str()), 1) << guard->loadError << " line " << guard->loadErrorLine;
+    ZVCharacterFrame* key = guard->getCharacterFrame(guard->levels.front()->id, 0, 1);
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(key->getCurve(0), nullptr);
+    EXPECT_EQ(key->getCurve(0)->boneIds, (std::vector<int>{1, 0, 7}));
+    ASSERT_EQ(guard->save(saved.c_str()), 1);
+  }
+  {
+    SceneGuard guard;
+    ASSERT_EQ(guard->load(saved.c_str()), 1) << guard->loadError;
+    ASSERT_EQ(guard->save(again.c_str()), 1);
+  }
+  const std::string once = read(saved);
+  EXPECT_NE(once.find("\n3\n1 0 7 \n"), std::string::npos) << once;
+  EXPECT_EQ(read(again), once);
+}
+
 // A scene or level file whose content would take more than the budget is
 // refused before it is built, with the reason for the user's message and one
 // report on stdout; the scene keeps what it had. Within the budget it opens.

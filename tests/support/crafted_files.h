@@ -303,10 +303,10 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
       //  - bone list: a rig of one bone in both keys, and curves of 9,000
       //    points (about 150 KB a curve, the same in both keys) whose list in
       //    the first key names bone 0 100,000 times (200 KB), the second
-      //    key's once.
+      //    key's once; fewer points and names for files under 1 MB.
       const bool zigzag = kind == Kind::wide_zigzag_pairs;
-      const long long points = zigzag ? 80 : 9000;
-      const long long listed = zigzag ? 0 : 100000;
+      const long long points = zigzag ? 80 : std::clamp(bytes / 110, 8LL, 9000LL);
+      const long long listed = zigzag ? 0 : std::clamp(bytes / 5, 16LL, 100000LL);
       const long long pairBytes = zigzag ? 2800 : 2 * 17 * points + 2 * listed;
       const long long curves = fill(bytes, 800, pairBytes);
       const std::string rig =
