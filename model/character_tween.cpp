@@ -60,12 +60,17 @@ bool boneCoords(const BSRatPoint& p, const Bone* bone, double* along, double* ac
 
 bool hasJoints(const Bone* b) { return b && b->joint1 && b->joint2; }
 
-// Grid cells the knot correspondences of one pair set-up may fill: one full
-// grid, or step_cells_per_point per control point of the paired curves,
-// whichever is more. A grid cell costs about as much as reading a control
-// point, and the grid of a pair grows with the product of its pieces, so
-// without a bound a file of wide zigzag curves makes each pair of a few dozen
-// points fill a million cells.
+// Grid cells the knot correspondences of one pair set-up may fill:
+// step_base_cells, or step_cells_per_point per control point of the paired
+// curves, whichever is more. A cell costs about a tenth of a microsecond
+// (Release), and a pair's grid grows with the product of its pieces: without
+// a bound, wide zigzag curves of a few dozen points each fill a million cells
+// a pair, 18 s for a 1 MB file. 48 cells a point keep a file within a few
+// tenths of a second per MB (a point takes 12 bytes at least); ordinary drawn
+// pairs fill 40 to 130 a point, and a scene whose pairs fit together keeps
+// every grid whole. The base, a grid of about 316 x 316, lets a small scene
+// match a long scribble finely for about 10 ms.
+constexpr double step_base_cells = 1e5;
 constexpr double step_cells_per_point = 48.0;
 
 // Each slot's bound of grid cells for the pair set-up of a and b (the first n
@@ -83,7 +88,7 @@ std::vector<double> correspondenceAllowance(ZVCharacterFrame* a, ZVCharacterFram
     total += cells[i];
     points += std::max(sa->numKnots - 2, 0) + std::max(sb->numKnots - 2, 0);
   }
-  const double allowance = std::max(blend_max_cells, step_cells_per_point * points);
+  const double allowance = std::max(step_base_cells, step_cells_per_point * points);
   const double share = total > allowance ? allowance / total : 1.0;
   std::vector<double> allowed(n, blend_max_cells);
   if (share < 1.0)
