@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "skeleton.h"
 
@@ -156,14 +157,21 @@ Bone* BSpline::getClosestBone(int i, Skeleton* skeleton) {
 std::vector<int> BSpline::searchableBones(Skeleton* skeleton) const {
   std::vector<int> ids;
   if (skeleton == nullptr) return ids;
-  // A mark per bone slot: every id the search can use indexes a slot.
-  std::vector<char> listed(skeleton->bones.size(), 0);
-  for (int id : boneIds) {
-    Bone* bone = skeleton->getBone(id);
-    if (bone == nullptr || (bone->flags & flag_invalid) || listed[id]) continue;
-    listed[id] = 1;
-    ids.push_back(id);
+  // (id, place) of every usable bone named; sorted by id, the first place of
+  // each id comes first. The work follows the list, not the rig's size.
+  std::vector<std::pair<int, int>> named;
+  for (size_t k = 0; k < boneIds.size(); k++) {
+    Bone* bone = skeleton->getBone(boneIds[k]);
+    if (bone != nullptr && !(bone->flags & flag_invalid))
+      named.push_back({boneIds[k], static_cast<int>(k)});
   }
+  std::sort(named.begin(), named.end());
+  std::vector<std::pair<int, int>> firsts;  // (place, id)
+  for (size_t k = 0; k < named.size(); k++)
+    if (k == 0 || named[k].first != named[k - 1].first)
+      firsts.push_back({named[k].second, named[k].first});
+  std::sort(firsts.begin(), firsts.end());
+  for (const auto& f : firsts) ids.push_back(f.second);
   return ids;
 }
 
