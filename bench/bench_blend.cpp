@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "geometry/curves.h"
@@ -67,6 +68,31 @@ void BM_Blend_sameNumberKnotsWorstCase(benchmark::State& state) {
   state.counters["peakMB"] = peakMegabytes();
 }
 BENCHMARK(BM_Blend_sameNumberKnotsWorstCase)->Unit(benchmark::kMillisecond);
+
+// Lines of 80 and 81 points drawn forth and back across 9e8 units (about 1.3 KB
+// each in a file): 711 and 720 pieces. Range: the bound of grid cells, 0 for
+// none; 7728 is what one pair set-up of such pairs allows each (48 cells per
+// control point).
+void BM_Blend_sameNumberKnotsWideZigzag(benchmark::State& state) {
+  auto zigzag = [](BSpline* c, int n) {
+    std::vector<double> knots;
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < n + 2; i++) knots.push_back(std::clamp(i - 2, 0, n - 3));
+    for (int i = 0; i < n; i++) points.push_back({(i % 2) * 9e8, double(i % 4)});
+    blendpairs::setCurve(c, knots, points);
+  };
+  BSpline a, b, workA, workB;
+  zigzag(&a, 80);
+  zigzag(&b, 81);
+  const double bound = state.range(0) > 0 ? double(state.range(0)) : blend_max_cells;
+  for (auto _ : state) {
+    workA.copy(&a);
+    workB.copy(&b);
+    benchmark::DoNotOptimize(sameNumberKnots(&workA, &workB, bound));
+  }
+  state.counters["unbounded_cells"] = correspondenceCells(&a, &b);
+}
+BENCHMARK(BM_Blend_sameNumberKnotsWideZigzag)->Arg(0)->Arg(7728)->Unit(benchmark::kMillisecond);
 
 // Range: pairs of long similar keys (wavy arcs about 300 units wide, fitted,
 // redrawn turned, scaled and jittered), all matched once per iteration from

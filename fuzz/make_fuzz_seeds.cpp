@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_text.h"
 #include "model/scene.h"
+#include "support/crafted_files.h"
 #include "support/level_files.h"
 #include "support/wav_files.h"
 
@@ -52,6 +53,12 @@ int main(int argc, char** argv) {
   for (auto& level : levels) scene.levels.push_back(level.release());
   scene.update(1);
   scene.save((root / "scene" / "rich.zvs").string().c_str());
+  // Small scenes of the shapes whose in-between once cost far more than the
+  // file holds: wide zigzag pairs, a bone named over and over.
+  for (crafted::Kind kind : {crafted::Kind::wide_zigzag_pairs, crafted::Kind::repeated_bone_list}) {
+    const std::string name = crafted::all_kinds[static_cast<int>(kind)].name;
+    crafted::writeScene(kind, 6 << 10, (root / "scene" / (name + ".zvs")).string());
+  }
   // Settings files: the defaults, and one with every window placed and odd keys.
   SettingsFileValues settings;
   settings.settings = hubDefaultSettings(1280, 1024);

@@ -58,6 +58,8 @@ struct element {
 };
 
 constexpr int blend_max_nodes = 1000;  // per curve, so at most 999 pieces
+// Cells of the largest grid (999 pieces against 999): the default bound.
+constexpr double blend_max_cells = double(blend_max_nodes) * blend_max_nodes;
 
 // Weights and settings of the correspondence, with their defaults. Every
 // sameNumberKnots starts from the defaults: blendSettings = BlendSettings().
@@ -126,7 +128,8 @@ double findPlasticBendingCostAtNode(double a, double b);
 // points (a 24th of it with the default 0.5), times the curve's share of size
 // (its control polygon's length over the longer of the two), so that similar
 // curves are cut alike; never below a share of its arc length that keeps it
-// within 999 pieces (one piece per span at least), nor below 1e-3.
+// within 10 pieces per control point and 999 in all (one piece per span at
+// least), nor below 1e-3.
 double maxPieceLength(BSpline* curve, BSpline* other);
 // Cuts a curve into pieces of parameter-equal length, at most maxLength long per
 // span (floor(S / maxLength) + 1 pieces, a quotient within 1e-9 below a whole
@@ -150,8 +153,13 @@ double discreteArc3(curveseg* A, curveseg* B, int nA, int nB, element** grid, BS
 // The steps of sameNumberKnots before its fallback: piece length, cutting into
 // sega and segb, grid and dynamic program. Returns the path's work (>= 0), or -1
 // ("Allocation Error\n" on stderr when the grid cannot be allocated); after -1
-// the curves may hold some inserted knots.
-double correspondKnots(BSpline* a, BSpline* b);
+// the curves may hold some inserted knots. A grid over maxCells cells is not
+// filled: both piece lengths grow by one factor until it fits, and when even
+// one piece per span does not, the call returns -1 with the curves untouched.
+double correspondKnots(BSpline* a, BSpline* b, double maxCells = blend_max_cells);
+// Cells of the grid correspondKnots(a, b) fills unbounded: 0 when it fills
+// none (same knots, a curve without spans, a curve over 999 pieces).
+double correspondenceCells(BSpline* a, BSpline* b);
 // Fallback: the curve with fewer knots receives the inner knots of the other
 // that no knot of its own claimed (nearest normalised value). Nothing when the
 // counts are equal, either curve has no span, or a last knot is not positive.
@@ -163,5 +171,5 @@ bool hasSameKnots(const BSpline* a, const BSpline* b);
 // the same knot vector (a key copied and edited) stay paired one to one,
 // control point for control point, untouched. Others try the correspondence,
 // then the merge (both curves restored first); false when the counts still
-// differ.
-bool sameNumberKnots(BSpline* a, BSpline* b);
+// differ. maxCells bounds the correspondence's grid (see correspondKnots).
+bool sameNumberKnots(BSpline* a, BSpline* b, double maxCells = blend_max_cells);

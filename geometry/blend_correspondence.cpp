@@ -59,6 +59,12 @@ constexpr double same_knot = 1e-9;          // of the largest knot magnitude: kn
 // half-width; a 24th keeps that within a few percent, and spans already
 // shorter than that stay one piece each, so the grid grows little.
 constexpr double spread_pieces = 12.0;
+// A curve is cut into at most this many pieces per control point it holds
+// (and never more than 999). Drawn strokes, scribbles and corners included,
+// take at most 8 per point; a line drawn forth and back across a wide
+// drawing would otherwise take up to 999 pieces for a few dozen points, and
+// the grid of a pair grows with the square of the pieces.
+constexpr int pieces_per_point = 10;
 
 int spanCount(const BSpline* c) { return c->numKnots - 5; }
 
@@ -103,19 +109,27 @@ void growSpread(const BSpline* c, double* spread) {
   *spread = std::max({*spread, x1 - x0, y1 - y0});
 }
 
+// The most pieces a curve may be cut into: pieces_per_point per control
+// point, at most 999.
+int pieceCap(const BSpline* c) {
+  long long byPoints = pieces_per_point * static_cast<long long>(std::max(c->numKnots - 2, 0));
+  return static_cast<int>(std::min<long long>(max_pieces, byPoints));
+}
+
 // A curve's piece length: its share of the common length, raised where the
-// curve would need more than 999 pieces (its polygon length given).
+// curve would need more pieces than its cap (its polygon length given).
 double ownPieceLength(BSpline* c, double share, double polygon) {
   double length = share;
-  // Each span takes floor(S / L) + 1 pieces, so L >= arc / (999 - spans) keeps
-  // the curve within 999 pieces; the factor absorbs rounding of the quotient.
+  // Each span takes floor(S / L) + 1 pieces, so L >= arc / (cap - spans) keeps
+  // the curve within its cap; the factor absorbs rounding of the quotient.
   int spans = spanCount(c);
-  if (spans >= 1 && spans < max_pieces) {
-    double room = (max_pieces - spans) / (1.0 + 1e-9);
+  int cap = pieceCap(c);
+  if (spans >= 1 && spans < cap) {
+    double room = (cap - spans) / (1.0 + 1e-9);
     // A span's chord sum is at most its control polygon's length, so when the
     // polygons already fit, the 100-chord lengths cannot raise L.
     if (polygon * (1.0 + 1e-12) / room > length)
-      length = std::max(length, arcLength(c) / (max_pieces - spans) * (1.0 + 1e-9));
+      length = std::max(length, arcLength(c) / (cap - spans) * (1.0 + 1e-9));
   }
   if (!(length >= min_piece_length)) length = min_piece_length;  // also a NaN spread
   return length;
@@ -176,19 +190,89 @@ double cornerTurn(const BSRatPoint* p) {
                      (p[2].x - p[0].x) / size, (p[2].y - p[0].y) / size);
 }
 
-// Marks the node ending span q as a joint; returns the next span to cut.
-int markJoint(BSpline* c, int q, curveseg* node) {
-  const double* k = c->knots;
-  node->isJoint = 1;
-  node->kind = 1;
+// The span cut after span q (not the last): the next one, or past a double
+// (kind 2) or triple knot (kind 3) whose spans are empty; kind 1 otherwise.
+int nextSpan(const double* k, int q, int* kind) {
+  *kind = 1;
   if (k[q + 2] - k[q + 1] >= empty_span) return q + 1;
   if (k[q + 3] - k[q + 1] >= empty_span) {
-    node->kind = 2;
+    *kind = 2;
     return q + 2;
   }
-  node->kind = 3;
-  node->nodeAngle = cornerTurn(c->points + q);
+  *kind = 3;
   return q + 3;
+}
+
+// Marks the node ending span q as a joint; returns the next span to cut.
+int markJoint(BSpline* c, int q, curveseg* node) {
+  node->isJoint = 1;
+  int next = nextSpan(c->knots, q, &node->kind);
+  if (node->kind == 3) node->nodeAngle = cornerTurn(c->points + q);
+  return next;
+}
+
+// The lengths (bezLength over the whole span) of the spans preProcessSegments
+// cuts, in order.
+std::vector<double> cutSpanLengths(BSpline* c) {
+  std::vector<double> lengths;
+  if (c->numKnots < 6) return lengths;
+  BezCurve seg;
+  int last = c->numKnots - 4;
+  for (int q = 2; q <= last;) {
+    c->getBezier(q - 2, &seg);
+    lengths.push_back(bezLength(&seg, 0.0, 1.0));
+    if (q == last) break;
+    int kind = 0;
+    q = nextSpan(c->knots, q, &kind);
+  }
+  return lengths;
+}
+
+// Pieces preProcessSegments makes of spans of these lengths at piece length L;
+// max_pieces + 1 when over 999 (or L is not a positive length).
+long long pieceCount(const std::vector<double>& lengths, double L) {
+  if (!(L > 0.0) || !std::isfinite(L)) return max_pieces + 1;
+  double total = 0.0;
+  for (double S : lengths) {
+    total += std::floor(S / L + whole_quotient) + 1.0;
+    if (!(total <= max_pieces)) return max_pieces + 1;  // also a NaN length
+  }
+  return static_cast<long long>(total);
+}
+
+double gridCells(long long nA, long long nB) { return double(nA + 1) * double(nB + 1); }
+
+// The piece lengths of a and b raised by one common factor until their grid
+// has at most maxCells cells (the factor keeps similar curves cut alike);
+// false when even one piece a span would pass it, or either curve would take
+// over 999 pieces.
+bool pieceLengthsWithin(BSpline* a, BSpline* b, double maxCells, double* lengthA,
+                        double* lengthB) {
+  pieceLengths(a, b, lengthA, lengthB);
+  if (maxCells >= gridCells(max_pieces, max_pieces)) return true;  // every grid fits
+  std::vector<double> spansA = cutSpanLengths(a), spansB = cutSpanLengths(b);
+  auto fits = [&](double f) {
+    long long nA = pieceCount(spansA, *lengthA * f), nB = pieceCount(spansB, *lengthB * f);
+    return nA <= max_pieces && nB <= max_pieces && gridCells(nA, nB) <= maxCells;
+  };
+  if (fits(1.0)) return true;
+  long long spanCountA = static_cast<long long>(spansA.size());
+  long long spanCountB = static_cast<long long>(spansB.size());
+  if (gridCells(spanCountA, spanCountB) > maxCells) return false;  // one piece a span is too many
+  // Past the longest span over the shorter length every span is one piece.
+  double longest = 0.0;
+  for (double S : spansA) longest = std::max(longest, S);
+  for (double S : spansB) longest = std::max(longest, S);
+  double high = 2.0 * (longest + 1.0) / std::min(*lengthA, *lengthB);
+  if (!std::isfinite(high) || !fits(high)) return false;
+  double low = 1.0;  // low never fits, high does
+  for (int step = 0; step < 60 && high > low * (1.0 + 1e-12); step++) {
+    double mid = std::sqrt(low * high);
+    (fits(mid) ? high : low) = mid;
+  }
+  *lengthA *= high;
+  *lengthB *= high;
+  return true;
 }
 
 // The share of piece `node` covered by a stretch of relative length du of a step
@@ -502,11 +586,11 @@ double discreteArc3(curveseg* A, curveseg* B, int nA, int nB, element** grid, BS
   return double(float(grid[nA][nB].work));
 }
 
-double correspondKnots(BSpline* a, BSpline* b) {
+double correspondKnots(BSpline* a, BSpline* b, double maxCells) {
   if (a == nullptr || b == nullptr) return -1.0;
   int nA = 0, nB = 0;
   double lengthA = 0.0, lengthB = 0.0;
-  pieceLengths(a, b, &lengthA, &lengthB);
+  if (!pieceLengthsWithin(a, b, maxCells, &lengthA, &lengthB)) return -1.0;
   if (!preProcessSegments(a, blendWorkspace.sega, &nA, lengthA) ||
       !preProcessSegments(b, blendWorkspace.segb, &nB, lengthB))
     return -1.0;
@@ -562,7 +646,18 @@ bool hasSameKnots(const BSpline* a, const BSpline* b) {
   return true;
 }
 
-bool sameNumberKnots(BSpline* a, BSpline* b) {
+double correspondenceCells(BSpline* a, BSpline* b) {
+  if (a == nullptr || b == nullptr || hasSameKnots(a, b)) return 0.0;
+  if (a->numKnots < 6 || b->numKnots < 6) return 0.0;
+  double lengthA = 0.0, lengthB = 0.0;
+  pieceLengths(a, b, &lengthA, &lengthB);
+  long long nA = pieceCount(cutSpanLengths(a), lengthA);
+  long long nB = pieceCount(cutSpanLengths(b), lengthB);
+  if (nA > max_pieces || nB > max_pieces) return 0.0;
+  return gridCells(nA, nB);
+}
+
+bool sameNumberKnots(BSpline* a, BSpline* b, double maxCells) {
   if (a == nullptr || b == nullptr) return false;
   // A key copied and edited: its spans already pair up one to one, and the
   // in-between is the blend of the control points the edit moved. Matching the
@@ -570,7 +665,7 @@ bool sameNumberKnots(BSpline* a, BSpline* b) {
   if (hasSameKnots(a, b)) return true;
   BSpline keepA(a), keepB(b);
   blendSettings = BlendSettings();
-  if (correspondKnots(a, b) < 0.0) {
+  if (correspondKnots(a, b, maxCells) < 0.0) {
     a->copy(&keepA);
     b->copy(&keepB);
     mergeBSplines(a, b);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "skeleton.h"
 
@@ -158,12 +159,37 @@ void BSpline::copyBoneList(std::vector<int>& ids) { boneIds = ids; }
 // (distance to the segment between its joints); invalid bones are skipped, a
 // bone with a missing joint is reported and skipped. Ties keep the first.
 Bone* BSpline::getClosestBone(int i, Skeleton* skeleton) {
+  return getClosestBone(i, skeleton, boneIds);
+}
+
+std::vector<int> BSpline::searchableBones(Skeleton* skeleton) const {
+  std::vector<int> ids;
+  if (skeleton == nullptr) return ids;
+  // (id, place) of every usable bone named; sorted by id, the first place of
+  // each id comes first. The work follows the list, not the rig's size.
+  std::vector<std::pair<int, int>> named;
+  for (size_t k = 0; k < boneIds.size(); k++) {
+    Bone* bone = skeleton->getBone(boneIds[k]);
+    if (bone != nullptr && !(bone->flags & flag_invalid))
+      named.push_back({boneIds[k], static_cast<int>(k)});
+  }
+  std::sort(named.begin(), named.end());
+  std::vector<std::pair<int, int>> firsts;  // (place, id)
+  for (size_t k = 0; k < named.size(); k++)
+    if (k == 0 || named[k].first != named[k - 1].first)
+      firsts.push_back({named[k].second, named[k].first});
+  std::sort(firsts.begin(), firsts.end());
+  for (const auto& f : firsts) ids.push_back(f.second);
+  return ids;
+}
+
+Bone* BSpline::getClosestBone(int i, Skeleton* skeleton, const std::vector<int>& ids) {
   if (skeleton == nullptr || i < 0 || i > numKnots - 3) return nullptr;
   double px = points[i].x, py = points[i].y;
   getXYFromGrevilleAbscissa(&px, &py, i);
   Bone* best = nullptr;
   double bestDist = 0.0;
-  for (int id : boneIds) {
+  for (int id : ids) {
     Bone* bone = skeleton->getBone(id);
     if (bone == nullptr || (bone->flags & flag_invalid)) continue;
     if (bone->joint1 == nullptr || bone->joint2 == nullptr) {

@@ -117,6 +117,13 @@ public:
   void removeBone(int boneId);
   void copyBoneList(std::vector<int>& ids);
   Bone* getClosestBone(int i, Skeleton* skeleton);
+  // The same search over `ids` in place of boneIds (see searchableBones).
+  Bone* getClosestBone(int i, Skeleton* skeleton, const std::vector<int>& ids);
+  // boneIds as the nearest-bone search needs them: each id once, in the order
+  // of its first place, without ids of no bone or of an invalid bone of
+  // `skeleton` (the search skips those). The search over it finds what it
+  // finds over boneIds, for the cost of the distinct bones.
+  std::vector<int> searchableBones(Skeleton* skeleton) const;
 
   // In-between (blend_interpolate.cpp): this curve becomes the blend of a and b at
   // t (0 gives a, 1 gives b). 0, nothing changed, for a null curve or different

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -310,12 +311,16 @@ bool readCurve(TextReader& in, ZVCharacterFrame& frame, int slots) {
   if (!in.count(boneCount, 0, skeleton_max_slots) || !in.holds(boneCount) ||
       !in.charge(3LL * boneCount * sizeof(int)))
     return false;
+  // An id named again adds nothing: the list keeps each id once, at its
+  // first place.
+  std::unordered_set<int> listed;
   for (int i = 0; i < boneCount; i++) {
     int bone;
     if (!in.integer(bone)) return false;
     if (!frame.skeleton)
       std::printf("ERROR: *.zvl file format error. No skeleton specified to attatch curves to.\n");
-    c->boneIds.push_back(bone);  // kept all the same: a later rig may have that bone
+    // Kept even without its bone: a later rig may have that bone.
+    if (listed.insert(bone).second) c->boneIds.push_back(bone);
   }
   return true;
 }

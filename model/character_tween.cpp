@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "geometry/blend.h"
 #include "model/character_frame.h"
 #include "model/character_level.h"
 
@@ -57,6 +59,42 @@ bool boneCoords(const BSRatPoint& p, const Bone* bone, double* along, double* ac
 }
 
 bool hasJoints(const Bone* b) { return b && b->joint1 && b->joint2; }
+
+// Grid cells the knot correspondences of one pair set-up may fill:
+// step_base_cells, or step_cells_per_point per control point of the paired
+// curves, whichever is more. A cell costs about a tenth of a microsecond
+// (Release), and a pair's grid grows with the product of its pieces: without
+// a bound, wide zigzag curves of a few dozen points each fill a million cells
+// a pair, 18 s for a 1 MB file. 48 cells a point keep a file within a few
+// tenths of a second per MB (a point takes 12 bytes at least); ordinary drawn
+// pairs fill 40 to 130 a point, and a scene whose pairs fit together keeps
+// every grid whole. The base, a grid of about 316 x 316, lets a small scene
+// match a long scribble finely for about 10 ms.
+constexpr double step_base_cells = 1e5;
+constexpr double step_cells_per_point = 48.0;
+
+// Each slot's bound of grid cells for the pair set-up of a and b (the first n
+// slots). Pairs whose grids fit the step's allowance together keep them
+// whole; otherwise every pair gets the same share of its own grid, so that
+// the set-up costs what its curves hold.
+std::vector<double> correspondenceAllowance(ZVCharacterFrame* a, ZVCharacterFrame* b, int n) {
+  std::vector<double> cells(n, 0.0);
+  double total = 0.0, points = 0.0;
+  for (int i = 0; i < n; i++) {
+    BSpline* sa = a->curves[i];
+    BSpline* sb = b->curves[i];
+    if (!sa || !sb) continue;
+    cells[i] = correspondenceCells(sa, sb);
+    total += cells[i];
+    points += std::max(sa->numKnots - 2, 0) + std::max(sb->numKnots - 2, 0);
+  }
+  const double allowance = std::max(step_base_cells, step_cells_per_point * points);
+  const double share = total > allowance ? allowance / total : 1.0;
+  std::vector<double> allowed(n, blend_max_cells);
+  if (share < 1.0)
+    for (int i = 0; i < n; i++) allowed[i] = cells[i] * share;
+  return allowed;
+}
 
 }  // namespace
 
@@ -183,6 +221,7 @@ void ZVCharacterObject::setupCurves(ZVCharacterFrame* a, ZVCharacterFrame* b) {
   flagAll(cacheA);
   flagAll(cacheB);
   interpFrame->copyDrawOrder(a);
+  const std::vector<double> allowed = correspondenceAllowance(a, b, numCurves);
   for (int i = 0; i < numCurves; i++) {
     BSpline* sa = a->curves[i];
     BSpline* sb = b->curves[i];
@@ -194,7 +233,7 @@ void ZVCharacterObject::setupCurves(ZVCharacterFrame* a, ZVCharacterFrame* b) {
     if (sa && sb) {
       ca->copy(sa);
       cb->copy(sb);
-      matched = sameNumberKnots(ca, cb);
+      matched = sameNumberKnots(ca, cb, allowed[i]);
       if (matched) {
         ca->flags &= ~flag_invalid;
         cb->flags &= ~flag_invalid;
@@ -250,10 +289,13 @@ void ZVCharacterObject::tieCurveToBones(int slot, Skeleton* skelB) {
   }
   ci->flags &= ~flag_invalid;
   Skeleton* si = interpFrame->skeleton;
+  // The curve's bones once each: a list naming one bone many times (or bones
+  // the rig lacks) costs its length here once, not for every control point.
+  const std::vector<int> bones = ca->searchableBones(si);
   for (int j = 0; j < ca->numKnots - 2; j++) {
     BSRatPoint& p = ci->points[j];
     p.boneId = ca->points[j].boneId = cb->points[j].boneId = -1;
-    Bone* bone = ca->getClosestBone(j, si);
+    Bone* bone = ca->getClosestBone(j, si, bones);
     if (!bone) continue;
     p.boneId = ca->points[j].boneId = cb->points[j].boneId = bone->id;
     if (!boneCoords(ca->points[j], bone, &p.alongA, &p.acrossA))

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/curves.h"
@@ -197,6 +198,63 @@ TEST(BlendMaxPieceLength, PositiveForEveryOrientationAndWithinTheNodeLimit) {
   ASSERT_EQ(preProcessSegments(&coil, sega, &count, maxPieceLength(&coil, &small)), 1);
   EXPECT_LE(count, 999);
   EXPECT_TRUE(nodesFinite(sega, count));
+}
+
+// A curve of n uniform spans' points alternating between x = 0 and x = width
+// (y running 0 .. 3): every span crosses the whole width.
+void wideZigzag(BSpline* c, int n, double width) {
+  std::vector<double> knots;
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i < n + 2; i++) knots.push_back(std::clamp(i - 2, 0, n - 3));
+  for (int i = 0; i < n; i++) points.push_back({(i % 2) * width, i % 4});
+  setCurve(c, knots, points);
+}
+
+// A line drawn forth and back across 9e8 units, 80 points, is cut into about
+// 9 pieces per point; a straight line of 4 points across the same width,
+// matched with it, took 681 (its share of the length follows its own size).
+// A curve is cut into at most 10 pieces per control point.
+TEST(BlendMaxPieceLength, CurvesTakeTenPiecesPerPointAtMost) {
+  BSpline zigzag, line;
+  wideZigzag(&zigzag, 80, 9e8);
+  line.makeLine(0, 0, 9e8, 3);
+  int count = 0;
+  ASSERT_EQ(preProcessSegments(&line, segb, &count, maxPieceLength(&line, &zigzag)), 1);
+  EXPECT_LE(count, 10 * 4);
+  ASSERT_EQ(preProcessSegments(&zigzag, sega, &count, maxPieceLength(&zigzag, &line)), 1);
+  EXPECT_LE(count, 10 * 80);
+  EXPECT_GE(count, 77);  // one piece per span at least
+}
+
+// A bound on the grid lengthens the pieces of both curves; the knots still
+// pair up and neither shape changes. A bound below one piece per span leaves
+// both curves to the merge, untouched by the correspondence.
+TEST(BlendSameNumberKnots, BoundedGridKeepsShapesAndPairsKnots) {
+  BSpline a, b;
+  wideZigzag(&a, 80, 9e8);
+  wideZigzag(&b, 81, 9e8);
+  bsref::Curve beforeA = bsref::snapshot(a), beforeB = bsref::snapshot(b);
+  EXPECT_GT(correspondenceCells(&a, &b), 2e5);
+  for (double bound : {20000.0, 8000.0, 78.0 * 79.0}) {
+    SCOPED_TRACE(bound);
+    BSpline c(&a), d(&b);
+    blendSettings = BlendSettings();
+    ASSERT_GE(correspondKnots(&c, &d, bound), 0.0);
+    EXPECT_EQ(c.numKnots, d.numKnots);
+    EXPECT_LT(shapeChange(beforeA, c), 1e-3);
+    EXPECT_LT(shapeChange(beforeB, d), 1e-3);
+  }
+  BSpline c(&a), d(&b);
+  // 77 and 78 spans: one piece a span fills 78 x 79 cells.
+  EXPECT_EQ(correspondKnots(&c, &d, 78.0 * 79.0 - 1.0), -1.0);
+  EXPECT_EQ(knotsOf(c), knotsOf(a));
+  EXPECT_EQ(knotsOf(d), knotsOf(b));
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(sameNumberKnots(&c, &d, 100.0));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(c.numKnots, d.numKnots);
+  EXPECT_LT(shapeChange(beforeA, c), 1e-3);
+  EXPECT_LT(shapeChange(beforeB, d), 1e-3);
 }
 
 // A fitted stroke and its copy scaled and turned (down to a hundredth and up to

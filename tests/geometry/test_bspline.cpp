@@ -590,6 +590,9 @@ TEST(BSplineGetClosestBone, NearestValidBoneOfTheList) {
       {"first of equals wins", {1, 0}, 0, 50, 1},
       {"first of equals wins, other order", {0, 1}, 0, 50, 0},
       {"empty list", {}, 0, 30, -1},
+      {"a bone named many times", {1, 1, 1, 0, 1, 0, 2, 2}, 0, 30, 0},
+      {"first of equals named again", {1, 0, 1, 0}, 0, 50, 1},
+      {"ids of no bone around the nearest", {-5, 9, 2, 100000, 2}, 0, 30, 2},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -599,7 +602,18 @@ TEST(BSplineGetClosestBone, NearestValidBoneOfTheList) {
     f.sk.getBone(0)->flags = k.invalidFlagsOfBone0;
     Bone* got = f.curve.getClosestBone(1, &f.sk);
     EXPECT_EQ(got, k.want < 0 ? nullptr : f.sk.getBone(k.want));
+    // The list of distinct usable bones finds the same bone.
+    EXPECT_EQ(f.curve.getClosestBone(1, &f.sk, f.curve.searchableBones(&f.sk)), got);
   }
+}
+
+// The bones the search needs: each usable one once, at its first place.
+TEST(BSplineGetClosestBone, SearchableBonesAreTheDistinctUsableOnesInOrder) {
+  BoneFixture f;
+  f.curve.boneIds = {2, 0, 2, 9, -1, 1, 0, 1, 2};
+  f.sk.getBone(1)->flags |= flag_invalid;
+  EXPECT_EQ(f.curve.searchableBones(&f.sk), (std::vector<int>{2, 0}));
+  EXPECT_TRUE(f.curve.searchableBones(nullptr).empty());
 }
 
 // One span (5, 50) (40, 90) (60, -20) (60, 97). Point 1 lies 10 from bone 1

@@ -120,6 +120,44 @@ TEST(FileCost, ScaledUpFilesCostInProportionToTheirSize) {
   }
 }
 
+// Stepping to the in-between of two keys costs what their curves hold:
+// curves drawn forth and back across 9e8 units, a few dozen points each, once
+// filled a knot-matching grid of a million cells per pair (18 s for 1 MB);
+// curves naming their one bone 100,000 times were searched that often for
+// every control point (15 s for 1 MB). Either is refused with a reason or
+// opens within 100 bytes per file byte and 2 s of CPU per MB.
+TEST(FileCost, InBetweensOfWideZigzagsAndRepeatedBoneListsCostInProportion) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  for (crafted::Kind kind : {crafted::Kind::wide_zigzag_pairs, crafted::Kind::repeated_bone_list}) {
+    for (long long mb : {1LL, 10LL}) {
+      const crafted::KindInfo& info = crafted::all_kinds[static_cast<int>(kind)];
+      SCOPED_TRACE(std::string(info.name) + " " + std::to_string(mb) + " MB");
+      const std::string path = folder.file(std::string(info.name) + ".zvs");
+      ASSERT_TRUE(crafted::writeScene(kind, mb << 20, path));
+      const long long bytes = fileSize(path);
+      RunCost cost = measureInChild(
+          [&] {
+            if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
+            FakeModelHost host;
+            ModelHostGuard hostGuard(&host);
+            SceneGuard guard;
+            const long long before = heapInUse();
+            // 0 when refused: the reason is what the user is told.
+            if (!crafted::openAndShow(*guard.get(), path, 1))
+              return guard->loadError.empty() ? -1 : 0;
+            return 1 + static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
+          },
+          60);
+      ASSERT_TRUE(cost.finished) << costText(cost);
+      ASSERT_GE(cost.result, 0) << "refused without a reason";
+      if (cost.result == 0) continue;
+      EXPECT_LE(cost.result - 1, most_bytes_per_file_byte) << bytes << " bytes of file";
+      EXPECT_LT(cost.cpuSeconds, 2.0 * static_cast<double>(bytes) / (1 << 20)) << costText(cost);
+    }
+  }
+}
+
 // A region listing curve ids out of order and more than once keeps the
 // first place of each id, in order.
 TEST(FileCost, RegionCurveIdsKeepTheirOrderWithoutRepeats) {
@@ -142,6 +180,60 @@ TEST(FileCost, RegionCurveIdsKeepTheirOrderWithoutRepeats) {
   ASSERT_NE(key, nullptr);
   ASSERT_NE(key->getRegion(0), nullptr);
   EXPECT_EQ(key->getRegion(0)->curveIds, (std::vector<int>{3, 1, 0}));
+}
+
+// A curve naming bones more than once keeps the first place of each id (an
+// id of no bone too: a later rig may have it), and is saved that way; a file
+// without repeats saves as it was read.
+TEST(FileCost, CurveBoneListsKeepTheirOrderWithoutRepeats) {
+  TempFolder folder;
+  FakeModelHost host;
+  ModelHostGuard hostGuard(&host);
+  auto sceneText = [](const char* bones) {
+    return std::string(
+               "ZV_SCENE_TYPE 8\nBBOX 640 480\nCAMERA 640 480\nDRAW_TOL 1\nSELECTION_TOL 1\n"
+               "NUM_OBJECTS 1\nNUM_IMAGES 0\n24\nTYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS 0\n"
+               "10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n"
+               "NUM_BONE_POINTS 3 3\nNUM_BONES 2 2\n0 0 0 0\n1 0 90 0\n2 90 90 0\n"
+               "0 0 0 0 0 0 0 0 1\n1 1 0 0 0 0 0 0 2\nNUM_PATHS 0\nNUM_CURVES 1 1\n"
+               "0 0 0 0 0 255 0 0 6\n1 1 1 0 0 0 0\n0 0 0 1 1 1\n"
+               "0 0 0 1 1\n10 5 0 1 1\n20 5 0 1 1\n30 0 0 1 1\n") +
+           bones + "\n0 NUM_REGIONS 0 0\n\nk\n4194304 0\nline\n8 0\nNULL\nNULL\nNULL\n\n";
+  };
+  auto write = [](const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fputs(text.c_str(), f);
+    return std::fclose(f) == 0;
+  };
+  auto read = [](const std::string& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+  };
+  const std::string path = folder.file("bones.zvs"), saved = folder.file("saved.zvs"),
+                    again = folder.file("again.zvs");
+  ASSERT_TRUE(write(path, sceneText("7\n1 0 1 1 7 0 7 ")));
+  {
+    SceneGuard guard;
+    ASSERT_EQ(guard->load(path.c_str()), 1) << guard->loadError << " line " << guard->loadErrorLine;
+    ZVCharacterFrame* key = guard->getCharacterFrame(guard->levels.front()->id, 0, 1);
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(key->getCurve(0), nullptr);
+    EXPECT_EQ(key->getCurve(0)->boneIds, (std::vector<int>{1, 0, 7}));
+    ASSERT_EQ(guard->save(saved.c_str()), 1);
+  }
+  {
+    SceneGuard guard;
+    ASSERT_EQ(guard->load(saved.c_str()), 1) << guard->loadError;
+    ASSERT_EQ(guard->save(again.c_str()), 1);
+  }
+  const std::string once = read(saved);
+  EXPECT_NE(once.find("\n3\n1 0 7 \n"), std::string::npos) << once;
+  EXPECT_EQ(read(again), once);
 }
 
 // A scene or level file whose content would take more than the budget is

@@ -19,7 +19,12 @@
 //   one back, bounding one region, with no crossing between them;
 // - one picture many times: the picture list names one 4000 x 4000 PNG
 //   (written beside the scene, picturePathFor) on every line, and an image
-//   level shows the first.
+//   level shows the first;
+// - wide zigzag pairs: two keys with an in-between between them, whose
+//   curves run forth and back across 9e8 units, the second key's with one
+//   point more (so the pairs go through the knot correspondence);
+// - repeated bone list: two keys of a one-bone rig with an in-between,
+//   whose long curves name that one bone about 100,000 times each.
 #pragma once
 
 #include <algorithm>
@@ -43,6 +48,8 @@ enum class Kind {
   collinear_outline,
   large_rigs,
   one_picture_many_times,
+  wide_zigzag_pairs,
+  repeated_bone_list,
 };
 
 struct KindInfo {
@@ -63,6 +70,8 @@ constexpr KindInfo all_kinds[] = {
     {Kind::collinear_outline, "collinear_outline", false},
     {Kind::large_rigs, "large_rigs", false},
     {Kind::one_picture_many_times, "one_picture_many_times", false},
+    {Kind::wide_zigzag_pairs, "wide_zigzag_pairs", true},
+    {Kind::repeated_bone_list, "repeated_bone_list", true},
 };
 
 // Slots a key frame may hold (the loader's own bound) and the empty slots a
@@ -150,6 +159,21 @@ inline void zigzagCurve(Out& o, int slot, long long n, long long x0, long long s
     o << x0 + along << " 0 0 1 1\n";
   }
   o << "0\n\n";
+}
+
+// A line of n control points (at least 4) alternating between x = 0 and
+// x = width, y running 0 .. 3 over and over: each span crosses the whole width.
+// Its bone list names `bone` `boneCount` times.
+inline void wideZigzagCurve(Out& o, long long slot, long long n, long long width, long long bone,
+                            long long boneCount) {
+  const long long knots = n + 2;
+  o << slot << " 0 0 0 0 255 0 0 " << knots << "\n1 1 1 0 0 0 0\n";
+  for (long long i = 0; i < knots; i++) o << std::clamp(i - 2, 0LL, n - 3) << " ";
+  o << "\n";
+  for (long long i = 0; i < n; i++) o << (i % 2) * width << " " << i % 4 << " 0 1 1\n";
+  o << boneCount << "\n";
+  for (long long i = 0; i < boneCount; i++) o << bone << " ";
+  o << "\n";
 }
 
 // How many items of `each` bytes fill `bytes` after `fixed` bytes (at least 1).
@@ -303,6 +327,39 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
       o << "TYPE 4 0\nNAME i\nATTS 0\n";
       keyTimeline(o, 1);
       o << "0 0\n0\n320 240 1 1 0\n\n";
+      break;
+    }
+    case Kind::wide_zigzag_pairs:
+    case Kind::repeated_bone_list: {
+      // Two keys at positions 0 and 2, the in-between at 1.
+      //  - zigzag: pairs of 80 and 81 points (about 1.2 KB a curve), each
+      //    span crossing 9e8 units, so that the correspondence cuts each
+      //    curve into the most pieces it allows;
+      //  - bone list: a rig of one bone in both keys, and curves of 9,000
+      //    points (about 150 KB a curve, the same in both keys) whose list in
+      //    the first key names bone 0 100,000 times (200 KB), the second
+      //    key's once; fewer points and names for files under 1 MB.
+      const bool zigzag = kind == Kind::wide_zigzag_pairs;
+      const long long points = zigzag ? 80 : std::clamp(bytes / 110, 8LL, 9000LL);
+      const long long listed = zigzag ? 0 : std::clamp(bytes / 5, 16LL, 100000LL);
+      const long long pairBytes = zigzag ? 2800 : 2 * 17 * points + 2 * listed;
+      const long long curves = fill(bytes, 800, pairBytes);
+      const std::string rig =
+          zigzag ? std::string(no_rig)
+                 : "NUM_BONE_POINTS 2 2\nNUM_BONES 1 1\n0 0 0 0\n1 0 900 0\n0 0 0 0 0 0 0 0 1\n"
+                   "NUM_PATHS 0\n";
+      o << "TYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS 0\n";
+      timeline(o, 3, [](long long i) { return i == 1 ? 5000 : key_base + i / 2; });
+      o << "\nNUM_KEY_FRAMES 2\n";
+      for (long long k = 0; k < 2; k++) {
+        o << k << " 0\n" << rig << "NUM_CURVES " << curves << " " << curves << "\n";
+        for (long long c = 0; c < curves; c++)
+          wideZigzagCurve(o, c, points + (zigzag ? k : 0), zigzag ? 900000000 : 300, 0,
+                          zigzag ? 0 : (k == 0 ? listed : 1));
+        for (long long c = 0; c < curves; c++) o << c << " ";
+        o << "NUM_REGIONS 0 0\n\n" << layerTree(true, false) << "\n";
+      }
+      o << "\n";
       break;
     }
   }
