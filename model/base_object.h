@@ -121,6 +121,9 @@ public:
   int getNextKeyPos(int pos) const;
   // The key frame with that id; null with a diagnostic when missing.
   ZVBaseFrame* getKeyFrame(int keyId);
+  // The same without the diagnostic: for a caller that looks up every key in
+  // a range, such as the timeline's paint.
+  ZVBaseFrame* findKeyFrame(int keyId);
   // Null when pos is outside or no key is at or before it.
   ZVBaseFrame* getKeyFrameFromTimeline(int pos);
   // Null when pos is outside or no key follows it.

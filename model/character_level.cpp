@@ -65,8 +65,7 @@ void ZVCharacterObject::releaseInterp() {
   // slots costs; they are made again for the next pair.
   deleteCurves(cacheA);
   deleteCurves(cacheB);
-  delete interpFrame;
-  interpFrame = nullptr;
+  deleteInterpFrame();
   resetInterp();
 }
 

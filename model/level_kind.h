@@ -12,6 +12,7 @@
 // Level::kind_names gives the kind number and names.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 
@@ -36,6 +37,14 @@ struct ZVKindNames {
 constexpr int interp_plain = INTERP_PLAIN;
 constexpr int interp_skeletal = INTERP_SKELETAL;
 inline bool isBlendMode(int mode) { return mode == interp_plain || mode == interp_skeletal; }
+
+// Every deletion of a level's in-between frame (with the curves and regions it
+// holds) is counted here. The scene's element list points into in-betweens
+// and is stale once the count has moved past the value it was built at. One
+// count for every level of every scene: a deletion is rare (an in-between
+// that ran out of memory, a level cleared or deleted), and a stale list is
+// merely rebuilt.
+inline std::atomic<unsigned> in_between_releases{0};
 
 template <class Level, class Frame>
 class ZVLevelKind : public ZVBaseObject {
@@ -111,7 +120,7 @@ public:
   ZVBaseFrame* noMemoryB = nullptr;
   bool noMemoryTold = false;
 
-  ~ZVTweenedObject() override { delete interpFrame; }
+  ~ZVTweenedObject() override { deleteInterpFrame(); }
 
   // Forgets the cached pair.
   void resetInterp() override {
@@ -192,9 +201,17 @@ public:
   // Deletes every key frame and interpFrame, empties the timeline, forgets the pair.
   void clearAll() {
     this->deleteKeyFrames();
+    deleteInterpFrame();
+    this->resetInterp();
+  }
+
+  // interpFrame deleted and counted in in_between_releases, so that no
+  // element list keeps pointing into it.
+  void deleteInterpFrame() {
+    if (!interpFrame) return;
     delete interpFrame;
     interpFrame = nullptr;
-    this->resetInterp();
+    ++in_between_releases;
   }
 
   // copy's kind step: interpFrame made when missing (flags 0) and the

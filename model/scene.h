@@ -100,6 +100,9 @@ public:
   // another pair rebuilds it.
   int elementsPos = -1;
   int elementsKeyOnly = -1;
+  // in_between_releases when the list was built: a level that deleted an
+  // in-between frame since may have freed elements the list points at.
+  unsigned elementsReleases = 0;
   AudioClip* sound = nullptr;              // owned (freed through the AudioOut); the sound track
   // What the last failed load reported: its reason and the line it names
   // (0: none, as when the file cannot be opened). Empty after a good load.
@@ -451,6 +454,8 @@ private:
   void takeLoadedContent(std::vector<ZVBaseObject*>& oldLevels, std::vector<GLImage*>& oldImages);
   // Appends the entries of a clean-up level's tree walk for a frame fetched once.
   void appendTreeEntries(LayerNode* node, ZVCharacterFrame* frame);
+  // The element list must be rebuilt before it answers for (pos, keyOnly).
+  bool elementsStale(int pos, int keyOnly) const;
 
   // Appends a level, makes it current with an undo ring and updates the length.
   void takeNewLevel(ZVBaseObject* level);

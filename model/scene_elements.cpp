@@ -5,7 +5,8 @@
 //   key frame's layer tree in pre-order (group nodes give none); one entry
 //   for an image or pencil level with a key at or before the position.
 // - It is rebuilt only when marked dirty (position moves, element and level
-//   edits) or asked for another (position, keyOnly) than it was built for.
+//   edits), asked for another (position, keyOnly) than it was built for, or
+//   when a level has deleted an in-between frame since (in_between_releases).
 // - Each clean-up level's frame is fetched once per rebuild; its cached blend
 //   is forgotten first, so edits the blend reads live show at once.
 #include <algorithm>
@@ -55,8 +56,7 @@ int Scene::getLayerElement(int* levelId, unsigned* kind, int* index, void** elem
       }
     }
   }
-  if (elementsDirty || pos != elementsPos || keyOnly != elementsKeyOnly)
-    setupLayers(pos, keyOnly);
+  if (elementsStale(pos, keyOnly)) setupLayers(pos, keyOnly);
   int count = static_cast<int>(elements.size());
   if (i < 0 || i >= count) return 0;
   if (reversed) i = count - 1 - i;
@@ -69,9 +69,13 @@ int Scene::getLayerElement(int* levelId, unsigned* kind, int* index, void** elem
 }
 
 int Scene::getNumLayerElements(int pos, int keyOnly) {
-  if (elementsDirty || pos != elementsPos || keyOnly != elementsKeyOnly)
-    setupLayers(pos, keyOnly);
+  if (elementsStale(pos, keyOnly)) setupLayers(pos, keyOnly);
   return static_cast<int>(elements.size());
+}
+
+bool Scene::elementsStale(int pos, int keyOnly) const {
+  return elementsDirty || pos != elementsPos || keyOnly != elementsKeyOnly ||
+         elementsReleases != in_between_releases;
 }
 
 void Scene::setupLayers(int pos, int keyOnly) {
@@ -109,8 +113,11 @@ void Scene::setupLayers(int pos, int keyOnly) {
       default: break;
     }
   }
+  // Read after the walk: a level whose in-between ran out of memory during
+  // it gave its entries no element, and the entries taken before stay sound.
   elementsPos = pos;
   elementsKeyOnly = keyOnly;
+  elementsReleases = in_between_releases;
   elementsDirty = false;
 }
 

@@ -85,13 +85,18 @@ void ZVBaseObject::indexKeys() {
   }
 }
 
-ZVBaseFrame* ZVBaseObject::getKeyFrame(int keyId) {
+ZVBaseFrame* ZVBaseObject::findKeyFrame(int keyId) {
   ZVBaseFrame* found = indexedKey(keyId);
   if (!found) {
     // A frame added, moved or deleted since the index was built: build it anew.
     indexKeys();
     found = indexedKey(keyId);
   }
+  return found;
+}
+
+ZVBaseFrame* ZVBaseObject::getKeyFrame(int keyId) {
+  ZVBaseFrame* found = findKeyFrame(keyId);
   if (!found)
     std::printf("Error in ZVObject::getKeyFrame(). Frame %d NOT FOUND in the list key_frames.\n"
                 " This may hurt the program. Have Orvel K. Brask check it out.\n",

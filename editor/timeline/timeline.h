@@ -57,10 +57,9 @@ constexpr int cmd_new_cleanup_level = 36;
 constexpr int cmd_new_pencil_level = 37;
 constexpr int cmd_new_image_level = 38;
 
-// State the grid, the column and the ruler share.
+// State the grid, the column and the ruler share. (The scroll origin and the
+// size of the view belong to the grid's window, which each of them asks.)
 struct TimelineState {
-  int baseX = 0, baseY = 0;  // scroll origin, pixels
-  int baseW = 0, baseH = 0;  // size of the timeline window
   int downType = timeline_down_none;
   int dragType = timeline_drag_none;
 };
@@ -74,6 +73,22 @@ int timelineRowAt(int y);
 int timelineFrameAt(int x, int scale);
 int timelineRowTop(int row);
 int timelineCellX(int frame, int scale);
+
+// The level rows firstRow .. endRow - 1 and the frames firstFrame ..
+// endFrame - 1 that the grid, the level column and the ruler draw.
+struct TimelineSpan {
+  int firstRow = 0, endRow = 0;
+  int firstFrame = 0, endFrame = 0;
+};
+// What shows of `levels` rows and `frames` frames in a view of the grid's
+// window whose top-left corner is at the unscrolled (originX, originY), width
+// x height pixels: the rows under the ruler (y from originY + 16 to
+// originY + height) and the cells right of the level column (x from
+// originX + 144 to originX + width), each with one row or cell of slack on
+// either side for what straddles an edge. A range is empty when its part of
+// the view is.
+TimelineSpan timelineInView(int originX, int originY, int width, int height, int scale, int levels,
+                            int frames);
 
 // In-between values made between entry u (before) and entry v (at the
 // insertion point) of a level with key base K and tween scale S; an entry of

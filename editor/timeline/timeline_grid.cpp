@@ -44,6 +44,30 @@ int timelineRowTop(int row) { return timeline_ruler_height + timeline_row_height
 
 int timelineCellX(int frame, int s) { return timeline_column_width + frame * s; }
 
+TimelineSpan timelineInView(int originX, int originY, int width, int height, int scale, int levels,
+                            int frames) {
+  constexpr int slack = 1;  // rows and cells beyond each edge
+  TimelineSpan span;
+  int s = std::max(1, scale);
+  int shownW = width - timeline_column_width, shownH = height - timeline_ruler_height;
+  // Row k spans y 16 + 16k .. 32 + 16k: the rows holding the first and the
+  // last pixel row in view are floor(originY / 16) and floor((originY +
+  // shownH - 1) / 16); frames alike with the cells' x. Rows show in the level
+  // column even when no cell does, and frames in the ruler when no row does.
+  if (shownH > 0) {
+    span.endRow = std::clamp(floorDiv(originY + shownH - 1, timeline_row_height) + 1 + slack, 0,
+                             std::max(0, levels));
+    span.firstRow =
+        std::min(span.endRow, std::max(0, floorDiv(originY, timeline_row_height) - slack));
+  }
+  if (shownW > 0) {
+    span.endFrame =
+        std::clamp(floorDiv(originX + shownW - 1, s) + 1 + slack, 0, std::max(0, frames));
+    span.firstFrame = std::min(span.endFrame, std::max(0, floorDiv(originX, s) - slack));
+  }
+  return span;
+}
+
 void holdPositionAfterPlayback(int pos) {
   // The loop ends at its play frame, which it steps once more before it sees
   // the stop (the player's Stop rewinds the same way, with 0).
@@ -216,11 +240,8 @@ bool TimelineGrid::command(int id) {
 
 ZVBaseFrame* TimelineGrid::copiedFrame() {
   if (!scene || copiedLevelId < 0) return nullptr;
-  for (ZVBaseObject* level : scene->levels) {
-    if (level->id != copiedLevelId) continue;
-    for (ZVBaseFrame* key : level->keyFrames)
-      if (key && key->keyId == copiedKeyId) return key;
-  }
+  for (ZVBaseObject* level : scene->levels)
+    if (level->id == copiedLevelId) return level->findKeyFrame(copiedKeyId);
   return nullptr;
 }
 

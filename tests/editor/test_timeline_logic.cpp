@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "editor/hub.h"
@@ -89,6 +90,58 @@ TEST(TimelineGeometry, MapsPixelsToRowsAndFrames) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " s " + std::to_string(c.scale));
     EXPECT_EQ(timelineRowAt(c.y), c.row);
     EXPECT_EQ(timelineFrameAt(c.x, c.scale), c.frame);
+  }
+}
+
+// Every row and frame with a pixel in view is in the span, and the span
+// reaches at most one row or frame beyond those on either side; brute force
+// over the pixels of random views (seed printed).
+TEST(TimelineGeometry, SpanInViewHoldsWhatShowsWithOneOfSlack) {
+  constexpr unsigned seed = 20261213;
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int trial = 0; trial < 300; ++trial) {
+    int scale = pick(1, 40), levels = pick(0, 60), frames = pick(0, 400);
+    int width = pick(100, 900), height = pick(10, 400);
+    int originX = pick(0, 8000), originY = pick(0, 900);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " trial " + std::to_string(trial));
+    TimelineSpan span = timelineInView(originX, originY, width, height, scale, levels, frames);
+    // Shown: rows between the ruler and the bottom, cells right of the column.
+    int firstRow = INT_MAX, lastRow = -1, firstFrame = INT_MAX, lastFrame = -1;
+    for (int y = originY + 16; y < originY + height; ++y) {
+      int row = timelineRowAt(y);
+      if (row < 0 || row >= levels) continue;
+      firstRow = std::min(firstRow, row);
+      lastRow = std::max(lastRow, row);
+    }
+    for (int x = originX + 144; x < originX + width; ++x) {
+      int frame = timelineFrameAt(x, scale);
+      if (frame < 0 || frame >= frames) continue;
+      firstFrame = std::min(firstFrame, frame);
+      lastFrame = std::max(lastFrame, frame);
+    }
+    EXPECT_GE(span.firstRow, 0);
+    EXPECT_LE(span.firstRow, span.endRow);
+    EXPECT_LE(span.endRow, levels);
+    EXPECT_GE(span.firstFrame, 0);
+    EXPECT_LE(span.firstFrame, span.endFrame);
+    EXPECT_LE(span.endFrame, frames);
+    if (lastRow >= 0) {
+      EXPECT_LE(span.firstRow, firstRow);
+      EXPECT_GE(span.firstRow, firstRow - 1);
+      EXPECT_GT(span.endRow, lastRow);
+      EXPECT_LE(span.endRow, lastRow + 2);
+    } else {
+      EXPECT_LE(span.endRow - span.firstRow, 1);
+    }
+    if (lastFrame >= 0) {
+      EXPECT_LE(span.firstFrame, firstFrame);
+      EXPECT_GE(span.firstFrame, firstFrame - 1);
+      EXPECT_GT(span.endFrame, lastFrame);
+      EXPECT_LE(span.endFrame, lastFrame + 2);
+    } else {
+      EXPECT_LE(span.endFrame - span.firstFrame, 1);
+    }
   }
 }
 

@@ -54,13 +54,12 @@ void ButtonPanel::renderBmp() {
   dc.Clear();
   if (!scene) return;
   if (wxicon) dc.SetFont(wxicon->font);
-  // The window shows the column from row y = baseY down (column y 16 k is
-  // window y 16 k - baseY): only the rows in view are drawn.
-  int top = timeline_state.baseY;
+  // The window shows the column from the scroll origin's y down (column y
+  // 16 k is window y 16 k - origin y): only the rows in view are drawn.
+  int top = canvas->scrollOrigin().y;
   int n = static_cast<int>(scene->levels.size());
-  int first = std::max(0, top / timeline_row_height);
-  int last = std::min(n, (top + size.GetHeight()) / timeline_row_height + 1);
-  for (int k = first; k < last; ++k) {
+  TimelineSpan span = canvas->spanInView();
+  for (int k = span.firstRow; k < span.endRow; ++k) {
     ZVBaseObject* level = scene->levels[k];
     int y = timeline_row_height * k - top;
     if (level == scene->currObject) {
@@ -110,7 +109,7 @@ void ButtonPanel::OnMouseEvent(wxMouseEvent& event) {
   if (!scene) return;
   // Column coordinates: the window shows the column from the scroll origin's y.
   int x = event.GetX();
-  int y = event.GetY() + canvas->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+  int y = event.GetY() + canvas->scrollOrigin().y;
   stopPlaybackOnPress(event);
   std::string newTip = column.tipAt(x, y);
   if (newTip != tip) {

@@ -40,10 +40,12 @@ void TimeSlider::renderBmp() {
   if (!scene) return;
   const TimelineState& st = timeline_state;
   int s = std::max(1, uitracker.timelineScale);
+  int originX = canvas->scrollOrigin().x;
+  TimelineSpan span = canvas->spanInView();
   int c = s * scene->dstPos;
   int dragCell = s * static_cast<int>(std::floor(uitracker.dragLastX / s));
   int marker = uitracker.onionMarkerWidth;
-  dc.SetDeviceOrigin(-st.baseX, 0);
+  dc.SetDeviceOrigin(-originX, 0);
   int i = 0, j = 0;
   bool onion = onionRange(&i, &j);
   if (onion) {
@@ -52,8 +54,8 @@ void TimeSlider::renderBmp() {
     if (st.downType == timeline_down_onion_ahead) to = std::max(c, dragCell) + s;
     // Only the part in view: a range over many frames would reach far past
     // the picture, where the toolkit's coordinates lose precision.
-    from = std::max(from, st.baseX - s);
-    to = std::min(to, st.baseX + w + s);
+    from = std::max(from, s * span.firstFrame);
+    to = std::min(to, s * span.endFrame);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(uiPalette().onion_brush);
     if (to > from) dc.DrawRectangle(from, 0, to - from, timeline_ruler_height);
@@ -61,8 +63,7 @@ void TimeSlider::renderBmp() {
   if (wxicon) dc.SetFont(wxicon->font);
   dc.SetTextForeground(*wxBLACK);
   int textY = scene->currObject ? 2 : 5;
-  for (int g = st.baseX / s; g < scene->timeLength && g * s < st.baseX + st.baseW - timeline_column_width;
-       ++g)
+  for (int g = span.firstFrame; g < span.endFrame; ++g)
     if ((g + 1) % 5 == 0) dc.DrawText(wxString::Format("%d", g + 1), g * s + 2, textY);
   if (onion) {
     dc.SetPen(*wxWHITE_PEN);
@@ -107,8 +108,7 @@ void TimeSlider::OnChar(wxKeyEvent& event) { passKeyToHub(event); }
 void TimeSlider::OnMouseEvent(wxMouseEvent& event) {
   if (!scene) return;
   stopPlaybackOnPress(event);
-  int x = event.GetX() + canvas->CalcUnscrolledPosition(wxPoint(0, 0)).x;
-  timeline_state.baseX = canvas->CalcUnscrolledPosition(wxPoint(0, 0)).x;
+  int x = event.GetX() + canvas->scrollOrigin().x;
   if (event.ButtonDown()) {
     SetFocus();  // the ruler takes the keys, as a click on any window does
     if (!HasCapture()) CaptureMouse();

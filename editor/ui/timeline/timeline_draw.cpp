@@ -11,27 +11,6 @@ wxColour levelColour(int levelId) {
   return wxColour(r / 2 + 120, g / 2 + 120, b / 2 + 120);
 }
 
-ZVBaseFrame* findKeyFrame(ZVBaseObject* level, int keyId) {
-  // Levels take their keys with rising ids, so the list is most often in id
-  // order: a binary search finds the key at once in a level of many keys (a
-  // paint looks up every key cell in view). A list out of that order, or
-  // holding a null, falls back to the walk.
-  const std::vector<ZVBaseFrame*>& keys = level->keyFrames;
-  size_t lo = 0, hi = keys.size();
-  while (lo < hi) {
-    size_t mid = lo + (hi - lo) / 2;
-    if (!keys[mid]) break;
-    if (keys[mid]->keyId == keyId) return keys[mid];
-    if (keys[mid]->keyId < keyId)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  for (ZVBaseFrame* key : keys)
-    if (key && key->keyId == keyId) return key;
-  return nullptr;
-}
-
 void runMenu(wxWindow* window, const MenuLayout& menu) {
   if (menu.items.empty()) return;
   int id = editor_dialogs->popupMenu(menu);

@@ -11,8 +11,6 @@
 // A level's colour as the timeline shows it: each component c of its id
 // colour as c / 2 + 120.
 wxColour levelColour(int levelId);
-// The level's key frame with that id, null when there is none (no diagnostic).
-ZVBaseFrame* findKeyFrame(ZVBaseObject* level, int keyId);
 // Hands a character event to the hub's keys; a key the hub does not use is
 // passed on to the toolkit.
 void passKeyToHub(wxKeyEvent& event);

@@ -113,9 +113,6 @@ void TimingCanvas::resizeToFit() {
   if (!buttonPanel || !timeSlider) return;
   wxSize wanted(timeline_column_width + rulerWidth_, columnHeight_ + timeline_ruler_height);
   if (GetVirtualSize() != wanted) SetVirtualSize(wanted);
-  wxSize own = GetClientSize();
-  timeline_state.baseW = own.GetWidth();
-  timeline_state.baseH = own.GetHeight();
 }
 
 void TimingCanvas::updateTimeline() {
@@ -125,7 +122,7 @@ void TimingCanvas::updateTimeline() {
 }
 
 void TimingCanvas::ScrollWindow(int, int, const wxRect*) {
-  readScrollOrigin();
+  placeChildren();
   Refresh(false);
 }
 
@@ -138,15 +135,19 @@ void TimingCanvas::scrollRowsByWheel(const wxMouseEvent& event) {
   Scroll(x, std::max(0, y - lines * timeline_row_height / scroll_rate));
 }
 
-void TimingCanvas::readScrollOrigin() {
-  wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
-  timeline_state.baseX = origin.x;
-  timeline_state.baseY = origin.y;
-  placeChildren();
+wxPoint TimingCanvas::scrollOrigin() const { return CalcUnscrolledPosition(wxPoint(0, 0)); }
+
+TimelineSpan TimingCanvas::spanInView() const {
+  if (!scene) return TimelineSpan();
+  wxPoint origin = scrollOrigin();
+  wxSize client = GetClientSize();
+  return timelineInView(origin.x, origin.y, client.GetWidth(), client.GetHeight(),
+                        uitracker.timelineScale, static_cast<int>(scene->levels.size()),
+                        scene->timeLength);
 }
 
 void TimingCanvas::placeChildren() {
-  wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+  wxPoint origin = scrollOrigin();
   wxSize client = GetClientSize();
   // The part of the column below the ruler and in view, and the part of the
   // ruler right of the column and in view; never 0-sized.
@@ -171,25 +172,21 @@ void TimingCanvas::OnSize(wxSizeEvent& event) {
 
 // ---- Painting ---------------------------------------------------------------
 
-void TimingCanvas::drawRows(wxDC& dc, int width, int* rowsDrawn) {
+void TimingCanvas::drawRows(wxDC& dc, int* rowsDrawn) {
   const UIPalette& pal = uiPalette();
   const TimelineState& st = timeline_state;
   int s = std::max(1, uitracker.timelineScale);
-  int right = st.baseX + width;  // unscrolled right edge of the view
+  wxPoint origin = scrollOrigin();
+  TimelineSpan span = spanInView();
+  int right = origin.x + GetClientSize().GetWidth();  // unscrolled right edge of the view
   bool onion = (uitracker.dispFlags & disp_onion_skin) != 0;
   int lastBottom = -1;
   bool currentDrawn = false;
   int currentTop = 0;
-  // Only the rows and cells in view are visited: the first row whose top is
-  // at least baseY - 16, the first frame whose cell reaches past baseX.
-  int left = std::max(timeline_column_width, st.baseX);
-  int firstRow = std::max(0, (st.baseY - 2 * timeline_row_height) / timeline_row_height);
-  int firstFrame = std::max(0, st.baseX / s - 1);
-  for (size_t k = static_cast<size_t>(firstRow); k < scene->levels.size(); ++k) {
+  int left = std::max(timeline_column_width, origin.x);
+  for (int k = span.firstRow; k < span.endRow; ++k) {
     ZVBaseObject* level = scene->levels[k];
-    int top = timelineRowTop(static_cast<int>(k));
-    if (top >= st.baseY + st.baseH) break;
-    if (top < st.baseY - timeline_row_height) continue;
+    int top = timelineRowTop(k);
     bool current = level == scene->currObject;
     dc.SetPen(*wxTRANSPARENT_PEN);
     if (current) {
@@ -202,14 +199,12 @@ void TimingCanvas::drawRows(wxDC& dc, int width, int* rowsDrawn) {
       dc.DrawRectangle(left, top + 1, right - left, 15);
     }
     int length = level->getLength();
-    int f = firstFrame;
-    for (; f < length; ++f) {
+    int f = span.firstFrame;
+    for (; f < std::min(length, span.endFrame); ++f) {
       int x = timelineCellX(f, s);
-      if (x >= right) break;
-      if (x < st.baseX - s + timeline_column_width) continue;
       bool here = current && f == scene->dstPos;
       int value = level->timeline[f];
-      ZVBaseFrame* key = value >= level->keyBase ? findKeyFrame(level, value - level->keyBase) : nullptr;
+      ZVBaseFrame* key = value >= level->keyBase ? level->findKeyFrame(value - level->keyBase) : nullptr;
       if (key) {
         dc.SetPen(here ? pal.select_pen : pal.frame_pen);
         dc.SetBrush(*wxWHITE_BRUSH);
@@ -230,19 +225,15 @@ void TimingCanvas::drawRows(wxDC& dc, int width, int* rowsDrawn) {
     }
     dc.SetPen(pal.frame_pen);
     dc.SetBrush(*wxWHITE_BRUSH);
-    for (f = std::max(f, length); f < scene->timeLength; ++f) {
-      int x = timelineCellX(f, s);
-      if (x >= right) break;
-      if (x < st.baseX - s + timeline_column_width) continue;
-      dc.DrawRectangle(x + 1, top + 1, s - 1, 15);
-    }
+    for (f = std::max(f, length); f < span.endFrame; ++f)
+      dc.DrawRectangle(timelineCellX(f, s) + 1, top + 1, s - 1, 15);
     lastBottom = top + 15;
     ++*rowsDrawn;
   }
   // Frame cursor, when in view.
   int cursorX = timeline_column_width + 1 + s * scene->dstPos;
   dc.SetPen(*wxRED_PEN);
-  if (cursorX >= st.baseX && cursorX < right)
+  if (cursorX >= origin.x && cursorX < right)
     dc.DrawLine(cursorX, timeline_ruler_height + 2, cursorX, std::max(lastBottom, 18));
   // Where a dragged key will land.
   if (st.dragType == timeline_drag_key && (uitracker.optionFlags & option_drop_line) &&
@@ -253,7 +244,7 @@ void TimingCanvas::drawRows(wxDC& dc, int width, int* rowsDrawn) {
 }
 
 wxBitmap TimingCanvas::renderPicture() {
-  readScrollOrigin();
+  placeChildren();
   resizeToFit();
   wxSize size = GetClientSize();
   int w = std::max(1, size.GetWidth()), h = std::max(1, size.GetHeight());
@@ -262,9 +253,10 @@ wxBitmap TimingCanvas::renderPicture() {
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.Clear();
   if (!scene) return picture;
-  dc.SetDeviceOrigin(-timeline_state.baseX, -timeline_state.baseY);
+  wxPoint origin = scrollOrigin();
+  dc.SetDeviceOrigin(-origin.x, -origin.y);
   int rows = 0;
-  drawRows(dc, w, &rows);
+  drawRows(dc, &rows);
   dc.SetDeviceOrigin(0, 0);
   if (buttonPanel) {
     buttonPanel->renderBmp();
@@ -292,7 +284,7 @@ void TimingCanvas::OnChar(wxKeyEvent& event) { passKeyToHub(event); }
 void TimingCanvas::OnMouseEvent(wxMouseEvent& event) {
   if (!scene) return;
   stopPlaybackOnPress(event);
-  readScrollOrigin();
+  placeChildren();
   wxPoint p = CalcUnscrolledPosition(event.GetPosition());
   lastX = p.x;
   if (event.ButtonDClick(wxMOUSE_BTN_LEFT)) {

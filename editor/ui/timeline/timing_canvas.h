@@ -39,6 +39,12 @@ public:
   // each line the wheel turned.
   void scrollRowsByWheel(const wxMouseEvent& event);
 
+  // The scroll origin: the unscrolled position of the window's top-left
+  // corner, pixels (the level column and the ruler ask it too).
+  wxPoint scrollOrigin() const;
+  // The scene's rows and frames in view, as the three painters draw them.
+  TimelineSpan spanInView() const;
+
   // The whole picture of the pane at its client size, as OnPaint shows it.
   wxBitmap renderPicture();
 
@@ -67,12 +73,11 @@ private:
   // scene (the toolkit draws nothing on one past 32767 pixels).
   int columnHeight_ = 1;
   int rulerWidth_ = 1;
-  void readScrollOrigin();
   // The column's window below the ruler and the ruler's window right of the
   // column, each sized to the part of it in view.
   void placeChildren();
   void OnSize(wxSizeEvent& event);
-  void drawRows(wxDC& dc, int width, int* rowsDrawn);
+  void drawRows(wxDC& dc, int* rowsDrawn);
   void afterCommand();
   wxDECLARE_EVENT_TABLE();
 };
