@@ -103,6 +103,13 @@ public:
   // A Ctrl or Alt key press that a floating tool window did not use runs the
   // main menu's item of that shortcut.
   void OnUnusedKeyDown(wxKeyEvent& event);
+  // The release of the spring-loaded editing key, unused by a window of the
+  // frame, to the hub's key dispatcher.
+  void OnUnusedKeyUp(wxKeyEvent& event);
+  // A key typed while no window of the frame holds the keyboard focus (as
+  // after a dialog or an open scene rebuilt the window that had it) goes to
+  // the edit canvas, which keeps the focus from then on (main_keys_gtk.cpp).
+  void routeKeysWithoutFocus();
   // The exit road: settings written, save offered, scene deleted, status 0.
   // Cancelling the save question (or its Save As) stops it: the program goes on.
   void OnExit();
