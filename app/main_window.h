@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 
+#include <chrono>
 #include <string>
 
 #include "editor/dialogs/editor_dialogs.h"
@@ -49,6 +50,8 @@ public:
   PopupColorWindow* colorPopup = nullptr;
   wxWindow* layoutWindow = nullptr;  // fills the client area
   wxProgressDialog* progDlg = nullptr;
+  // When the progress dialog last showed a step (its start counts as one).
+  std::chrono::steady_clock::time_point progShownAt;
   bool constructing = false;   // the constructor runs: size events leave the sash alone
   bool sceneHasFile = false;   // the scene was loaded from or saved to a named file
 
