@@ -1,5 +1,7 @@
-// File > Open of a scene of many levels (2,047 and 5,000 pencil levels,
-// written by the program) against the load alone:
+// File > Open of a scene of many levels (2,047 and 5,000, the levels added
+// as clean-up or as pencil levels, written by the program) against the load
+// alone. The load makes each pencil level current in turn, and with the main
+// window open each of those refreshes the palette and the line recorder.
 // - BM_OpenScene_loadAlone: Scene::load with no main window, as the program
 //   loads a scene named on its command line (no progress dialog);
 // - BM_OpenScene_loadWithDialog: the same load while the main window exists,
@@ -7,6 +9,7 @@
 // - BM_OpenScene_fileOpen: everything File > Open does once the file is
 //   chosen (MainWindow::openScenePath: the load with its dialog, then every
 //   window shown anew), with the events it leaves handled.
+// Arguments: the level count, and the kind of the levels added.
 // The loads run first, before the main window is made. Needs a display:
 // `make bench` runs it under xvfb-run.
 #include <benchmark/benchmark.h>
@@ -74,8 +77,7 @@ struct OpenRig {
   }
 };
 
-// Arguments: the level count, and the kind of the levels added (2 clean-up,
-// 3 pencil).
+// 2 clean-up, 3 pencil.
 void sizes(benchmark::internal::Benchmark* b) {
   for (int kind : {level_kind_cleanup, level_kind_pencil})
     for (int levels : {2047, 5000}) b->Args({levels, kind});
@@ -86,9 +88,15 @@ OpenRig& rig() {
   return r;
 }
 
+// The scene file of a case's arguments; empty without one.
+std::string sceneFileOf(OpenRig& r, const benchmark::State& state) {
+  if (!r.ok) return "";
+  return r.sceneFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
 void BM_OpenScene_loadAlone(benchmark::State& state) {
   OpenRig& r = rig();
-  const std::string path = r.ok ? r.sceneFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) : "";
+  const std::string path = sceneFileOf(r, state);
   if (path.empty() || uitracker.mainWindow) {
     state.SkipWithError("no display, no scene file, or a main window already");
     return;
@@ -102,7 +110,7 @@ BENCHMARK(BM_OpenScene_loadAlone)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 void BM_OpenScene_loadWithDialog(benchmark::State& state) {
   OpenRig& r = rig();
-  const std::string path = r.ok ? r.sceneFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) : "";
+  const std::string path = sceneFileOf(r, state);
   if (path.empty() || !r.mainWindow()) {
     state.SkipWithError("no display or no scene file");
     return;
@@ -119,7 +127,7 @@ BENCHMARK(BM_OpenScene_loadWithDialog)
 
 void BM_OpenScene_fileOpen(benchmark::State& state) {
   OpenRig& r = rig();
-  const std::string path = r.ok ? r.sceneFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) : "";
+  const std::string path = sceneFileOf(r, state);
   MainWindow* main = path.empty() ? nullptr : r.mainWindow();
   if (!main) {
     state.SkipWithError("no display or no scene file");
