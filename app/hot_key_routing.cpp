@@ -27,9 +27,12 @@
 // runs the main menu's item of that shortcut, so that Ctrl+Z undoes from
 // there as it does from the canvas.
 #include <wx/accel.h>
+#include <wx/anybutton.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 
@@ -78,10 +81,15 @@ bool routedFrom(const wxObject* source, int code, const wxWindow* main) {
 
 // A key typed in a window of the main frame itself (not one of its floating
 // windows), which the hub's dispatcher may take: not a text field's, nor a
-// number field's own character.
+// number field's own character, nor the space or Return that presses a
+// focused check box or button.
 bool routedToDispatcher(const wxObject* source, int code, const wxWindow* main) {
   auto* window = wxDynamicCast(source, wxWindow);
-  return window && routedFrom(source, code, main) && wxGetTopLevelParent(window) == main;
+  if (!window || !routedFrom(source, code, main) || wxGetTopLevelParent(window) != main)
+    return false;
+  bool pressable = wxDynamicCast(window, wxCheckBox) || wxDynamicCast(window, wxAnyButton) ||
+                   wxDynamicCast(window, wxRadioButton);
+  return !(pressable && (code == ' ' || code == WXK_RETURN));
 }
 
 // A key of the hub's dispatcher with the pointer's place over the edit

@@ -3,11 +3,13 @@
 // pointer resting on the canvas act right after start-up (the splash closed
 // by its button), after File > Open and after Edit > Properties > OK. A
 // window the user clicked into keeps the keys: a text field of a floating
-// window takes the characters typed, and the frame ruler keeps the focus
-// through the Properties dialog.
+// window takes the characters typed, a check box of the palette the space
+// that presses it, and the frame ruler keeps the focus through the
+// Properties dialog.
 // Each suite starts the program anew, in a session of its own
 // (tests/support/wm_session.sh).
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -21,6 +23,7 @@
 #include "app/player_window.h"
 #include "desktop_session.h"
 #include "editor/ui/canvas/edit_window.h"
+#include "editor/ui/palette/tool_palette_window.h"
 #include "editor/ui/timeline/timing_canvas.h"
 
 namespace {
@@ -178,6 +181,27 @@ TEST(DesktopKeysAfterStart, ZoomKeysActWithNoClickAndATextFieldKeepsItsCharacter
   ASSERT_NE(main, nullptr);
   screenshot("keys_start.png");
   expectZoomKeysAct(main, "start");
+
+  // A check box of the palette, given the focus by a click, keeps the space
+  // that presses it; the zoom keys still act.
+  wxCheckBox* onion = main->toolPanel->optionPanel->onionCheck;
+  clickIn(onion, wxPoint(8, onion->GetSize().y / 2));
+  ASSERT_EQ(wxWindow::FindFocus(), onion);
+  bool checked = onion->GetValue();
+  pressKey("space");
+  EXPECT_NE(onion->GetValue(), checked) << "the space pressed the check box";
+  pressKey("space");
+  EXPECT_EQ(onion->GetValue(), checked);
+  expectZoomKeysAct(main, "check_box");
+  EXPECT_EQ(wxWindow::FindFocus(), onion);
+  // Spring-loaded editing lends the Edit tool while its key is held there.
+  uitracker.setTool(tool_ink);
+  xdotool("keydown a");
+  settle(200);
+  EXPECT_EQ(uitracker.currTool, tool_edit) << "held: the Edit tool";
+  xdotool("keyup a");
+  settle(200);
+  EXPECT_EQ(uitracker.currTool, tool_ink) << "released: the Ink tool back";
 
   // A click into the player's frame rate field: the characters are the field's.
   wxTextCtrl* field = main->playerFrame->panel->fpsField;
