@@ -3,13 +3,13 @@
 // The toolkit hands a key press to the window that holds the keyboard focus
 // inside the active top-level window; when none does, only the menu
 // accelerators see it, and every other key is lost. The main window comes to
-// that state on several roads: a modal window (the progress dialog of an
-// opened scene) disables it, and the window that had the focus is rebuilt or
-// loses it on the way. So the frame looks at every key press before the
-// toolkit does: with no focus holder, the edit canvas takes the focus, and
-// the key goes on its usual road to the canvas (its press, character and
-// release, as after a click there). A window the user gave the focus keeps
-// it: nothing changes while any window of the frame holds it.
+// that state by itself: once a scene has been opened (its progress dialog
+// shown and gone, the windows filled anew), none of its windows holds the
+// focus, whichever held it before. So the frame looks at every key press
+// before the toolkit does: with no focus holder, the edit canvas takes the
+// focus, and the key goes on its usual road to the canvas (its press,
+// character and release, as after a click there). A window the user gave the
+// focus keeps it: nothing changes while any window of the frame holds it.
 //
 // The gtk and glib functions are looked up in the running process, which has
 // loaded them with the toolkit.
