@@ -44,7 +44,7 @@ test: deps
 bench: release
 	@set -e; for b in build-release/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; \
-	  case "$$b" in */bench_render*|*/bench_canvas*|*/bench_timeline*) $(XVFB_BENCH) "$$b" ;; *) "$$b" ;; esac; done
+	  case "$$b" in */bench_render*|*/bench_canvas*|*/bench_timeline*|*/bench_open_scene*) $(XVFB_BENCH) "$$b" ;; *) "$$b" ;; esac; done
 
 # Longer fuzz runs of every target (scripts/fuzz.sh names them and their settings).
 fuzz: deps

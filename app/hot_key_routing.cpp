@@ -11,6 +11,15 @@
 // does not use on; the toolkit then offers it to the application object,
 // where this routing runs the menu item whose hot key it is.
 //
+// A character that no window of the main frame used goes on to the hub's key
+// dispatcher the same way, as the frame's own characters do: whichever of its
+// windows holds the focus (a plain container, the palette's buttons), zoom,
+// Delete, stepping and the other keys act while the main window is active.
+// The windows that give their characters to the dispatcher themselves (the
+// canvas, the timeline) pass on only those it did not use, so asking it again
+// changes nothing. The release of the spring-loaded editing key follows its
+// press, so that the tool it lent comes back.
+//
 // The menu accelerators themselves belong to the main frame: the toolkit
 // looks them up only for keys typed in it. A key press with Ctrl or Alt that a
 // floating tool window (layers, line recorder, player, tween spacing, the
@@ -18,9 +27,12 @@
 // runs the main menu's item of that shortcut, so that Ctrl+Z undoes from
 // there as it does from the canvas.
 #include <wx/accel.h>
+#include <wx/anybutton.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 
@@ -32,6 +44,8 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "editor/hub.h"
+#include "editor/hub/hub_keys.h"
+#include "editor/ui/canvas/edit_window.h"
 
 namespace {
 
@@ -63,6 +77,34 @@ bool routedFrom(const wxObject* source, int code, const wxWindow* main) {
   wxWindow* top = wxGetTopLevelParent(window);
   if (top == main) return true;
   return top && top->GetParent() == main && !wxDynamicCast(top, wxDialog);
+}
+
+// A key typed in a window of the main frame itself (not one of its floating
+// windows), which the hub's dispatcher may take: not a text field's, nor a
+// number field's own character, nor the space or Return that presses a
+// focused check box or button.
+bool routedToDispatcher(const wxObject* source, int code, const wxWindow* main) {
+  auto* window = wxDynamicCast(source, wxWindow);
+  if (!window || !routedFrom(source, code, main) || wxGetTopLevelParent(window) != main)
+    return false;
+  bool pressable = wxDynamicCast(window, wxCheckBox) || wxDynamicCast(window, wxAnyButton) ||
+                   wxDynamicCast(window, wxRadioButton);
+  return !(pressable && (code == ' ' || code == WXK_RETURN));
+}
+
+// A key of the hub's dispatcher with the pointer's place over the edit
+// canvas, y from the canvas's bottom; 0 when the key is not used or there is
+// no canvas.
+int dispatchKey(MainWindow* main, const wxKeyEvent& event, int code, int flags) {
+  int width = 0, height = 0;
+  if (!main->canvasSize(&width, &height)) return 0;
+  wxPoint at = main->editWindow->glCanvas->ScreenToClient(wxGetMousePosition());
+  KeyStroke key;
+  key.code = code;
+  if (event.ShiftDown()) key.modifiers |= key_mod_shift;
+  if (event.ControlDown()) key.modifiers |= key_mod_ctrl;
+  if (event.AltDown()) key.modifiers |= key_mod_alt;
+  return uitracker.handleKey(key, at.x, height - at.y, flags);
 }
 
 // A key press with Ctrl or Alt in a window of a floating tool frame of
@@ -123,12 +165,15 @@ void MainWindow::installHotKeyRouting() {
   if (!wxTheApp) return;
   wxTheApp->Bind(wxEVT_CHAR, &MainWindow::OnUnusedChar, this);
   wxTheApp->Bind(wxEVT_KEY_DOWN, &MainWindow::OnUnusedKeyDown, this);
+  wxTheApp->Bind(wxEVT_KEY_UP, &MainWindow::OnUnusedKeyUp, this);
+  routeKeysWithoutFocus();
 }
 
 void MainWindow::removeHotKeyRouting() {
   if (!wxTheApp) return;
   wxTheApp->Unbind(wxEVT_CHAR, &MainWindow::OnUnusedChar, this);
   wxTheApp->Unbind(wxEVT_KEY_DOWN, &MainWindow::OnUnusedKeyDown, this);
+  wxTheApp->Unbind(wxEVT_KEY_UP, &MainWindow::OnUnusedKeyUp, this);
 }
 
 void MainWindow::OnUnusedKeyDown(wxKeyEvent& event) {
@@ -148,10 +193,23 @@ void MainWindow::OnUnusedKeyDown(wxKeyEvent& event) {
 }
 
 void MainWindow::OnUnusedChar(wxKeyEvent& event) {
+  const wxObject* source = event.GetEventObject();
+  int code = event.GetKeyCode();
   int command = hotKeyCommand(event);
-  if (!command || !routedFrom(event.GetEventObject(), event.GetKeyCode(), this)) {
-    event.Skip();
+  if (command && routedFrom(source, code, this)) {
+    ProcessCommand(command);
     return;
   }
-  ProcessCommand(command);
+  if (routedToDispatcher(source, code, this) && dispatchKey(this, event, code, key_press)) return;
+  event.Skip();
+}
+
+void MainWindow::OnUnusedKeyUp(wxKeyEvent& event) {
+  // Key releases carry the key, not the character: letters in upper case.
+  int code = event.GetKeyCode();
+  if (code >= 'A' && code <= 'Z') code = std::tolower(code);
+  if (code == 0 || code != uitracker.hotKeys[hot_key_spring_edit] ||
+      !routedToDispatcher(event.GetEventObject(), code, this) ||
+      !dispatchKey(this, event, code, key_release))
+    event.Skip();
 }

@@ -30,6 +30,10 @@ constexpr int upper_min_pane = 48;
 constexpr int lower_min_pane = 32;
 constexpr int min_palette_side = 32;
 constexpr int progress_width = 500;
+// The progress dialog shows a step at most this often: a person sees the bar
+// move, and a job of thousands of steps (the levels of a scene) does not wait
+// on the dialog's drawing and event handling at each of them.
+constexpr std::chrono::milliseconds progress_step_interval{100};
 
 }  // namespace
 
@@ -194,12 +198,19 @@ void MainWindow::progDlgStart(const char* title, const char* message, int maximu
   progDlg = new wxProgressDialog(wxString::FromUTF8(title), wxString::FromUTF8(message),
                                  std::max(maximum, 1), this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
   progDlg->SetSize(-1, -1, progress_width, -1, wxSIZE_USE_EXISTING);
+  progShownAt = std::chrono::steady_clock::now();
 }
 
 void MainWindow::progDlgUpdate(int value, const char* message) {
   if (!progDlg) return;
   int top = progDlg->GetRange();
-  progDlg->Update(std::clamp(value, 0, top), wxString::FromUTF8(message ? message : ""));
+  value = std::clamp(value, 0, top);
+  // A step that comes sooner is passed over (the next one shown carries the
+  // value and message of its own moment); the end is always shown.
+  auto now = std::chrono::steady_clock::now();
+  if (value < top && now - progShownAt < progress_step_interval) return;
+  progShownAt = now;
+  progDlg->Update(value, wxString::FromUTF8(message ? message : ""));
 }
 
 void MainWindow::progDlgStop() {

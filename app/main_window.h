@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 
+#include <chrono>
 #include <string>
 
 #include "editor/dialogs/editor_dialogs.h"
@@ -49,6 +50,8 @@ public:
   PopupColorWindow* colorPopup = nullptr;
   wxWindow* layoutWindow = nullptr;  // fills the client area
   wxProgressDialog* progDlg = nullptr;
+  // When the progress dialog last showed a step (its start counts as one).
+  std::chrono::steady_clock::time_point progShownAt;
   bool constructing = false;   // the constructor runs: size events leave the sash alone
   bool sceneHasFile = false;   // the scene was loaded from or saved to a named file
 
@@ -103,6 +106,13 @@ public:
   // A Ctrl or Alt key press that a floating tool window did not use runs the
   // main menu's item of that shortcut.
   void OnUnusedKeyDown(wxKeyEvent& event);
+  // The release of the spring-loaded editing key, unused by a window of the
+  // frame, to the hub's key dispatcher.
+  void OnUnusedKeyUp(wxKeyEvent& event);
+  // A key typed while no window of the frame holds the keyboard focus (as
+  // after a dialog or an open scene rebuilt the window that had it) goes to
+  // the edit canvas, which keeps the focus from then on (main_keys_gtk.cpp).
+  void routeKeysWithoutFocus();
   // The exit road: settings written, save offered, scene deleted, status 0.
   // Cancelling the save question (or its Save As) stops it: the program goes on.
   void OnExit();

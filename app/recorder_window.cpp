@@ -45,6 +45,10 @@ PromptPanel::PromptPanel(wxWindow* parent, const wxPoint& position, const wxSize
 
 void PromptPanel::setText(const char* line) {
   wxString label = wxString::FromUTF8(line);
+  // The hub sets the text at every tool change (an opened scene makes each of
+  // its pencil levels current in turn); fitting measures it in several sizes.
+  if (shownOnce && label == text->GetLabel()) return;
+  shownOnce = true;
   text->SetLabel(label);
   // A long line name shrinks the text to fit the panel; the tip holds it whole.
   fitLabelFont(text, GetFont(), tool_panel_width - 2 * text->GetPosition().x);

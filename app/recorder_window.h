@@ -22,6 +22,7 @@ public:
   ZVBmpButton* recordButton = nullptr;
   int recordState = 0;  // 0 off, 1 armed, 2 recording
   wxStaticText* text = nullptr;
+  bool shownOnce = false;  // setText has fitted a text of its own
 
   PromptPanel(wxWindow* parent, const wxPoint& position, const wxSize& size);
 

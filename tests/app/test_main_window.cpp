@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/commands.h"
 #include "app_fixture.h"
@@ -113,6 +114,28 @@ TEST(MainWindowProgress, StartReplacesUpdateAndStopNeedADialog) {
   EXPECT_EQ(main->progDlg->GetRange(), 20);
   uitracker.progDlgUpdate(25, "past the end");
   EXPECT_EQ(main->progDlg->GetValue(), 20);
+  uitracker.progDlgStop();
+  EXPECT_EQ(main->progDlg, nullptr);
+}
+
+// A job of thousands of steps (the levels of an opened scene) reports each
+// one: the dialog shows a step at most every 100 ms, with the value and text
+// of its own moment, and always the end.
+TEST(MainWindowProgress, StepsShowAFewTimesASecondAndTheEndAlways) {
+  MainWindow* main = testMainWindow();
+  uitracker.progDlgStart("Loading Progress", "Loading scene file...", 5000);
+  ASSERT_NE(main->progDlg, nullptr);
+  for (int level = 0; level < 50; level++)
+    uitracker.progDlgUpdate(level, ("Adding level " + std::to_string(level + 1)).c_str());
+  EXPECT_EQ(main->progDlg->GetValue(), 0) << "no step shown within 100 ms of the start";
+  wxMilliSleep(150);
+  uitracker.progDlgUpdate(50, "Adding level 51");
+  EXPECT_EQ(main->progDlg->GetValue(), 50);
+  EXPECT_EQ(main->progDlg->GetMessage(), "Adding level 51");
+  uitracker.progDlgUpdate(51, "Adding level 52");
+  EXPECT_EQ(main->progDlg->GetValue(), 50);
+  uitracker.progDlgUpdate(5000, "done");
+  EXPECT_EQ(main->progDlg->GetValue(), 5000);
   uitracker.progDlgStop();
   EXPECT_EQ(main->progDlg, nullptr);
 }

@@ -172,9 +172,18 @@ void ToolOptionPanel::wrapStatus() {
 void ToolOptionPanel::fitCaptions() {
   constexpr int margin = 2;
   int right = GetParent()->GetClientSize().x - GetPosition().x - margin;
-  for (wxWindow* caption : {static_cast<wxWindow*>(sizeCaption), static_cast<wxWindow*>(colorCaption),
-                            static_cast<wxWindow*>(onionCheck), static_cast<wxWindow*>(cameraCheck)})
+  const std::initializer_list<wxWindow*> captions = {sizeCaption, colorCaption, onionCheck,
+                                                     cameraCheck};
+  // Fitting measures each caption in several sizes, and the hub refreshes the
+  // panel at every tool change (an opened scene makes each of its pencil
+  // levels current in turn): captions fitted to the same width stay.
+  wxString labels;
+  for (wxWindow* caption : captions) labels << caption->GetLabel() << '\n';
+  if (right == fittedRight && labels == fittedLabels) return;
+  for (wxWindow* caption : captions)
     fitLabelFont(caption, GetFont(), right - caption->GetPosition().x);
+  fittedRight = right;
+  fittedLabels = labels;
 }
 
 void ToolOptionPanel::refreshFromHub() {

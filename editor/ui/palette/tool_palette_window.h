@@ -55,6 +55,9 @@ public:
   wxStaticText* statusLine = nullptr;
   std::string statusText;  // the last status text; the line shows it wrapped
   int unit = 20;
+  // The width and labels the captions were last fitted to (-1: not yet).
+  int fittedRight = -1;
+  wxString fittedLabels;
 
   ToolOptionPanel(wxWindow* parent, const wxPoint& pos);
 
