@@ -13,6 +13,7 @@
 // display connection.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/app_fixture.h"
 #include "app/commands.h"
@@ -54,6 +56,8 @@ struct Outcome {
   bool saved = false;        // and it is saved through Save Scene As's road
   bool smallOpened = false;  // and a small scene opens by File > Open's road
   bool inBetweenForgotten = false;  // the refused in-between is not kept as valid
+  bool ringKept = false;     // the undo ring is as it was before the refused edit
+  int linesAfterRedo = -1;   // lines of the level after a redo once memory is back
   long limitMB = 0;          // the address-space limit set
 };
 
@@ -307,8 +311,9 @@ protected:
   // In a child: the scene at `path` opened, the address space limited, then
   // command(main, outcome), which sets commandRefused; then the check that
   // the scene is still usable, and the boxes titled "Error".
-  template <class Command>
-  ChildRun runOnOpenedScene(const std::string& path, Command command) {
+  template <class Command, class Before = void (*)(MainWindow*)>
+  ChildRun runOnOpenedScene(const std::string& path, Command command,
+                            Before before = [](MainWindow*) {}) {
     const std::string saved = folder.file("kept.zvs");
     return runInChild([&] {
       Outcome o;
@@ -316,6 +321,7 @@ protected:
       MainWindow* main = testMainWindow();
       UiGuard dialogs;
       if (!main->openScenePath(path)) return o;
+      before(main);
       settle(100);
       Scene* kept = scene;
       limitAddressSpace(&o);
@@ -400,14 +406,117 @@ TEST_F(OutOfMemory, AnInBetweenTooLargeForMemoryIsGivenUpAndToldOnce) {
 TEST_F(OutOfMemory, AnEditWhoseUndoStateDoesNotFitIsGivenUp) {
   const std::string wide = folder.file("wide_level.zvs");
   writeWideLevel(wide);
-  ChildRun run = runOnOpenedScene(wide, [](MainWindow* main, Outcome& o) {
-    const int wideLines = linesAtFirstFrame(1);
-    drawInkLine(main, 400, 1);
-    settle(100);
-    const UndoZVObject* ring = cleanUpLevel(1)->undo;
-    o.commandRefused = linesAtFirstFrame(1) == wideLines && ring && ring->top == -1;
-  });
+  ChildRun run = runOnOpenedScene(
+      wide,
+      [](MainWindow* main, Outcome& o) {
+        const int wideLines = linesAtFirstFrame(1);
+        drawInkLine(main, 400, 1);
+        settle(100);
+        const UndoZVObject* ring = cleanUpLevel(1)->undo;
+        o.commandRefused = linesAtFirstFrame(1) == wideLines && ring && ring->top == -1;
+      },
+      // The wide level is current, and drawn as such, before the limit: the
+      // test is of its undo state, not of a frame that does not fit.
+      [](MainWindow*) {
+        scene->setCurrObject(cleanUpLevel(1)->id);
+        uitracker.setTool(tool_ink);
+      });
   expectRefusedAndKept(run, "There is not enough memory to finish this command.", 0);
+}
+
+// Takes the heap's free memory (the states the ring dropped) for good, so
+// that the address-space limit binds the next allocations: blocks below the
+// size the allocator maps on its own, never freed (the child ends).
+void takeFreeHeap() {
+  for (size_t block = 64 << 10; block >= 64; block /= 4) {
+    size_t free = mallinfo2().fordblks;
+    while (free > (8u << 20)) {
+      void* p = std::malloc(block);
+      if (!p) break;
+      std::memset(p, 1, 64);
+      const size_t now = mallinfo2().fordblks;
+      if (now >= free) break;  // from the heap's end: the free pieces are smaller
+      free = now;
+    }
+  }
+}
+
+// The undo ring of a level: each slot's snapshot and the lines of its first
+// key, and the top.
+struct RingState {
+  int top = -2;
+  std::vector<const ZVBaseObject*> slots;
+  std::vector<int> lines;
+  bool operator==(const RingState& o) const {
+    return top == o.top && slots == o.slots && lines == o.lines;
+  }
+};
+
+RingState ringOf(ZVBaseObject* level) {
+  RingState r;
+  const UndoZVObject* ring = level->undo;
+  r.top = ring->top;
+  for (int i = 0; i < ring->size; i++) {
+    ZVBaseObject* slot = ring->slots[i];
+    r.slots.push_back(slot);
+    auto* key = slot ? dynamic_cast<ZVCharacterFrame*>(slot->getKeyFrameFromTimeline(0)) : nullptr;
+    int n = -1;
+    if (key) {
+      n = 0;
+      for (BSpline* c : key->curves) n += c != nullptr;
+    }
+    r.lines.push_back(n);
+  }
+  return r;
+}
+
+// A ring of three states on the wide level, full, or with a redo state after
+// an undo; a line whose undo state does not fit is refused and the ring keeps
+// every state: undo and redo work as before once memory is back.
+TEST_F(OutOfMemory, AnUndoStateThatDoesNotFitKeepsTheWholeRing) {
+  const std::string wide = folder.file("wide_level.zvs");
+  writeWideLevel(wide);
+  for (bool afterUndo : {false, true}) {
+    SCOPED_TRACE(afterUndo ? "after an undo" : "full ring");
+    ChildRun run = runOnOpenedScene(
+        wide,
+        [afterUndo](MainWindow* main, Outcome& o) {
+          ZVBaseObject* level = cleanUpLevel(1);
+          const RingState before = ringOf(level);
+          const int wideLines = linesAtFirstFrame(1);
+          drawInkLine(main, 600, 1);
+          settle(100);
+          o.commandRefused = linesAtFirstFrame(1) == wideLines;
+          o.ringKept = ringOf(level) == before && before.top >= 0;
+          // Memory back (the limit lifted): a redo after the undo, or an
+          // undo and a redo on the full ring, step through the kept states.
+          struct rlimit limit;
+          getrlimit(RLIMIT_AS, &limit);
+          const rlim_t kept = limit.rlim_cur;
+          limit.rlim_cur = RLIM_INFINITY;
+          setrlimit(RLIMIT_AS, &limit);
+          if (!afterUndo) main->runCommand(cmd_undo);
+          main->runCommand(cmd_redo);
+          o.linesAfterRedo = linesAtFirstFrame(1);
+          main->runCommand(cmd_undo);
+          limit.rlim_cur = kept;
+          setrlimit(RLIMIT_AS, &limit);
+          settle(50);
+        },
+        [afterUndo](MainWindow* main) {
+          scene->setNumUndos(3);
+          scene->setCurrObject(cleanUpLevel(1)->id);
+          uitracker.setTool(tool_ink);
+          for (int i = 0; i < 4; i++) drawInkLine(main, 100 + 20 * i, 1);
+          if (afterUndo) main->runCommand(cmd_undo);
+          settle(50);
+          takeFreeHeap();
+        });
+    expectRefusedAndKept(run, "There is not enough memory to finish this command.", 0);
+    EXPECT_TRUE(run.outcome.ringKept);
+    // The wide level's lines and the four drawn, all back after the redo.
+    EXPECT_EQ(run.outcome.linesAfterRedo, 150000 + 4);
+  }
 }
 
 TEST_F(OutOfMemory, AFrameTooLargeForMemoryToDrawIsGivenUpAndToldOnce) {
