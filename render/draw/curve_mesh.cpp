@@ -194,13 +194,25 @@ void CurveMesh::beginCurve(double alpha) {
 }
 
 void CurveMesh::addStrip(const std::vector<MeshVertex>& strip) {
-  auto base = static_cast<GLuint>(vertices_.size());
-  vertices_.insert(vertices_.end(), strip.begin(), strip.end());
   // The strip's two triangles from each pair to the next: (r0, l0, r1), (l0, r1, l1).
-  auto pairs = static_cast<GLuint>(strip.size() / 2);
-  for (GLuint k = 0; k + 1 < pairs; k++) {
-    GLuint r0 = base + 2 * k, l0 = r0 + 1, r1 = r0 + 2, l1 = r0 + 3;
-    indices_.insert(indices_.end(), {r0, l0, r1, l0, r1, l1});
+  // A long strip goes in parts of about send_indices indices, each part but
+  // the first starting again at the last pair of the one before: the same
+  // triangles in the same order, with the mesh (and the driver's copy of
+  // it) no larger than a part.
+  const size_t pairs = strip.size() / 2;
+  size_t from = 0;
+  while (true) {
+    const size_t room = indices_.size() < send_indices ? (send_indices - indices_.size()) / 6 : 0;
+    const size_t to = pairs < 2 ? pairs : std::min(pairs, from + std::max<size_t>(room, 1) + 1);
+    auto base = static_cast<GLuint>(vertices_.size());
+    vertices_.insert(vertices_.end(), strip.begin() + 2 * from, strip.begin() + 2 * to);
+    for (GLuint k = 0; k + 1 < to - from; k++) {
+      GLuint r0 = base + 2 * k, l0 = r0 + 1, r1 = r0 + 2, l1 = r0 + 3;
+      indices_.insert(indices_.end(), {r0, l0, r1, l0, r1, l1});
+    }
+    if (to >= pairs) break;
+    draw();
+    from = to - 1;
   }
 }
 
@@ -255,6 +267,11 @@ void CurveMesh::draw() {
   if (indices_.size() >= send_indices) glFlush();
   vertices_.clear();
   indices_.clear();
+  // A run far larger than a part (a large region's fill) gives its room back.
+  if (indices_.capacity() > 4 * send_indices) {
+    std::vector<MeshVertex>().swap(vertices_);
+    std::vector<GLuint>().swap(indices_);
+  }
 }
 
 void prepareCurveTextures() { uploadTextures(); }

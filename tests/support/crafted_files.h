@@ -16,7 +16,10 @@
 // - large rigs: keys whose skeletons chain as many joints as a key may hold
 //   with a bone between each two, as many keys as the size needs;
 // - collinear outline: two zigzag lines lying along one line, one forth and
-//   one back, bounding one region, with no crossing between them.
+//   one back, bounding one region, with no crossing between them;
+// - spanned curves: one line whose control points alternate a million units
+//   above and below the view, at x inside it, so that every span crosses the
+//   view and reaches far beyond it (the most points a span gets at scale 1).
 #pragma once
 
 #include <algorithm>
@@ -38,6 +41,7 @@ enum class Kind {
   empty_region_slots,
   collinear_outline,
   large_rigs,
+  spanned_curves,
 };
 
 struct KindInfo {
@@ -57,6 +61,7 @@ constexpr KindInfo all_kinds[] = {
     {Kind::empty_region_slots, "empty_region_slots", true},
     {Kind::collinear_outline, "collinear_outline", false},
     {Kind::large_rigs, "large_rigs", false},
+    {Kind::spanned_curves, "spanned_curves", false},
 };
 
 // Slots a key frame may hold (the loader's own bound) and the empty slots a
@@ -268,6 +273,19 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
       zigzagCurve(o, 1, n, end, -step);
       o << "0 1 NUM_REGIONS 1 1\n0 0 10 20 30 255 0 2\n0 1 \n\n"
         << layerTree(true, true) << "\n\n";
+      break;
+    }
+    case Kind::spanned_curves: {
+      // A control point line "x -1000000 0 1 1\n" with its knot: about 26 bytes.
+      const long long n = std::max(8LL, fill(bytes, 600, 26));
+      const long long knots = n + 2;
+      o << "TYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS 0\n10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n"
+        << no_rig << "NUM_CURVES 1 1\n0 0 0 0 0 255 0 0 " << knots << "\n1 1 1 0 0 0 0\n";
+      for (long long i = 0; i < knots; i++) o << std::clamp(i - 2, 0LL, n - 3) << " ";
+      o << "\n";
+      for (long long i = 0; i < n; i++)
+        o << 20 + (i * 37) % 600 << (i % 2 ? " 1000000" : " -1000000") << " 0 1 1\n";
+      o << "0\n\n0 NUM_REGIONS 0 0\n\n" << layerTree(true, false) << "\n\n";
       break;
     }
   }
