@@ -16,7 +16,9 @@
 // - large rigs: keys whose skeletons chain as many joints as a key may hold
 //   with a bone between each two, as many keys as the size needs;
 // - collinear outline: two zigzag lines lying along one line, one forth and
-//   one back, bounding one region, with no crossing between them;
+//   one back, bounding one region, with no crossing between them; their
+//   turns are long, so that every span has about 90 polyline points at
+//   scale 1;
 // - spanned curves: one line whose control points alternate a million units
 //   above and below the view, at x inside it, so that every span crosses the
 //   view and reaches far beyond it (the most points a span gets at scale 1).
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/scene.h"
 
@@ -263,9 +266,11 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
       break;
     }
     case Kind::collinear_outline: {
-      // Each control point line "x 0 0 1 1\n" with its knot: about 20 bytes.
-      const long long n = std::max(8LL, fill(bytes, 600, 2 * 20) );
-      const long long step = 4;
+      // Each control point line "x 0 0 1 1\n" with its knot: about 23 bytes.
+      // Steps of 2000 units bend each span's polyline to about 90 points at
+      // scale 1.
+      const long long n = std::max(8LL, fill(bytes, 600, 2 * 23));
+      const long long step = 2000;
       const long long end = (n / 2) * step;
       o << "TYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS 0\n10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n"
         << no_rig << "NUM_CURVES 2 2\n";
@@ -294,12 +299,16 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
 }
 
 // Loads the file into s, shows position pos and lays out what a draw needs
-// without GL (the element list, every region's outline); 1 when shown, 0 when
-// the load refused the file (s.loadError says why).
+// without GL (the element list, every region's outline, and each curve's
+// polylines as they show in a view of the scene's size at scale 1, the
+// largest curve's kept); 1 when shown, 0 when the load refused the file
+// (s.loadError says why).
 inline int openAndShow(Scene& s, const std::string& path, int pos) {
   if (s.load(path.c_str()) != 1) return 0;
   s.setDstPos(pos);
   const int count = s.getNumLayerElements(pos, 0);
+  const ViewBox view{0.0, 0.0, static_cast<double>(s.width), static_cast<double>(s.height)};
+  std::vector<SimplePoint3D> shown;
   for (int i = 0; i < count; i++) {
     int levelId, index;
     unsigned kind;
@@ -308,6 +317,12 @@ inline int openAndShow(Scene& s, const std::string& path, int pos) {
     if (kind == kind_regions && element)
       static_cast<BSRegion*>(element)->updateSegPts(1.0, s.getCharacterFrame(levelId, pos, 0),
                                                     0.0, 0.0);
+    if (kind == kind_curves && element) {
+      auto* curve = static_cast<BSpline*>(element);
+      curve->updateBez(0);
+      shown.clear();
+      for (BezCurve* seg = curve->bezList; seg; seg = seg->next) seg->getViewSegPts(1.0, view, 4.0, &shown);
+    }
   }
   return 1;
 }
