@@ -26,13 +26,25 @@ long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
 // The first draw of a line whose every span crosses the view from a million
 // units below it to a million above: the old draw built and kept a hundred
 // points per span in the segment, the strip's inputs and the strip (about
-// 500 bytes per file byte).
+// 500 bytes per file byte). So does a region bounded by two zigzags whose
+// long turns give every span about 90 points: the outline, its fill and the
+// lines around it.
 TEST_F(GLTest, FirstDrawOfCurvesSpanningFarBeyondTheViewKeepsMemoryInProportion) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
-  for (long long megabytes : {1LL, 10LL}) {
-    SCOPED_TRACE(megabytes);
-    const std::string path = folder.file("spanned.zvs");
+  struct Case {
+    crafted::Kind kind;
+    long long megabytes;
+  };
+  const Case cases[] = {{crafted::Kind::spanned_curves, 1},
+                        {crafted::Kind::spanned_curves, 10},
+                        {crafted::Kind::collinear_outline, 1},
+                        {crafted::Kind::collinear_outline, 10}};
+  for (const auto& [kind, megabytes] : cases) {
+    const bool spanned = kind == crafted::Kind::spanned_curves;
+    SCOPED_TRACE(std::string(crafted::all_kinds[static_cast<int>(kind)].name) + " " +
+                 std::to_string(megabytes) + " MB");
+    const std::string path = folder.file("crafted.zvs");
     FakeModelHost host;
     ModelHostGuard hostGuard(&host);
     {
@@ -44,7 +56,7 @@ TEST_F(GLTest, FirstDrawOfCurvesSpanningFarBeyondTheViewKeepsMemoryInProportion)
       GLRender::zvglDrawScene(0, editor_flags, 0, 0, canvas_width, canvas_height, 1.0, 0);
       glFinish();
     }
-    ASSERT_TRUE(crafted::writeScene(crafted::Kind::spanned_curves, megabytes << 20, path));
+    ASSERT_TRUE(crafted::writeScene(kind, megabytes << 20, path));
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     const long long bytes = static_cast<long long>(st.st_size);
@@ -57,17 +69,25 @@ TEST_F(GLTest, FirstDrawOfCurvesSpanningFarBeyondTheViewKeepsMemoryInProportion)
     glFinish();
     const long long kept = heapInUse() - before;
     const std::vector<unsigned char> px = read();
-    if (megabytes == 1) screenshot("first_draw_spanned_curves");
+    if (megabytes == 1)
+      screenshot(spanned ? "first_draw_spanned_curves" : "first_draw_collinear_outline");
     dropCurveStrips();
     // Bytes kept per file byte, rounded up; past the bound the larger file
     // would take gigabytes.
     ASSERT_LE((kept + bytes - 1) / bytes, most_bytes_per_file_byte) << kept << " bytes kept";
-    // The lines are there: they cross the view at every x from 20 to 620,
-    // the density of their crossings making it mostly black.
-    int black = 0;
-    for (int y = 0; y < canvas_height; y++)
-      for (int x = 0; x < canvas_width; x++) black += near(at(px, x, y), 0, 0, 0, 60);
-    EXPECT_GT(black, canvas_width * canvas_height / 2);
+    if (spanned) {
+      // The lines cross the view at every x from 20 to 620, the density of
+      // their crossings making it mostly black.
+      int black = 0;
+      for (int y = 0; y < canvas_height; y++)
+        for (int x = 0; x < canvas_width; x++) black += near(at(px, x, y), 0, 0, 0, 60);
+      EXPECT_GT(black, canvas_width * canvas_height / 2);
+    } else {
+      // The zigzags lie along the scene's lower edge, across the whole view.
+      int edge = 0;
+      for (int x = 0; x < canvas_width; x++) edge += !near(at(px, x, 0), 255, 255, 255, 40);
+      EXPECT_EQ(edge, canvas_width);
+    }
   }
 }
 
