@@ -22,6 +22,11 @@
 //   passed over: the cuts are those of a search of every pair of steps.
 // - The cuts are kept with the polylines they were found on: a rebuild over
 //   unchanged polylines (every redraw of an unchanged region) does not search.
+// - An outline takes at most a fixed number of polyline points, or 4 per span
+//   of its curves when more: past that at the view scale, it is built at the
+//   largest smaller scale that keeps within it (zigzags a thousand units
+//   long per span, thousands of spans, would otherwise keep every point of
+//   every span several times over).
 // - Cuts are polyline positions (step index + fraction); each strand's share
 //   is also kept as Bezier segment places, so that writers of the exact
 //   curves trim them the same way.
@@ -116,7 +121,8 @@ Strand makeStrand(int curveId, BSpline* curve, bool reversed, double scale) {
     // The previous segment's last point is this one's first.
     for (int k = s.pts.empty() ? 0 : 1; k < n; ++k) s.pts.push_back(XY{pts[k].x, pts[k].y});
   }
-  if (!curve->bezList && curve->numKnots - 2 > 0) s.pts.push_back(XY{curve->points[0].x, curve->points[0].y});
+  if (!curve->bezList && curve->numKnots - 2 > 0)
+    s.pts.push_back(XY{curve->points[0].x, curve->points[0].y});
   if (reversed) std::reverse(s.pts.begin(), s.pts.end());
   s.arc.reserve(s.pts.size());
   for (size_t k = 0; k < s.pts.size(); ++k) {
@@ -150,7 +156,8 @@ double outlineScale(const std::vector<BSpline*>& curves, double scale) {
   for (BSpline* curve : curves)
     for (BezCurve* seg = curve->bezList; seg; seg = seg->next) ++spans;
   const long long allowed = std::max(outline_free_points, outline_points_per_span * spans);
-  if (outlinePoints(curves, scale) <= allowed) return scale;
+  // Most regions have too few spans to pass it at any scale: nothing to count.
+  if (spans * bez_max_seg_pts <= allowed || outlinePoints(curves, scale) <= allowed) return scale;
   // Within: scale x 2^-high (at most 2^-1100, where every count is 4). Above
   // it: scale x 2^-low.
   double low = 0.0, high = 1100.0;
