@@ -3,7 +3,7 @@
 //   parameters i / (n - 1), computed the same way, so that a segment near the
 //   view draws exactly as before.
 // - Step i (points i, i + 1) is near the view when the control hull of the
-//   stretch of the curve between them, widened by `reach`, meets the view.
+//   stretch of the curve between them meets the view widened by `reach`.
 //   The points kept are both ends, the two points of every near step and the
 //   point after it (the direction a drawing takes at a point is that of its
 //   next step). Between two kept points every step is far: the run is
@@ -46,8 +46,9 @@ struct ViewTest {
   const double* power;
   ViewBox near;  // the view widened by the reach
 
-  // Whether the stretch [a, b] lies wholly outside the widened view.
-  bool far(double a, double b) const {
+  // The box of the stretch [a, b]'s hull, widened by the rounding slack;
+  // false when it has none.
+  bool hullBox(double a, double b, ViewBox* box) const {
     const double h = b - a;
     double hx[4], hy[4], hw[4];
     const double* q[3] = {power, power + 4, power + 8};
@@ -70,9 +71,21 @@ struct ViewTest {
     }
     const double slack =
         hull_slack * std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
-    // Every comparison with NaN fails: such a stretch is near.
-    return x1 + slack < near.x0 || x0 - slack > near.x1 || y1 + slack < near.y0 ||
-           y0 - slack > near.y1;
+    *box = ViewBox{x0 - slack, y0 - slack, x1 + slack, y1 + slack};
+    return true;
+  }
+  // Whether the stretch [a, b] lies wholly outside the widened view. Every
+  // comparison with NaN fails: such a stretch is near.
+  bool far(double a, double b) const {
+    ViewBox h;
+    return hullBox(a, b, &h) &&
+           (h.x1 < near.x0 || h.x0 > near.x1 || h.y1 < near.y0 || h.y0 > near.y1);
+  }
+  // Whether it lies wholly inside: then so does every stretch of it.
+  bool inside(double a, double b) const {
+    ViewBox h;
+    return hullBox(a, b, &h) && h.x0 >= near.x0 && h.x1 <= near.x1 && h.y0 >= near.y0 &&
+           h.y1 <= near.y1;
   }
 };
 
@@ -102,13 +115,30 @@ int BezCurve::getViewSegPts(double scale, const ViewBox& view, double reach,
   const ViewTest test{power, ViewBox{view.x0 - reach, view.y0 - reach, view.x1 + reach,
                                      view.y1 + reach}};
   auto at = [&](int i) { return i == n - 1 ? 1.0 : i * step; };
-  // kept[i]: an end, a point of a near step, or the point after one.
+  // kept[i]: an end, a point of a near step, or the point after one. A
+  // segment inside the view keeps every point; otherwise the steps are
+  // found by halving runs of them: a run whose stretch is far is far step
+  // for step (its steps' hulls lie in the run's), so a segment crossing the
+  // view takes a few tests per level.
   bool kept[bez_max_seg_pts] = {};
   kept[0] = kept[n - 1] = true;
-  for (int i = 0; i + 1 < n; ++i) {
-    if (test.far(at(i), at(i + 1))) continue;
-    kept[i] = kept[i + 1] = true;
-    if (i + 2 < n) kept[i + 2] = true;
+  const bool all = test.inside(0.0, 1.0);
+  int runs[2 * bez_max_seg_pts];  // first and end step of the runs to look at
+  int count = 0;
+  runs[count++] = 0;
+  runs[count++] = n - 1;
+  while (count > 0) {
+    const int end = runs[--count], first = runs[--count];
+    if (!all && test.far(at(first), at(end))) continue;
+    if (all || end == first + 1) {
+      for (int i = first; i <= std::min(end + 1, n - 1); ++i) kept[i] = true;
+      continue;
+    }
+    const int mid = (first + end) / 2;
+    runs[count++] = mid;
+    runs[count++] = end;
+    runs[count++] = first;
+    runs[count++] = mid;
   }
   const size_t first = out->size();
   out->push_back(pointAt(0));
