@@ -4,7 +4,9 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "gl_fixture.h"
@@ -89,6 +91,69 @@ TEST_F(GLTest, FirstDrawOfCurvesSpanningFarBeyondTheViewKeepsMemoryInProportion)
       EXPECT_EQ(edge, canvas_width);
     }
   }
+}
+
+// Draws the curve into the canvas through a viewport three times its size in
+// each direction, centred on it, with the same mapping of units to window
+// pixels: the view the curve is clipped to is then nine times the canvas.
+void drawThroughWideViewport(BSpline* curve, double zoom, int panX, int panY) {
+  glViewport(-canvas_width, -canvas_height, 3 * canvas_width, 3 * canvas_height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-canvas_width / zoom, 2 * canvas_width / zoom, -canvas_height / zoom,
+          2 * canvas_height / zoom, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  GLRender::zvglDrawBSpline(curve, 1, 0x8, panX, panY, zoom, curve->lineColor);
+  GLRender::zvglResize(canvas_width, canvas_height, zoom);
+}
+
+// Curves far larger than the view, wide and thin, opaque and translucent,
+// look the same whether drawn from the points the view shows or from far
+// more of them: drawn into the canvas and into a view nine times its size
+// with the same pixels, they differ in no pixel beyond rounding.
+TEST_F(GLTest, CurvesFarLargerThanTheViewLookAsDrawnWhole) {
+  struct Case {
+    const char* name;
+    double points[5][2];
+    double width, zoom;
+    int alpha, panX, panY;
+  } cases[] = {
+      {"S across", {{-3000, -2000}, {300, 900}, {400, -500}, {3500, 2500}, {-2000, 300}}, 12, 1,
+       255, 0, 0},
+      {"thin, zoomed", {{-800, -900}, {120, 400}, {200, -100}, {900, 700}, {-300, 50}}, 1, 3, 255,
+       0, 0},
+      {"wide, skimming the lower edge from below",
+       {{-3000, -3000}, {-200, 40}, {320, -40}, {840, 40}, {3640, -3000}}, 40, 1, 255, 0, 0},
+      {"translucent, panned", {{-5000, 4000}, {500, -300}, {-100, 800}, {6000, 100}, {300, -4000}},
+       30, 0.5, 128, 200, -150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BSpline curve(3, 7);
+    for (int i = 0; i < 7; i++) curve.knots[i] = std::clamp(i - 2, 0, 2);
+    for (int i = 0; i < 5; i++) curve.setPoint(i, c.points[i][0], c.points[i][1], 0, 1, c.width);
+    curve.fullWidth = curve.endWidth = c.width;
+    curve.lineColor = Color(200, 30, 60, static_cast<unsigned char>(c.alpha));
+    curve.dirty = 1;
+    clear();
+    GLRender::zvglResize(canvas_width, canvas_height, c.zoom);
+    GLRender::zvglDrawBSpline(&curve, 1, 0x8, c.panX, c.panY, c.zoom, curve.lineColor);
+    const std::vector<unsigned char> clipped = read();
+    clear();
+    drawThroughWideViewport(&curve, c.zoom, c.panX, c.panY);
+    const std::vector<unsigned char> wide = read();
+    int drawn = 0, differ = 0;
+    for (int y = 0; y < canvas_height; y++)
+      for (int x = 0; x < canvas_width; x++) {
+        const Pixel a = at(clipped, x, y), b = at(wide, x, y);
+        drawn += !near(a, bg, bg, bg, 8);
+        differ += std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8;
+      }
+    EXPECT_GT(drawn, 200) << "the curve crosses the canvas";
+    EXPECT_LE(differ, 2);
+  }
+  screenshot("curve_far_larger_than_the_view");
 }
 
 }  // namespace
