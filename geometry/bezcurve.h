@@ -85,9 +85,12 @@ public:
   // (bezcurve_view.cpp): the same points (count, parameters and values),
   // except that a stretch lying wholly farther than `reach` outside the view
   // keeps only its end points. Appends the points kept to out and returns how
-  // many; the segment's own caches are neither read nor built.
+  // many; the segment's own caches are neither read nor built. params, when
+  // given, receives each point's segment parameter as getSegPts's point i
+  // has it, i / (count - 1).
   int getViewSegPts(double scale, const ViewBox& view, double reach,
-                    std::vector<SimplePoint3D>* out) const;
+                    std::vector<SimplePoint3D>* out,
+                    std::vector<double>* params = nullptr) const;
   // Points of the polyline at a view scale: 4 to 100, from the largest second
   // difference of the control values.
   static int polylineCount(const BezPoint (&p)[4], double scale);

@@ -92,7 +92,7 @@ struct ViewTest {
 }  // namespace
 
 int BezCurve::getViewSegPts(double scale, const ViewBox& view, double reach,
-                            std::vector<SimplePoint3D>* out) const {
+                            std::vector<SimplePoint3D>* out, std::vector<double>* params) const {
   if (degree != 3) return 0;  // no curve to draw
   const int n = polylineCount(points, scale);
   double power[16];
@@ -141,7 +141,11 @@ int BezCurve::getViewSegPts(double scale, const ViewBox& view, double reach,
     runs[count++] = mid;
   }
   const size_t first = out->size();
-  out->push_back(pointAt(0));
+  auto take = [&](int i) {
+    out->push_back(pointAt(i));
+    if (params) params->push_back(static_cast<double>(i) / (n - 1));
+  };
+  take(0);
   int from = 0;
   while (from < n - 1) {
     int next = from + 1;
@@ -159,7 +163,7 @@ int BezCurve::getViewSegPts(double scale, const ViewBox& view, double reach,
       }
       to = good;
     }
-    out->push_back(pointAt(to));
+    take(to);
     from = to;
   }
   return static_cast<int>(out->size() - first);

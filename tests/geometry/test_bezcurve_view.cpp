@@ -57,8 +57,10 @@ void setSegment(BezCurve& seg, const double (&p)[4][3]) {
 void checkAgainstFull(BezCurve& seg, double scale, const ViewBox& view, double reach) {
   const std::vector<SimplePoint3D> full = fullPolyline(seg, scale);
   std::vector<SimplePoint3D> shown;
-  const int count = seg.getViewSegPts(scale, view, reach, &shown);
+  std::vector<double> params;
+  const int count = seg.getViewSegPts(scale, view, reach, &shown, &params);
   ASSERT_EQ(count, static_cast<int>(shown.size()));
+  ASSERT_EQ(params.size(), shown.size());
   // Indices of the shown points in the full polyline, in order.
   std::vector<int> index;
   int at = 0;
@@ -68,6 +70,8 @@ void checkAgainstFull(BezCurve& seg, double scale, const ViewBox& view, double r
     index.push_back(at++);
   }
   ASSERT_FALSE(index.empty());
+  for (size_t k = 0; k < index.size(); ++k)
+    EXPECT_EQ(params[k], static_cast<double>(index[k]) / (full.size() - 1)) << "point " << index[k];
   EXPECT_EQ(index.front(), 0);
   EXPECT_EQ(index.back(), static_cast<int>(full.size()) - 1);
   std::vector<bool> kept(full.size(), false);
