@@ -2,7 +2,10 @@
 // scaled up (tests/support/crafted_files.h) at 1 MB and 10 MB: the load the
 // program makes (Scene::load), the step to the in-between at position 1 where
 // the kind has one, then everything a draw takes without GL (the element
-// list, and each region's outline at view scale 1).
+// list, each region's outline at view scale 1, and each curve's polylines as
+// they show in a view of the scene's size). The strips a first draw builds
+// from those polylines are measured under the display, in
+// tests/render/gl/test_first_draw_cost.cpp.
 // Each case runs in a child process (tests/support/run_cost.h), so that its
 // peak memory is its own and a runaway case is stopped at the caps below.
 // Counters: file_MB, the file's size; peak_B_per_byte, the rise of the peak

@@ -11,8 +11,9 @@
 //   scribbled back and forth along parallel lines, or along concentric arcs,
 //   that never cross.
 // - Outline rebuild of two zigzags along one line (every step of one parallel
-//   to every step of the other, none crossing), swept from about 1K to 256K
-//   polyline points in all.
+//   to every step of the other, none crossing), swept from about 1K to 4M
+//   polyline points in all (counter points); past 262,144 the outline is
+//   built at a smaller scale and keeps about that many (counter outline).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -181,13 +182,16 @@ void BM_BSRegion_updateSegPts_zigzags(benchmark::State& state) {
     c->getSegPts(1.0, &n);
     points += n;
   }
+  int outline = 0;
   for (auto _ : state) {
     BSRegion region(0, 0, 0, 0, 0, 0, 255);
     region.addCurve(0);
     region.addCurve(1);
-    benchmark::DoNotOptimize(region.updateSegPts(1.0, &frame, 0.0, 0.0));
+    outline = region.updateSegPts(1.0, &frame, 0.0, 0.0);
+    benchmark::DoNotOptimize(outline);
   }
   state.counters["points"] = points;
+  state.counters["outline"] = outline;
   state.SetComplexityN(points);
 }
 
@@ -197,6 +201,8 @@ BENCHMARK(BM_BSRegion_updateSegPts_zigzags)
     ->Arg(160)
     ->Arg(640)
     ->Arg(2560)
+    ->Arg(10240)
+    ->Arg(40960)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -6,12 +6,15 @@
 // - Time: the processor time of the process from the start of the input to
 //   its check, so that other programs on a loaded machine (the tests run the
 //   targets side by side) do not push a sound input past its bound.
-// The program is held to at most 100 bytes of memory per file byte (or
-// 256 MB for a small file) and 2 s per MB in a Release build; the fuzz build
-// (sanitizers, coverage, no optimisation) runs about ten times slower, and an
-// input is loaded and saved up to three times, so the time bound is ten times
-// the Release figure, plus half a second for any input: the seeds and the
-// inputs the test runs keep take at most a few hundredths of a second each.
+// The bounds set here: 100 bytes of heap per input byte plus 64 MB for any
+// input, and 20 s per MB plus half a second. The program is held to at most
+// 100 bytes of memory per file byte (or 256 MB for a small file) and 2 s per
+// MB in a Release build; fuzz inputs are small (1 MB at most), so their
+// memory is held to the tighter 64 MB base. The fuzz build (sanitizers,
+// coverage, no optimisation) runs about ten times slower, and an input is
+// loaded and saved up to three times, so the time bound is ten times the
+// Release figure, plus half a second for any input: the seeds and the inputs
+// the test runs keep take at most a few hundredths of a second each.
 // FUZZ_COST_SCALE in the environment multiplies both bounds (a test shrinks
 // them to see the limit fire on a sound input).
 #pragma once

@@ -1,6 +1,8 @@
-// Writes the seed inputs of the fuzz targets: the level fixtures of the tests,
+// Writes the seed inputs of the fuzz targets: the level fixtures of the tests
+// and small scaled-up shapes of the cost tests,
 // each into the seed folder of its target (first argument: the seeds root).
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "editor/settings/settings_file.h"
@@ -58,6 +60,20 @@ int main(int argc, char** argv) {
   for (crafted::Kind kind : {crafted::Kind::wide_zigzag_pairs, crafted::Kind::repeated_bone_list}) {
     const std::string name = crafted::all_kinds[static_cast<int>(kind)].name;
     crafted::writeScene(kind, 6 << 10, (root / "scene" / (name + ".zvs")).string());
+  }
+  // Scaled-up shapes, a few kB each, as scenes and as clean-up levels (the
+  // scene's level block): zigzag outlines with long turns, curves whose
+  // spans reach far beyond the view, keys listed against their timeline order.
+  for (crafted::Kind kind : {crafted::Kind::collinear_outline, crafted::Kind::spanned_curves,
+                             crafted::Kind::key_lookups}) {
+    const std::string name = crafted::all_kinds[static_cast<int>(kind)].name;
+    const std::filesystem::path scenePath = root / "scene" / (name + ".zvs");
+    if (!crafted::writeScene(kind, 4096, scenePath.string())) return 1;
+    std::ifstream in(scenePath);
+    std::string line, level;
+    for (int i = 0; std::getline(in, line); i++)
+      if (i >= 8) level += line + "\n";  // the level block after the scene's head
+    writeSeed(root / "level_cleanup", (name + ".zvl").c_str(), level);
   }
   // Settings files: the defaults, and one with every window placed and odd keys.
   SettingsFileValues settings;

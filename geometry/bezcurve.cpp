@@ -223,21 +223,22 @@ void BezCurve::calcPowerBasis() {
   toPowerBasis(p[0].width, p[1].width, p[2].width, p[3].width, power + 12);
 }
 
-void BezCurve::calcNumSegPts(double scale) {
-  if (std::fabs(scale - lastScale) < scale_tolerance && !dirty) return;
-  lastScale = scale;
-  const BezPoint* p = points;
+int BezCurve::polylineCount(const BezPoint (&p)[4], double scale) {
   double dx = largestSecondDifference(p[0].x, p[1].x, p[2].x, p[3].x);
   double dy = largestSecondDifference(p[0].y, p[1].y, p[2].y, p[3].y);
   double dw = largestSecondDifference(p[0].width, p[1].width, p[2].width, p[3].width);
   double n = std::sqrt(std::sqrt(dx * dx + dy * dy + dw * dw) * scale * 10.0 / 8.0);
   // Clamp before converting: a huge or NaN n has no int value. NaN (non-finite
   // control values) takes the minimum.
-  int count = min_seg_pts;
-  if (n >= bez_max_seg_pts)
-    count = bez_max_seg_pts;
-  else if (n >= min_seg_pts)
-    count = static_cast<int>(n);
+  if (n >= bez_max_seg_pts) return bez_max_seg_pts;
+  if (n >= min_seg_pts) return static_cast<int>(n);
+  return min_seg_pts;
+}
+
+void BezCurve::calcNumSegPts(double scale) {
+  if (std::fabs(scale - lastScale) < scale_tolerance && !dirty) return;
+  lastScale = scale;
+  const int count = polylineCount(points, scale);
   // The clamped count is compared, so zooming beyond 100 points rebuilds nothing.
   if (count != segCount) dirty = 1;
   segCount = count;

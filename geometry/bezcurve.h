@@ -7,6 +7,8 @@
 // scale. Boxes are always given as (min x, min y, max x, max y).
 #pragma once
 
+#include <vector>
+
 #include "values.h"
 
 class BSpline;
@@ -24,6 +26,11 @@ enum Continuity : int {
 };
 
 constexpr int bez_max_seg_pts = 100;
+
+// A box in scene units, minimum and maximum corners.
+struct ViewBox {
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+};
 
 class BezCurve {
 public:
@@ -74,6 +81,19 @@ public:
   void update(double scale);
   void forceUpdate();
   SimplePoint3D* getSegPts(double scale, int* count);
+  // The polyline of getSegPts at the scale as it shows in a view
+  // (bezcurve_view.cpp): the same points (count, parameters and values),
+  // except that a stretch lying wholly farther than `reach` outside the view
+  // keeps only its end points. Appends the points kept to out and returns how
+  // many; the segment's own caches are neither read nor built. params, when
+  // given, receives each point's segment parameter as getSegPts's point i
+  // has it, i / (count - 1).
+  int getViewSegPts(double scale, const ViewBox& view, double reach,
+                    std::vector<SimplePoint3D>* out,
+                    std::vector<double>* params = nullptr) const;
+  // Points of the polyline at a view scale: 4 to 100, from the largest second
+  // difference of the control values.
+  static int polylineCount(const BezPoint (&p)[4], double scale);
   void getXYFromT(double* x, double* y, double t);
   // Knot parameter of the owner at segment parameter t; -1 without an owner.
   double getBSplineTValue(double t);

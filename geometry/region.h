@@ -89,8 +89,10 @@ public:
   // curve and the next one (the last and the first close the ring) cross near
   // their joined ends, both are cut at the crossing, so that tails beyond it
   // are left out; curves that meet end to end or do not cross are joined as
-  // drawn (region_outline.cpp). relOutline gets (x - dx, y - dy, 0). Returns
-  // the point count, 0 when empty.
+  // drawn (region_outline.cpp). An outline whose polylines at the scale
+  // would pass its allowance of points is built at a smaller scale
+  // (region_outline.cpp). relOutline gets (x - dx, y - dy, 0). Returns the
+  // point count, 0 when empty.
   int updateSegPts(double scale, CurveSource* frame, double dx, double dy);
   // Union of the bounding boxes of the listed curves (recomputed), skipping
   // missing ones and those flagged 0x20000 or 0x40000. With no curve taken the

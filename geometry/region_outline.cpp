@@ -22,6 +22,11 @@
 //   passed over: the cuts are those of a search of every pair of steps.
 // - The cuts are kept with the polylines they were found on: a rebuild over
 //   unchanged polylines (every redraw of an unchanged region) does not search.
+// - An outline takes at most a fixed number of polyline points, or 4 per span
+//   of its curves when more: past that at the view scale, it is built at the
+//   largest smaller scale that keeps within it (zigzags a thousand units
+//   long per span, thousands of spans, would otherwise keep every point of
+//   every span several times over).
 // - Cuts are polyline positions (step index + fraction); each strand's share
 //   is also kept as Bezier segment places, so that writers of the exact
 //   curves trim them the same way.
@@ -59,6 +64,11 @@ constexpr double parallel_noise = 1e-13;
 // largest coordinate or step length: far above the rounding of the turn and
 // the step parameters' slack, far below any gap between two lines.
 constexpr double turned_box_margin = 1e-7;
+// Polyline points an outline may take whatever its curves (a few MB), and
+// per span beyond that: past both, the outline is built at a smaller scale
+// than the view's, so that its memory follows the region's curves.
+constexpr long long outline_free_points = 1 << 18;
+constexpr long long outline_points_per_span = 4;
 
 struct XY {
   double x, y;
@@ -89,24 +99,77 @@ struct Strand {
   }
 };
 
-Strand makeStrand(int curveId, BSpline* curve, bool reversed, const SimplePoint3D* pts,
-                  int count) {
+// The curve's polyline at the scale (BSpline::getSegPts: the segments'
+// polylines joined, each joint once; without a segment its first control
+// point alone), taken from the segments themselves so that the curve keeps
+// no joined copy.
+Strand makeStrand(int curveId, BSpline* curve, bool reversed, double scale) {
   Strand s;
   s.curveId = curveId;
   s.curve = curve;
   s.reversed = reversed;
-  s.pts.reserve(count);
-  s.arc.reserve(count);
-  for (int k = 0; k < count; ++k) {
-    const SimplePoint3D& p = pts[reversed ? count - 1 - k : k];
-    const double dx = k == 0 ? 0.0 : p.x - s.pts.back().x, dy = k == 0 ? 0.0 : p.y - s.pts.back().y;
-    s.arc.push_back(k == 0 ? 0.0 : s.arc.back() + std::sqrt(dx * dx + dy * dy));
-    s.pts.push_back(XY{p.x, p.y});
+  size_t total = 0;
+  for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
+    int n = 0;
+    seg->getSegPts(scale, &n);
+    total += static_cast<size_t>(n);
   }
-  s.tail = count - 1;
+  s.pts.reserve(total);
+  for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
+    int n = 0;
+    const SimplePoint3D* pts = seg->getSegPts(scale, &n);
+    // The previous segment's last point is this one's first.
+    for (int k = s.pts.empty() ? 0 : 1; k < n; ++k) s.pts.push_back(XY{pts[k].x, pts[k].y});
+  }
+  if (!curve->bezList && curve->numKnots - 2 > 0)
+    s.pts.push_back(XY{curve->points[0].x, curve->points[0].y});
+  if (reversed) std::reverse(s.pts.begin(), s.pts.end());
+  s.arc.reserve(s.pts.size());
+  for (size_t k = 0; k < s.pts.size(); ++k) {
+    const double dx = k == 0 ? 0.0 : s.pts[k].x - s.pts[k - 1].x;
+    const double dy = k == 0 ? 0.0 : s.pts[k].y - s.pts[k - 1].y;
+    s.arc.push_back(k == 0 ? 0.0 : s.arc.back() + std::sqrt(dx * dx + dy * dy));
+  }
+  s.tail = static_cast<double>(s.pts.size()) - 1;
   return s;
 }
 
+// Points of the curves' joined polylines at a scale.
+long long outlinePoints(const std::vector<BSpline*>& curves, double scale) {
+  long long total = 0;
+  for (BSpline* curve : curves) {
+    long long points = 0;
+    for (BezCurve* seg = curve->bezList; seg; seg = seg->next)
+      points += BezCurve::polylineCount(seg->points, scale) - (points > 0 ? 1 : 0);
+    total += points;
+  }
+  return total;
+}
+
+// The scale the outline is built at: the view scale, unless the polylines
+// there would pass the outline's allowance (outline_free_points, or
+// outline_points_per_span for each span when more); then the largest scale
+// found, by halving steps of its exponent, whose polylines keep within it.
+// The fewest points a curve takes, 4 per span less the joints, always do.
+double outlineScale(const std::vector<BSpline*>& curves, double scale) {
+  long long spans = 0;
+  for (BSpline* curve : curves)
+    for (BezCurve* seg = curve->bezList; seg; seg = seg->next) ++spans;
+  const long long allowed = std::max(outline_free_points, outline_points_per_span * spans);
+  // Most regions have too few spans to pass it at any scale: nothing to count.
+  if (spans * bez_max_seg_pts <= allowed || outlinePoints(curves, scale) <= allowed) return scale;
+  // Within: scale x 2^-high (at most 2^-1100, where every count is 4). Above
+  // it: scale x 2^-low.
+  double low = 0.0, high = 1100.0;
+  for (int k = 0; k < 40; ++k) {
+    const double mid = 0.5 * (low + high);
+    if (outlinePoints(curves, scale * std::exp2(-mid)) <= allowed)
+      high = mid;
+    else
+      low = mid;
+  }
+  return scale * std::exp2(-high);
+}
 // Step parameters (s on p0-p1, u on q0-q1) of the crossing of two steps,
 // each in [0, 1]; false for parallel or zero-length steps and for no crossing.
 bool stepCrossing(const XY& p0, const XY& p1, const XY& q0, const XY& q1, double noise, double* s,
@@ -610,21 +673,28 @@ int BSRegion::updateSegPts(double scale, CurveSource* frame, double dx, double d
   rebuiltPieces.swap(pieces);
   rebuilt.clear();
   rebuiltPieces.clear();
-  std::vector<Strand> strands;
-  double endX = 0.0, endY = 0.0;
+  std::vector<BSpline*> curves;
+  std::vector<int> ids;
   for (int curveId : curveIds) {
     BSpline* curve = frame ? frame->getCurve(curveId) : nullptr;
     if (!curve || (curve->flags & flag_invalid)) continue;
-    const int last = curve->numKnots - 3;  // index of the last control point
-    if (last < 0) continue;                 // no control point: nothing to join
+    if (curve->numKnots - 3 < 0) continue;  // no control point: nothing to join
+    curve->updateBez(0);
+    curves.push_back(curve);
+    ids.push_back(curveId);
+  }
+  scale = outlineScale(curves, scale);
+  std::vector<Strand> strands;
+  double endX = 0.0, endY = 0.0;
+  for (size_t k = 0; k < curves.size(); ++k) {
+    BSpline* curve = curves[k];
     const BSRatPoint& head = curve->points[0];
-    const BSRatPoint& tail = curve->points[last];
+    const BSRatPoint& tail = curve->points[curve->numKnots - 3];
     const bool backwards = !strands.empty() && squaredDistance(head.x, head.y, endX, endY) >
                                                    squaredDistance(tail.x, tail.y, endX, endY);
-    int count = 0;
-    const SimplePoint3D* pts = curve->getSegPts(scale, &count);
-    if (count == 0) continue;
-    strands.push_back(makeStrand(curveId, curve, backwards, pts, count));
+    Strand strand = makeStrand(ids[k], curve, backwards, scale);
+    if (strand.pts.empty()) continue;
+    strands.push_back(std::move(strand));
     endX = backwards ? head.x : tail.x;
     endY = backwards ? head.y : tail.y;
   }

@@ -116,11 +116,31 @@ void MeshTransform::read() {
   double det = toWindow[0] * toWindow[3] - toWindow[1] * toWindow[2];
   // A view that squashes drawing units to nothing has no pixel to soften in.
   invertible = std::isfinite(det) && std::fabs(det) > 1e-12;
+  view = ViewBox{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+  pixel = 1.0;
   if (!invertible) return;
   toUnits[0] = toWindow[3] / det;
   toUnits[1] = -toWindow[1] / det;
   toUnits[2] = -toWindow[2] / det;
   toUnits[3] = toWindow[0] / det;
+  // The viewport's corners back in drawing units: window = toWindow units +
+  // shift, the shift being where the units' origin lands. A projective view
+  // (a last row other than 0, 0, 0, 1) keeps the infinite box.
+  if (clip(3, 0) != 0.0 || clip(3, 1) != 0.0 || clip(3, 2) != 0.0 || clip(3, 3) != 1.0) return;
+  const double shiftX = sx * (clip(0, 3) + 1.0) + vp[0], shiftY = sy * (clip(1, 3) + 1.0) + vp[1];
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  for (int corner = 0; corner < 4; corner++) {
+    const double wx = vp[0] + (corner & 1 ? vp[2] : 0) - shiftX;
+    const double wy = vp[1] + (corner & 2 ? vp[3] : 0) - shiftY;
+    const double ux = toUnits[0] * wx + toUnits[1] * wy, uy = toUnits[2] * wx + toUnits[3] * wy;
+    x0 = std::fmin(x0, ux);
+    x1 = std::fmax(x1, ux);
+    y0 = std::fmin(y0, uy);
+    y1 = std::fmax(y1, uy);
+  }
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return;
+  view = ViewBox{x0, y0, x1, y1};
+  pixel = std::max(std::hypot(toUnits[0], toUnits[2]), std::hypot(toUnits[1], toUnits[3]));
 }
 
 StripBuilder::StripBuilder(const MeshTransform& transform, double alpha,
@@ -175,13 +195,25 @@ void CurveMesh::beginCurve(double alpha) {
 }
 
 void CurveMesh::addStrip(const std::vector<MeshVertex>& strip) {
-  auto base = static_cast<GLuint>(vertices_.size());
-  vertices_.insert(vertices_.end(), strip.begin(), strip.end());
   // The strip's two triangles from each pair to the next: (r0, l0, r1), (l0, r1, l1).
-  auto pairs = static_cast<GLuint>(strip.size() / 2);
-  for (GLuint k = 0; k + 1 < pairs; k++) {
-    GLuint r0 = base + 2 * k, l0 = r0 + 1, r1 = r0 + 2, l1 = r0 + 3;
-    indices_.insert(indices_.end(), {r0, l0, r1, l0, r1, l1});
+  // A long strip goes in parts of about send_indices indices, each part but
+  // the first starting again at the last pair of the one before: the same
+  // triangles in the same order, with the mesh (and the driver's copy of
+  // it) no larger than a part.
+  const size_t pairs = strip.size() / 2;
+  size_t from = 0;
+  while (true) {
+    const size_t room = indices_.size() < send_indices ? (send_indices - indices_.size()) / 6 : 0;
+    const size_t to = pairs < 2 ? pairs : std::min(pairs, from + std::max<size_t>(room, 1) + 1);
+    auto base = static_cast<GLuint>(vertices_.size());
+    vertices_.insert(vertices_.end(), strip.begin() + 2 * from, strip.begin() + 2 * to);
+    for (GLuint k = 0; k + 1 < to - from; k++) {
+      GLuint r0 = base + 2 * k, l0 = r0 + 1, r1 = r0 + 2, l1 = r0 + 3;
+      indices_.insert(indices_.end(), {r0, l0, r1, l0, r1, l1});
+    }
+    if (to >= pairs) break;
+    draw();
+    from = to - 1;
   }
 }
 
@@ -240,6 +272,11 @@ void CurveMesh::draw() {
   if (indices_.size() >= send_indices) glFlush();
   vertices_.clear();
   indices_.clear();
+  // A run far larger than a part (a large region's fill) gives its room back.
+  if (indices_.capacity() > 4 * send_indices) {
+    std::vector<MeshVertex>().swap(vertices_);
+    std::vector<GLuint>().swap(indices_);
+  }
 }
 
 void prepareCurveTextures() { uploadTextures(); }

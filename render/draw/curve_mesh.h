@@ -40,6 +40,7 @@
 //   rasterizer works on one part while the next is gathered.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "render/draw/draw_common.h"
@@ -56,6 +57,11 @@ struct MeshTransform {
   double toWindow[4] = {1, 0, 0, 1};
   double toUnits[4] = {1, 0, 0, 1};
   bool invertible = true;
+  // The viewport's box in drawing units (pan-shifted), and the size of a
+  // window pixel there (its larger side); an infinite box when the view is
+  // not a plain affine one.
+  ViewBox view{-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+  double pixel = 1.0;
   // From the current model-view, projection and viewport.
   void read();
 };

@@ -1,5 +1,6 @@
 #include "render/draw/curve_strips.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -102,8 +103,8 @@ void putColour(InputCopy& in, const Color& c) {
 // alpha, which are part of the key.
 // outPairs: the side pairs of the strip (each segment's points but its last,
 // and the closing pair).
-bool sameInputs(BSpline* curve, const StripParams& p, const MeshTransform& t,
-                std::vector<double>* stored, size_t* outPairs) {
+bool sameInputs(BSpline* curve, const ViewPolyline& poly, const StripParams& p,
+                const MeshTransform& t, std::vector<double>* stored, size_t* outPairs) {
   *outPairs = 0;
   InputCopy in(stored);
   const double view[5] = {static_cast<double>(p.panX), static_cast<double>(p.panY), p.zoom,
@@ -116,14 +117,15 @@ bool sameInputs(BSpline* curve, const StripParams& p, const MeshTransform& t,
   const double fade[3] = {curve->fadeFactor, curve->fullWidth, curve->endWidth};
   in.put(fade, 3);
   static_assert(sizeof(SimplePoint3D) == 3 * sizeof(double), "polyline points are 3 doubles");
-  for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
-    int n = 0;
-    SimplePoint3D* pts = seg->getSegPts(p.zoom, &n);
+  size_t at = 0;
+  for (size_t k = 0; k < poly.counts.size(); ++k) {
+    const int n = poly.counts[k];
     in.put(static_cast<double>(n));
-    if (n > 0) in.put(pts, static_cast<size_t>(n) * 3);
+    if (n > 0) in.put(poly.pts.data() + at, static_cast<size_t>(n) * 3);
+    at += static_cast<size_t>(n);
     if (n > 1) *outPairs += static_cast<size_t>(n) - 1;
-    if (!seg->next) {
-      in.put(seg->points[3].width);  // the closing pair's width
+    if (k + 1 == poly.counts.size()) {
+      in.put(poly.closingWidth);  // the closing pair's width
       if (n > 0) *outPairs += 1;
     }
   }
@@ -134,14 +136,14 @@ bool sameInputs(BSpline* curve, const StripParams& p, const MeshTransform& t,
 
 namespace stripcache {
 
-Entry& lookUp(BSpline* curve, const StripParams& params, const MeshTransform& transform,
-              bool* outValid) {
+Entry& lookUp(BSpline* curve, const ViewPolyline& poly, const StripParams& params,
+              const MeshTransform& transform, bool* outValid) {
   if (kept_strips.size() >= most_kept_strips) kept_strips.clear();
   double alpha = params.selected ? 1.0 : params.colour.alphaD;
   KeptStrip& kept = kept_strips[StripKey{curve, params.widthFactor, alpha}];
   kept.lastFrame = strip_frame;
   size_t pairs = 0;
-  *outValid = sameInputs(curve, params, transform, &kept.entry.inputs, &pairs);
+  *outValid = sameInputs(curve, poly, params, transform, &kept.entry.inputs, &pairs);
   if (!*outValid) emptyWithRoom(&kept.entry.strip, 2 * pairs);
   return kept.entry;
 }
@@ -159,3 +161,24 @@ void ageCurveStrips() {
 size_t keptCurveStripCount() { return kept_strips.size(); }
 
 void dropCurveStrips() { kept_strips.clear(); }
+
+void viewPolyline(BSpline* curve, double zoom, double widthFactor, int panX, int panY,
+                  const MeshTransform& transform, ViewPolyline* poly) {
+  poly->pts.clear();
+  poly->counts.clear();
+  poly->closingWidth = 0;
+  // The view in scene units; a strip reaches half its width beyond the
+  // polyline, and the soft edge one window pixel more (two, and one more for
+  // the rounding of the pixel grid, to be safe).
+  const ViewBox& v = transform.view;
+  const ViewBox view{v.x0 + panX, v.y0 + panY, v.x1 + panX, v.y1 + panY};
+  constexpr double edge_pixels = 3.0;
+  for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
+    double widest = 0;
+    for (const BezPoint& p : seg->points) widest = std::fmax(widest, std::fabs(p.width));
+    const double reach = std::fmax(1e-7, std::fabs(widthFactor) * widest / 2) +
+                         edge_pixels * transform.pixel;
+    poly->counts.push_back(seg->getViewSegPts(zoom, view, reach, &poly->pts));
+    if (!seg->next) poly->closingWidth = seg->points[3].width;
+  }
+}

@@ -66,23 +66,37 @@ void drawStartArrow(BSpline* curve, int panX, int panY, double zoom) {
 // point of the curve but each segment's last, then for the closing pair at the
 // curve's end (with the last direction, at its last control point's width).
 template <typename ColourOf, typename Emit>
-void walkSidePairs(BSpline* curve, double widthFactor, int panX, int panY, double zoom,
+void walkSidePairs(const ViewPolyline& poly, double widthFactor, int panX, int panY,
                    ColourOf colourOf, Emit emit) {
   double dx = 1, dy = 0;
-  for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
-    int n = 0;
-    SimplePoint3D* pts = seg->getSegPts(zoom, &n);
+  size_t at = 0;
+  for (size_t k = 0; k < poly.counts.size(); k++) {
+    const int n = poly.counts[k];
+    const SimplePoint3D* pts = poly.pts.data() + at;
+    at += static_cast<size_t>(n);
     for (int i = 0; i + 1 < n; i++) {
       unitDirection(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, &dx, &dy);
       double h = std::max(1e-7, widthFactor * pts[i].value / 2);
       emit(sidePoints(pts[i].x, pts[i].y, dx, dy, h, panX, panY), colourOf(pts[i].value), dx, dy,
            h);
     }
-    if (!seg->next && n > 0) {
+    if (k + 1 == poly.counts.size() && n > 0) {
       const SimplePoint3D& last = pts[n - 1];
-      double h = std::max(1e-7, widthFactor * seg->points[3].width / 2);
+      double h = std::max(1e-7, widthFactor * poly.closingWidth / 2);
       emit(sidePoints(last.x, last.y, dx, dy, h, panX, panY), colourOf(last.value), dx, dy, h);
     }
+  }
+}
+
+// The polylines of the curve being drawn (one curve at a time), kept for
+// their room; a very long one's room is given back.
+ViewPolyline drawn_polyline;
+constexpr size_t most_kept_polyline_points = 1 << 16;
+
+void releaseLongPolyline() {
+  if (drawn_polyline.pts.capacity() > most_kept_polyline_points) {
+    drawn_polyline.pts = std::vector<SimplePoint3D>();
+    drawn_polyline.counts = std::vector<int>();
   }
 }
 
@@ -93,14 +107,14 @@ VertexBatch edge_batch;
 // lines, the right one in the earlier pair's colour at both ends, the left
 // one from the earlier pair's colour to this one's.
 template <typename ColourOf>
-void drawPickedStrip(BSpline* curve, double widthFactor, int panX, int panY, double zoom,
+void drawPickedStrip(const ViewPolyline& poly, double widthFactor, int panX, int panY,
                      ColourOf colourOf) {
   strip_batch.clear();
   edge_batch.clear();
   bool havePrevious = false;
   SidePair prev;
   RGBA prevColour;
-  walkSidePairs(curve, widthFactor, panX, panY, zoom, colourOf,
+  walkSidePairs(poly, widthFactor, panX, panY, colourOf,
                 [&](const SidePair& s, const RGBA& c, double, double, double) {
                   strip_batch.add(s.rx, s.ry, c);
                   strip_batch.add(s.lx, s.ly, c);
@@ -128,6 +142,12 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
 
   glLineWidth(0.5f);
   curve->updateBez(0);
+  const ViewPolyline& poly = drawn_polyline;
+  // The polylines as they show in the view of the transform.
+  auto takePolyline = [&](const MeshTransform& view) {
+    viewPolyline(curve, zoom, widthFactor, panX, panY, view, &drawn_polyline);
+  };
+  MeshTransform current;
 
   if (isFlag(flags, disp_simplified)) {
     glEnable(GL_BLEND);
@@ -137,17 +157,16 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
       c.a = static_cast<float>(colour.alphaD);
     }
     sendBatchedCurves();
+    current.read();
+    takePolyline(current);
     strip_batch.clear();
-    for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
-      int n = 0;
-      SimplePoint3D* pts = seg->getSegPts(zoom, &n);
-      for (int i = 0; i < n; i++) strip_batch.add(pts[i].x - panX, pts[i].y - panY, c);
-    }
+    for (const SimplePoint3D& p : poly.pts) strip_batch.add(p.x - panX, p.y - panY, c);
     glEnable(GL_LINE_SMOOTH);
     strip_batch.draw(GL_LINE_STRIP);
     glDisable(GL_LINE_SMOOTH);
     if (selected) drawStartArrow(curve, panX, panY, zoom);
     glDisable(GL_BLEND);
+    releaseLongPolyline();
     flushUnlessBatched();
     return;
   }
@@ -159,15 +178,18 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
   auto colourOf = [&](double w) { return selected ? rgbaOf(gcolor_select) : fadeColour(curve, colour, w); };
   if (mode != GL_RENDER) {
     sendBatchedCurves();
+    current.read();
+    takePolyline(current);
     glEnable(GL_BLEND);
-    drawPickedStrip(curve, widthFactor, panX, panY, zoom, colourOf);
+    drawPickedStrip(poly, widthFactor, panX, panY, colourOf);
   } else {
     CurveMesh& mesh = batchedCurves();
     if (mesh.empty()) mesh.start();
     mesh.beginCurve(selected ? 1.0 : colour.alphaD);  // fadeColour keeps the alpha
+    takePolyline(mesh.transform());
     StripParams params{widthFactor, panX, panY, zoom, selected, colour};
-    mesh.addStrip(curveStrip(curve, params, mesh.transform(), [&](StripBuilder& strip) {
-      walkSidePairs(curve, widthFactor, panX, panY, zoom, colourOf,
+    mesh.addStrip(curveStrip(curve, poly, params, mesh.transform(), [&](StripBuilder& strip) {
+      walkSidePairs(poly, widthFactor, panX, panY, colourOf,
                     [&](const SidePair& s, const RGBA& c, double dx, double dy, double h) {
                       strip.addPair(s, dx, dy, h, c);
                     });
@@ -180,6 +202,7 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
     drawStartArrow(curve, panX, panY, zoom);
   }
   glDisable(GL_BLEND);
+  releaseLongPolyline();
   flushUnlessBatched();
 }
 

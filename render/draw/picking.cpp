@@ -11,9 +11,11 @@
 // - The projection and model-view matrices are both saved and restored, so
 //   a pick leaves the canvas's drawing state as it was.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "model/selection_box.h"
+#include "render/draw/curve_mesh.h"
 #include "render/draw/draw_common.h"
 #include "render/draw/scene_view.h"
 
@@ -93,15 +95,28 @@ private:
 };
 
 // Quads of one polyline step each, named by their knot parameter, with
-// point i's direction and half width max(0.5, w_i / 2).
+// point i's direction and half width max(0.5, w_i / 2). Each segment's
+// polyline as it shows in the pick region (BezCurve::getViewSegPts): steps
+// that cannot reach it are left out, so a curve spanning far beyond it
+// builds about the points there.
 void drawParameterQuads(BSpline* curve, int panX, int panY, double zoom) {
   curve->updateBez(0);
+  MeshTransform view;
+  view.read();
+  const ViewBox region{view.view.x0 + panX, view.view.y0 + panY, view.view.x1 + panX,
+                       view.view.y1 + panY};
+  std::vector<SimplePoint3D> pts;
+  std::vector<double> params;
   glPushName(0);
   for (BezCurve* seg = curve->bezList; seg; seg = seg->next) {
-    int n = 0;
-    SimplePoint3D* pts = seg->getSegPts(zoom, &n);
+    double widest = 0;
+    for (const BezPoint& p : seg->points) widest = std::fmax(widest, std::fabs(p.width));
+    const double reach = std::fmax(0.5, widest / 2) + 3 * view.pixel;
+    pts.clear();
+    params.clear();
+    const int n = seg->getViewSegPts(zoom, region, reach, &pts, &params);
     for (int i = 0; i + 1 < n; i++) {
-      double t = seg->getBSplineTValue(static_cast<double>(i) / (n - 1));
+      double t = seg->getBSplineTValue(params[i]);
       glLoadName(static_cast<GLuint>(static_cast<int>(t * 10000)) * 16 + name_parameter);
       double dx, dy;
       unitDirection(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, &dx, &dy);

@@ -618,22 +618,26 @@ BSpline* zigzag(double x0, double y0, double ux, double uy, double reach, int n,
 
 // Two zigzags along one line never cross (every step of one runs along every
 // step of the other): the outline is the two joined as drawn. Thousands of
-// spans each; the corner search used to try every pair of their steps.
+// spans each, about 250,000 outline points in all (within what an outline
+// takes at its view scale); the corner search used to try every pair of
+// their steps.
 TEST(BSRegionOutlineCorners, ZigzagsAlongOneLineAreJoinedAsDrawn) {
   for (double degrees : {0.0, 30.0, 90.0}) {
     SCOPED_TRACE(degrees);
     const double ux = std::cos(degrees * M_PI / 180), uy = std::sin(degrees * M_PI / 180);
     LineFrame frame;
     BSRegion region(0, 0, 0, 0, 0, 255, 255);
-    region.addCurve(frame.add(zigzag(100, 50, ux, uy, 1000, 2001)));
-    region.addCurve(frame.add(zigzag(100, 50, ux, uy, 900, 2001)));
+    region.addCurve(frame.add(zigzag(100, 50, ux, uy, 1000, 2601)));
+    region.addCurve(frame.add(zigzag(100, 50, ux, uy, 900, 2601)));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_GT(region.updateSegPts(1.0, &frame, 0, 0), 0);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 30.0) << "a sanity bound: the search of every step pair takes minutes";
+    // About 0.1 s with the sanitizers; the search of every step pair takes
+    // half a minute to minutes.
+    EXPECT_LT(seconds, 5.0) << "the search of every step pair";
     const std::vector<SimplePoint3D> outline = outlineOf(region), plain = plainJoin(region, &frame, 1.0);
-    ASSERT_GT(plain.size(), 150000u);
+    ASSERT_GT(plain.size(), 240000u);
     ASSERT_EQ(outline.size(), plain.size());
     size_t differ = 0;
     for (size_t k = 0; k < plain.size(); ++k)
@@ -644,6 +648,40 @@ TEST(BSRegionOutlineCorners, ZigzagsAlongOneLineAreJoinedAsDrawn) {
       EXPECT_EQ(piece.from.t, 0.0);
       EXPECT_EQ(piece.to.t, 1.0);
     }
+  }
+}
+
+// An outline whose polylines at the view scale would pass its allowance
+// (262,144 points, or 4 per span when more) is built at a smaller scale: two
+// zigzags of about 8,000 spans with long turns, about 100 points a span at scale 1,
+// take at most the allowance; their outline is still the two joined as drawn
+// at that scale, end to end. Shorter ones keep their view scale.
+TEST(BSRegionOutlineCorners, OutlinesPastTheirAllowanceTakeAFixedNumberOfPoints) {
+  constexpr size_t allowance = 1 << 18;
+  LineFrame frame;
+  BSRegion region(0, 0, 0, 0, 0, 255, 255);
+  BSpline* forth = frame.getCurve(frame.add(zigzag(0, 0, 1, 0, 1e5, 8001)));
+  BSpline* back = frame.getCurve(frame.add(zigzag(0, 0, 1, 0, 9e4, 8001)));
+  region.addCurve(forth->id);
+  region.addCurve(back->id);
+  const int count = region.updateSegPts(1.0, &frame, 0, 0);
+  EXPECT_LE(static_cast<size_t>(count), allowance);
+  EXPECT_GT(static_cast<size_t>(count), allowance / 2) << "no coarser than it needs";
+  int atScaleOne = 0, backAtScaleOne = 0;
+  forth->getSegPts(1.0, &atScaleOne);
+  back->getSegPts(1.0, &backAtScaleOne);
+  EXPECT_GT(atScaleOne + backAtScaleOne, 4 * static_cast<int>(allowance));
+  // The two joined as drawn at the outline's own scale: the first line from
+  // its first point, the second from its last point back.
+  EXPECT_EQ(region.outline[0].x, forth->points[0].x);
+  ASSERT_EQ(region.pieces.size(), 2u);
+  EXPECT_TRUE(region.pieces[1].reversed);
+  EXPECT_EQ(region.outline[count - 1].x, back->points[0].x);
+  for (const RegionPiece& piece : region.pieces) {
+    EXPECT_EQ(piece.from.segment, 0);
+    EXPECT_EQ(piece.from.t, 0.0);
+    EXPECT_EQ(piece.to.segment, 7997);
+    EXPECT_EQ(piece.to.t, 1.0);
   }
 }
 

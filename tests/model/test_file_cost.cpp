@@ -81,6 +81,8 @@ int sizeOnlyPngLoader(GLImage* image, const char* path) {
 // id and through a rig's joints and bones took seconds where they now take a
 // fraction of one. The CPU bound
 // (sanitizers included) is only there to catch a growth with the square.
+// (Long outlines are measured at 1 MB and 10 MB below: an outline may take a
+// fixed number of points, a few MB, whatever its size.)
 TEST(FileCost, ScaledUpFilesCostInProportionToTheirSize) {
   struct Case {
     crafted::Kind kind;
@@ -89,9 +91,9 @@ TEST(FileCost, ScaledUpFilesCostInProportionToTheirSize) {
   const Case cases[] = {
       {crafted::Kind::pencil_keys, 256 << 10},        {crafted::Kind::camera_keys, 256 << 10},
       {crafted::Kind::image_keys, 256 << 10},         {crafted::Kind::cleanup_keys, 256 << 10},
-      {crafted::Kind::key_lookups, 3 << 20},          {crafted::Kind::region_curve_ids, 2 << 20},
+      {crafted::Kind::key_lookups, 8 << 20},          {crafted::Kind::region_curve_ids, 2 << 20},
       {crafted::Kind::empty_curve_slots, 256 << 10},  {crafted::Kind::empty_region_slots, 256 << 10},
-      {crafted::Kind::collinear_outline, 256 << 10},  {crafted::Kind::large_rigs, 2 << 20},
+      {crafted::Kind::large_rigs, 2 << 20},
   };
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
@@ -117,6 +119,41 @@ TEST(FileCost, ScaledUpFilesCostInProportionToTheirSize) {
     ASSERT_GE(cost.result, 0) << "the file did not open";
     EXPECT_LE(cost.result, most_bytes_per_file_byte) << bytes << " bytes of file";
     EXPECT_LT(cost.cpuSeconds, 2.0) << costText(cost);
+  }
+}
+
+// Region outlines of zigzags whose long turns give every span about 90
+// polyline points, and curves whose spans reach a million units beyond the
+// view, at 1 MB and 10 MB: the outline once kept every polyline point of
+// every span several times over (about 480 bytes per file byte); it now
+// takes at most 4 points per span beyond a fixed allowance. CPU time is
+// bounded at 2 s per MB, sanitizers included.
+TEST(FileCost, LongOutlinesAndSpannedCurvesCostInProportionAtOneAndTenMB) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.ok());
+  for (crafted::Kind kind : {crafted::Kind::collinear_outline, crafted::Kind::spanned_curves}) {
+    const crafted::KindInfo& info = crafted::all_kinds[static_cast<int>(kind)];
+    for (long long megabytes : {1LL, 10LL}) {
+      SCOPED_TRACE(std::string(info.name) + " " + std::to_string(megabytes) + " MB");
+      const std::string path = folder.file(std::string(info.name) + ".zvs");
+      ASSERT_TRUE(crafted::writeScene(kind, megabytes << 20, path));
+      const long long bytes = fileSize(path);
+      RunCost cost = measureInChild(
+          [&] {
+            if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
+            FakeModelHost host;
+            ModelHostGuard hostGuard(&host);
+            SceneGuard guard;
+            const long long before = heapInUse();
+            if (!crafted::openAndShow(*guard.get(), path, info.stepped ? 1 : 0)) return -1;
+            return static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
+          },
+          120);
+      ASSERT_TRUE(cost.finished) << costText(cost);
+      ASSERT_GE(cost.result, 0) << "the file did not open";
+      EXPECT_LE(cost.result, most_bytes_per_file_byte) << bytes << " bytes of file";
+      EXPECT_LT(cost.cpuSeconds, 2.0 * megabytes) << costText(cost);
+    }
   }
 }
 

@@ -16,7 +16,9 @@
 // - large rigs: keys whose skeletons chain as many joints as a key may hold
 //   with a bone between each two, as many keys as the size needs;
 // - collinear outline: two zigzag lines lying along one line, one forth and
-//   one back, bounding one region, with no crossing between them;
+//   one back, bounding one region, with no crossing between them; their
+//   turns are long, so that every span has about 90 polyline points at
+//   scale 1;
 // - one picture many times: the picture list names one 4000 x 4000 PNG
 //   (written beside the scene, picturePathFor) on every line, and an image
 //   level shows the first;
@@ -24,12 +26,16 @@
 //   curves run forth and back across 9e8 units, the second key's with one
 //   point more (so the pairs go through the knot correspondence);
 // - repeated bone list: two keys of a one-bone rig with an in-between,
-//   whose long curves name that one bone about 100,000 times each.
+//   whose long curves name that one bone about 100,000 times each;
+// - spanned curves: one line whose control points alternate a million units
+//   above and below the view, at x inside it, so that every span crosses the
+//   view and reaches far beyond it (the most points a span gets at scale 1).
 #pragma once
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/scene.h"
 #include "support/blank_png.h"
@@ -50,6 +56,7 @@ enum class Kind {
   one_picture_many_times,
   wide_zigzag_pairs,
   repeated_bone_list,
+  spanned_curves,
 };
 
 struct KindInfo {
@@ -72,6 +79,7 @@ constexpr KindInfo all_kinds[] = {
     {Kind::one_picture_many_times, "one_picture_many_times", false},
     {Kind::wide_zigzag_pairs, "wide_zigzag_pairs", true},
     {Kind::repeated_bone_list, "repeated_bone_list", true},
+    {Kind::spanned_curves, "spanned_curves", false},
 };
 
 // Slots a key frame may hold (the loader's own bound) and the empty slots a
@@ -306,9 +314,11 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
       break;
     }
     case Kind::collinear_outline: {
-      // Each control point line "x 0 0 1 1\n" with its knot: about 20 bytes.
-      const long long n = std::max(8LL, fill(bytes, 600, 2 * 20) );
-      const long long step = 4;
+      // Each control point line "x 0 0 1 1\n" with its knot: about 23 bytes.
+      // Steps of 2000 units bend each span's polyline to about 90 points at
+      // scale 1.
+      const long long n = std::max(8LL, fill(bytes, 600, 2 * 23));
+      const long long step = 2000;
       const long long end = (n / 2) * step;
       o << "TYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS 0\n10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n"
         << no_rig << "NUM_CURVES 2 2\n";
@@ -362,18 +372,35 @@ inline bool writeScene(Kind kind, long long bytes, const std::string& path) {
       o << "\n";
       break;
     }
+    case Kind::spanned_curves: {
+      // A control point line "x -1000000 0 1 1\n" with its knot: about 26 bytes.
+      const long long n = std::max(8LL, fill(bytes, 600, 26));
+      const long long knots = n + 2;
+      o << "TYPE 2 0\nNAME k\nATTS 0\nNUM_COLORS 0\n10000 100000 1 100000 \nNUM_KEY_FRAMES 1\n0 0\n"
+        << no_rig << "NUM_CURVES 1 1\n0 0 0 0 0 255 0 0 " << knots << "\n1 1 1 0 0 0 0\n";
+      for (long long i = 0; i < knots; i++) o << std::clamp(i - 2, 0LL, n - 3) << " ";
+      o << "\n";
+      for (long long i = 0; i < n; i++)
+        o << 20 + (i * 37) % 600 << (i % 2 ? " 1000000" : " -1000000") << " 0 1 1\n";
+      o << "0\n\n0 NUM_REGIONS 0 0\n\n" << layerTree(true, false) << "\n\n";
+      break;
+    }
   }
   const bool ok = std::ferror(f) == 0;
   return std::fclose(f) == 0 && ok;
 }
 
 // Loads the file into s, shows position pos and lays out what a draw needs
-// without GL (the element list, every region's outline); 1 when shown, 0 when
-// the load refused the file (s.loadError says why).
+// without GL (the element list, every region's outline, and each curve's
+// polylines as they show in a view of the scene's size at scale 1, the
+// largest curve's kept); 1 when shown, 0 when the load refused the file
+// (s.loadError says why).
 inline int openAndShow(Scene& s, const std::string& path, int pos) {
   if (s.load(path.c_str()) != 1) return 0;
   s.setDstPos(pos);
   const int count = s.getNumLayerElements(pos, 0);
+  const ViewBox view{0.0, 0.0, static_cast<double>(s.width), static_cast<double>(s.height)};
+  std::vector<SimplePoint3D> shown;
   for (int i = 0; i < count; i++) {
     int levelId, index;
     unsigned kind;
@@ -382,6 +409,12 @@ inline int openAndShow(Scene& s, const std::string& path, int pos) {
     if (kind == kind_regions && element)
       static_cast<BSRegion*>(element)->updateSegPts(1.0, s.getCharacterFrame(levelId, pos, 0),
                                                     0.0, 0.0);
+    if (kind == kind_curves && element) {
+      auto* curve = static_cast<BSpline*>(element);
+      curve->updateBez(0);
+      shown.clear();
+      for (BezCurve* seg = curve->bezList; seg; seg = seg->next) seg->getViewSegPts(1.0, view, 4.0, &shown);
+    }
   }
   return 1;
 }

@@ -5,7 +5,6 @@
 #include <wx/menu.h>
 
 #include <cctype>
-#include <malloc.h>
 #include <cstdio>
 #include <new>
 
@@ -151,7 +150,6 @@ bool EditGLCanvas::renderNow(bool swap) {
     drawn = true;
   } catch (const std::bad_alloc&) {
     std::printf("Error in EditGLCanvas::renderNow(). Out of memory.\n");
-    { struct mallinfo2 mi = mallinfo2(); std::printf("TMP draw failed mapped=%lld free=%zu arena=%zu hblk=%zu\n", mappedBytes() >> 20, mi.fordblks >> 20, mi.arena >> 20, mi.hblkhd >> 20); }
   }
   if (!drawn) {
     // The frame is given up, with the room back: a grey canvas, the
@@ -264,7 +262,6 @@ void EditGLCanvas::runTool(const ToolEvent& e) {
     handleCanvasMouse(*this, e);
   } catch (const std::bad_alloc&) {
     std::printf("Error in EditGLCanvas::OnMouseEvent(). Out of memory.\n");
-    { struct mallinfo2 mi = mallinfo2(); std::printf("TMP edit failed mapped=%lld free=%zu arena=%zu hblk=%zu\n", mappedBytes() >> 20, mi.fordblks >> 20, mi.arena >> 20, mi.hblkhd >> 20); }
     if (HasCapture()) ReleaseMouse();
     ribbon_.clear();
     uitracker.reset();
