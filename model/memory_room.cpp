@@ -14,9 +14,7 @@
 namespace {
 
 int command_depth = 0;
-int toolkit_depth = 0;  // toolkit rooms open inside the command
-bool limit_lowered = false;  // the outermost command lowered the soft limit
-rlim_t user_limit = RLIM_INFINITY;  // the soft limit before it was lowered
+rlim_t user_limit = RLIM_INFINITY;  // the soft limit when the outermost command began
 
 // A field of a /proc file in kB ("VmSize:", "MemAvailable:"), as bytes; -1
 // when the file or the field cannot be read.
@@ -35,6 +33,11 @@ long long procFieldBytes(const char* path, const char* field) {
   return kb < 0 ? -1 : kb * 1024;
 }
 
+rlim_t softLimit() {
+  struct rlimit limit;
+  return getrlimit(RLIMIT_AS, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+}
+
 bool setSoftLimit(rlim_t value) {
   struct rlimit limit;
   if (getrlimit(RLIMIT_AS, &limit) != 0) return false;
@@ -49,12 +52,7 @@ rlim_t loweredLimit() {
 }
 
 // The user's soft limit: the one kept aside while a command runs.
-rlim_t userSoftLimit() {
-  if (limit_lowered) return user_limit;
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_AS, &limit) != 0) return RLIM_INFINITY;
-  return limit.rlim_cur;
-}
+rlim_t userSoftLimit() { return command_depth > 0 ? user_limit : softLimit(); }
 
 void* endAtOnce(void*) { pthread_exit(nullptr); }
 
@@ -79,36 +77,30 @@ long long memoryRoom() {
   return room > 0 ? room : 0;
 }
 
+// Each room puts back the soft limit it found, so that rooms nest in any
+// order: a command inside a lent room (a paint while a progress dialog
+// yields) lowers the limit again, and lends it again when it ends.
 CommandRoom::CommandRoom() {
-  if (command_depth++ > 0) {
-    // A command started from the event loop that a lent room runs (a paint
-    // while the progress dialog yields) leaves the room alone too.
-    if (toolkit_depth > 0 && limit_lowered) relowered_ = setSoftLimit(loweredLimit());
-    return;
-  }
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-  user_limit = limit.rlim_cur;
-  limit_lowered = setSoftLimit(loweredLimit());
+  const rlim_t found = softLimit();
+  if (command_depth++ == 0) user_limit = found;
+  if (user_limit == RLIM_INFINITY) return;
+  saved_ = found;
+  changed_ = setSoftLimit(loweredLimit());
 }
 
 CommandRoom::~CommandRoom() {
-  if (relowered_) setSoftLimit(user_limit);
-  if (--command_depth > 0 || !limit_lowered) return;
-  limit_lowered = false;
-  toolkit_depth = 0;
-  setSoftLimit(user_limit);
+  if (changed_) setSoftLimit(static_cast<rlim_t>(saved_));
+  --command_depth;
 }
 
 ToolkitRoom::ToolkitRoom() {
-  if (command_depth == 0 || !limit_lowered) return;
-  lent_ = true;
-  if (toolkit_depth++ == 0) setSoftLimit(user_limit);
+  if (command_depth == 0 || user_limit == RLIM_INFINITY) return;
+  saved_ = softLimit();
+  changed_ = setSoftLimit(user_limit);
 }
 
 ToolkitRoom::~ToolkitRoom() {
-  if (!lent_) return;
-  if (--toolkit_depth == 0 && limit_lowered) setSoftLimit(loweredLimit());
+  if (changed_) setSoftLimit(static_cast<rlim_t>(saved_));
 }
 
 void prepareProgramMemory() {

@@ -50,7 +50,8 @@ public:
   CommandRoom& operator=(const CommandRoom&) = delete;
 
 private:
-  bool relowered_ = false;  // lowered again inside a lent room
+  unsigned long long saved_ = 0;  // the soft limit found, put back at the end
+  bool changed_ = false;
 };
 
 // Inside a command, lends the program's room to the toolkit while one lives:
@@ -64,7 +65,8 @@ public:
   ToolkitRoom& operator=(const ToolkitRoom&) = delete;
 
 private:
-  bool lent_ = false;
+  unsigned long long saved_ = 0;
+  bool changed_ = false;
 };
 
 // Sets the process up to live under an address-space limit; call first

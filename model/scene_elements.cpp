@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "model/memory_room.h"
 #include "model/scene.h"
 
 namespace {
@@ -79,6 +80,7 @@ bool Scene::elementsStale(int pos, int keyOnly) const {
 }
 
 void Scene::setupLayers(int pos, int keyOnly) {
+  CommandRoom room;  // the list and the in-betweens leave the program's room
   for (ZVBaseObject* level : levels) {
     if (!level) {
       std::printf("Error in Scene::getLayerElement(). NULL object in scene.\n");

@@ -50,7 +50,11 @@ void UITracker::tellNotEnoughMemory(const char* text) {
   }
 }
 
+// The requests below reach the windows, often from inside a command (a tool's
+// edit, a load): the toolkit's work in them may use the program's room
+// (model/memory_room.h), which the command's own allocations leave.
 void UITracker::setStatusText(const char* text) {
+  ToolkitRoom room;
   statusReadout = StatusReadout::none;
   if (hasMainWindow() && text) windows->setStatusText(text);
 }
@@ -69,16 +73,19 @@ void UITracker::followFrameReadout() {
 }
 
 void UITracker::updateLayerWindow() {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->updateLayerWindow();
 }
 
 void UITracker::updateLevelPanel() {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->updateLevelPanel();
 }
 
 // Every request that shows the frame cursor anew also brings the status
 // line's frame read-out in step with it.
 void UITracker::updateTimingWindow(int erase) {
+  ToolkitRoom room;
   if (!hasMainWindow()) return;
   windows->updateTimeline(erase != 0);
   updateTweenWindow();
@@ -86,34 +93,41 @@ void UITracker::updateTimingWindow(int erase) {
 }
 
 void UITracker::updateTimingWindowMinimal(int erase) {
+  ToolkitRoom room;
   if (!hasMainWindow()) return;
   windows->repaintTimeline(erase != 0);
   followFrameReadout();
 }
 
 void UITracker::updateTimingSlider() {
+  ToolkitRoom room;
   if (!hasMainWindow()) return;
   windows->updateTimingSlider();
   followFrameReadout();
 }
 
 void UITracker::updateTweenWindow() {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->updateTweenWindow();
 }
 
 void UITracker::updateToolWindow() {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->updateToolWindow();
 }
 
 void UITracker::updateOptionWindow() {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->repaintOptionPanel();
 }
 
 void UITracker::updatePlayerPanel() {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->showSceneFps();
 }
 
 void UITracker::showFloating(FloatingWindow window) {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->showWindow(window);
 }
 
@@ -125,18 +139,22 @@ void UITracker::showPencilPicker() { showFloating(FloatingWindow::pencilPicker);
 void UITracker::showTweenWindow() { showFloating(FloatingWindow::tween); }
 
 void UITracker::progDlgStart(const char* title, const char* message, int maximum) {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->progressStart(title ? title : "", message ? message : "", maximum);
 }
 
 void UITracker::progDlgUpdate(int value, const char* message) {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->progressUpdate(value, message ? message : "");
 }
 
 void UITracker::progDlgStop() {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->progressStop();
 }
 
 void UITracker::resizeMainWindow() {
+  ToolkitRoom room;
   if (hasMainWindow()) windows->resizeMainWindow();
 }
 

@@ -35,26 +35,20 @@ public:
   void updateLayerWindow() override { uitracker.updateLayerWindow(); }
   void resizeMainWindow() override { uitracker.resizeMainWindow(); }
   void setStatusText(const char* text) override { uitracker.setStatusText(text); }
-  // The model asks these from inside a command (an edit, a load): the
-  // toolkit's own work in them (a box, a dialog that yields to the event
-  // loop) may use the program's room.
+  // Asked from inside a command (an edit): the box may use the program's
+  // room (model/memory_room.h), as the hub's window requests do.
   void cannotPerform(const char* text) override {
     ToolkitRoom room;
     editor_dialogs->message(text, "Cannot Perform Operation");
   }
   void notEnoughMemory(const char* text) override { uitracker.tellNotEnoughMemory(text); }
   void progDlgStart(const char* title, const char* message, int maximum) override {
-    ToolkitRoom room;
     uitracker.progDlgStart(title, message, maximum);
   }
   void progDlgUpdate(int value, const char* message) override {
-    ToolkitRoom room;
     uitracker.progDlgUpdate(value, message);
   }
-  void progDlgStop() override {
-    ToolkitRoom room;
-    uitracker.progDlgStop();
-  }
+  void progDlgStop() override { uitracker.progDlgStop(); }
   void sceneModified() override { uitracker.sceneSaved = false; }
 };
 

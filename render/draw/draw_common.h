@@ -74,6 +74,8 @@ public:
   void clear() { data_.clear(); }
   bool empty() const { return data_.empty(); }
   int count() const { return static_cast<int>(data_.size() / 6); }
+  // Room for that many vertices, so that adding them allocates nothing.
+  void reserve(int vertices) { data_.reserve(static_cast<size_t>(vertices) * 6); }
   void add(double x, double y, const RGBA& c) {
     data_.insert(data_.end(), {static_cast<float>(x), static_cast<float>(y), c.r, c.g, c.b, c.a});
   }

@@ -15,6 +15,7 @@
 // - In selection mode a curve is its strip and its edge lines (hits only).
 #include <algorithm>
 
+#include "model/memory_room.h"
 #include "render/draw/curve_mesh.h"
 #include "render/draw/curve_strips.h"
 #include "render/draw/draw_common.h"
@@ -158,8 +159,12 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
     }
     sendBatchedCurves();
     current.read();
-    takePolyline(current);
-    strip_batch.clear();
+    {
+      CommandRoom room;  // the polyline and its vertices, the frame's own
+      takePolyline(current);
+      strip_batch.clear();
+      strip_batch.reserve(static_cast<int>(poly.pts.size()));
+    }
     for (const SimplePoint3D& p : poly.pts) strip_batch.add(p.x - panX, p.y - panY, c);
     glEnable(GL_LINE_SMOOTH);
     strip_batch.draw(GL_LINE_STRIP);
@@ -185,15 +190,20 @@ void GLRender::zvglDrawBSpline(BSpline* curve, double widthFactor, unsigned flag
   } else {
     CurveMesh& mesh = batchedCurves();
     if (mesh.empty()) mesh.start();
-    mesh.beginCurve(selected ? 1.0 : colour.alphaD);  // fadeColour keeps the alpha
-    takePolyline(mesh.transform());
-    StripParams params{widthFactor, panX, panY, zoom, selected, colour};
-    mesh.addStrip(curveStrip(curve, poly, params, mesh.transform(), [&](StripBuilder& strip) {
-      walkSidePairs(poly, widthFactor, panX, panY, colourOf,
-                    [&](const SidePair& s, const RGBA& c, double dx, double dy, double h) {
-                      strip.addPair(s, dx, dy, h, c);
-                    });
-    }));
+    {
+      // The curve's polyline, strip and mesh vertices are the frame's own:
+      // they leave the program's room (model/memory_room.h).
+      CommandRoom room;
+      mesh.beginCurve(selected ? 1.0 : colour.alphaD);  // fadeColour keeps the alpha
+      takePolyline(mesh.transform());
+      StripParams params{widthFactor, panX, panY, zoom, selected, colour};
+      mesh.addStrip(curveStrip(curve, poly, params, mesh.transform(), [&](StripBuilder& strip) {
+        walkSidePairs(poly, widthFactor, panX, panY, colourOf,
+                      [&](const SidePair& s, const RGBA& c, double dx, double dy, double h) {
+                        strip.addPair(s, dx, dy, h, c);
+                      });
+      }));
+    }
     if (!curvesBatched() || selected) sendBatchedCurves();
   }
   if (selected) {

@@ -7,6 +7,7 @@
 //   drawing never changes the document.
 #include <algorithm>
 
+#include "model/memory_room.h"
 #include "render/draw/curve_mesh.h"
 #include "render/draw/draw_common.h"
 
@@ -41,6 +42,10 @@ void GLRender::zvglDrawPencil(ZVPencilFrame* frame, int panX, int panY, double a
     auto pressure = [&](int i) { return i == begin ? brush.pressures[begin + 1] : brush.pressures[i]; };
 
     stroke_batch.clear();
+    {
+      CommandRoom room;  // the stroke's vertices, the frame's own
+      stroke_batch.reserve(2 * (last - begin + 1));
+    }
     double dx = 1, dy = 0;
     for (int i = begin; i < last; i++) {
       if (brush.isErased(i) || brush.isErased(i + 1)) {

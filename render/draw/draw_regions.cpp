@@ -108,18 +108,25 @@ void GLRender::zvglDrawBSRegion(BSRegion* region, double lineWidth, ZVCharacterF
   } else {
     fill = rgbaOf(withAlpha(region->fillColor, region->fillColor.alphaD * a));
   }
-  int count = region->updateSegPts(zoom, frame, panX, panY);
   GLint mode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &mode);
-  if (!hatched && mode == GL_RENDER) {
-    // A plain fill joins the curves' mesh (selection mode needs its own name
-    // per region, and hatches a stipple).
-    if (count > 0) {
+  const bool meshed = !hatched && mode == GL_RENDER;
+  int count = 0;
+  {
+    // The outline, its triangles and the mesh vertices are the frame's own:
+    // they leave the program's room (model/memory_room.h).
+    CommandRoom room;
+    count = region->updateSegPts(zoom, frame, panX, panY);
+    if (meshed && count > 0) {
       CurveMesh& mesh = batchedCurves();
       if (mesh.empty()) mesh.start();
       mesh.addFill(fillTriangles(region, count), panX, panY, fill);
-      if (!curvesBatched()) sendBatchedCurves();
     }
+  }
+  if (meshed) {
+    // A plain fill joins the curves' mesh (selection mode needs its own name
+    // per region, and hatches a stipple).
+    if (count > 0 && !curvesBatched()) sendBatchedCurves();
     glLineWidth(1);
     flushUnlessBatched();
     return;

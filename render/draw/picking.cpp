@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/memory_room.h"
 #include "model/selection_box.h"
 #include "render/draw/curve_mesh.h"
 #include "render/draw/draw_common.h"
@@ -260,6 +261,9 @@ unsigned GLRender::zvglGetSelListFromCharacterFrame(double x, double y, double b
                                                     double zoom, unsigned* names,
                                                     unsigned* count, double* curveParameter,
                                                     BSRegion* candidate) {
+  // Picking draws through the GL driver, from inside a tool's command: the
+  // driver may use the program's room (model/memory_room.h).
+  ToolkitRoom driverRoom;
   Scene* s = scene;
   if (!s || !frame || !(zoom > 0)) {
     if (count) *count = 0;
@@ -311,6 +315,8 @@ unsigned GLRender::zvglGetSelListFromCameraFrame(double x, double y, double boxW
                                                  unsigned flags, double panX, double panY,
                                                  double zoom, unsigned* names, unsigned* count,
                                                  int canvasWidth, int canvasHeight) {
+  // The driver's work may use the program's room, as above.
+  ToolkitRoom driverRoom;
   Scene* s = scene;
   if (!s || !frame || !(zoom > 0)) {
     if (count) *count = 0;
@@ -361,6 +367,8 @@ unsigned GLRender::zvglGetSelListFromCameraFrame(double x, double y, double boxW
 int GLRender::zvglGetSelListFromSelectionBox(double x, double y, double boxWidth,
                                              double boxHeight, double panX, double panY,
                                              double zoom) {
+  // The driver's work may use the program's room, as above.
+  ToolkitRoom driverRoom;
   if (!scene || !scene->selectionBox || !(zoom > 0)) return 0;
   const SelectionBox& b = *scene->selectionBox;
   if (!(std::fabs(b.w0) > 1e-12 && std::fabs(b.h0) > 1e-12)) return 0;

@@ -111,6 +111,25 @@ ChildRun runInChild(Body body) {
   return run;
 }
 
+// runInChild, bringing back `extra` (plain data) as the body left it too; the
+// run counts as reported only when both came back.
+template <class Extra, class Body>
+ChildRun runInChildWith(Extra* extra, Body body) {
+  int channel[2];
+  if (pipe(channel) != 0) return ChildRun{};
+  ChildRun run = runInChild([&] {
+    Outcome o = body();
+    ssize_t sent = write(channel[1], extra, sizeof *extra);
+    (void)sent;  // a short write shows as a short read
+    return o;
+  });
+  close(channel[1]);
+  if (read(channel[0], extra, sizeof *extra) != static_cast<ssize_t>(sizeof *extra))
+    run.reported = false;
+  close(channel[0]);
+  return run;
+}
+
 // ---- Scene files ----------------------------------------------------------------
 
 std::string fileText(const std::string& path) {
@@ -428,15 +447,16 @@ TEST_F(OutOfMemory, AnEditWhoseUndoStateDoesNotFitIsGivenUp) {
 // that the address-space limit binds the next allocations: blocks below the
 // size the allocator maps on its own, never freed (the child ends).
 void takeFreeHeap() {
+  constexpr size_t left = 8 << 20;
   for (size_t block = 64 << 10; block >= 64; block /= 4) {
-    size_t free = mallinfo2().fordblks;
-    while (free > (8u << 20)) {
-      void* p = std::malloc(block);
-      if (!p) break;
-      std::memset(p, 1, 64);
-      const size_t now = mallinfo2().fordblks;
-      if (now >= free) break;  // from the heap's end: the free pieces are smaller
-      free = now;
+    for (int round = 0; round < 4; round++) {
+      const size_t free = mallinfo2().fordblks;
+      if (free <= left) return;
+      // As many blocks as the free memory holds; what the pieces smaller
+      // than the block keep goes to the smaller blocks after.
+      for (size_t n = (free - left) / block; n > 0; n--)
+        if (void* p = std::malloc(block)) std::memset(p, 1, 64);
+      if (mallinfo2().fordblks + block > free) break;  // none came from the free pieces
     }
   }
 }
@@ -557,9 +577,7 @@ TEST_F(OutOfMemory, ALoadIntoTheOpenSceneThatRunsOutLeavesItAsItWas) {
     long firstMarginMB = 0;
   };
   Tries tries;
-  int channel[2];
-  ASSERT_EQ(pipe(channel), 0);
-  ChildRun run = runInChild([&] {
+  ChildRun run = runInChildWith(&tries, [&] {
     Outcome o;
     startChild();
     if (!scene->save(before.c_str())) return o;
@@ -590,13 +608,8 @@ TEST_F(OutOfMemory, ALoadIntoTheOpenSceneThatRunsOutLeavesItAsItWas) {
       scene->fileName = before;
     }
     o.commandRefused = tries.refused > 0;
-    ssize_t sent = write(channel[1], &tries, sizeof tries);
-    (void)sent;
     return o;
   });
-  close(channel[1]);
-  ASSERT_EQ(read(channel[0], &tries, sizeof tries), static_cast<ssize_t>(sizeof tries));
-  close(channel[0]);
   ASSERT_TRUE(run.reported) << describe(run);
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << describe(run);
   ASSERT_GE(tries.refused, 2) << "the file fit in every margin";
@@ -616,9 +629,7 @@ TEST_F(OutOfMemory, ASmallSceneOpensBeforeAndAfterALargeOneWasClosed) {
     bool smallBefore = false, large = false, smallAfter = false, drawn = false;
   };
   Opens opens;
-  int channel[2];
-  ASSERT_EQ(pipe(channel), 0);
-  ChildRun run = runInChild([&] {
+  ChildRun run = runInChildWith(&opens, [&] {
     Outcome o;
     MainWindow* main = startChild();
     UiGuard dialogs;
@@ -638,13 +649,8 @@ TEST_F(OutOfMemory, ASmallSceneOpensBeforeAndAfterALargeOneWasClosed) {
     opens.drawn = main->editWindow->glCanvas->renderNow();
     settle(50);
     recordBoxes(dialogs.ui, &o);
-    ssize_t sent = write(channel[1], &opens, sizeof opens);
-    (void)sent;
     return o;
   });
-  close(channel[1]);
-  ASSERT_EQ(read(channel[0], &opens, sizeof opens), static_cast<ssize_t>(sizeof opens));
-  close(channel[0]);
   ASSERT_TRUE(run.reported) << describe(run);
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << describe(run);
   EXPECT_TRUE(opens.smallBefore);

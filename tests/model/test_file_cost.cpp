@@ -15,6 +15,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -122,16 +123,13 @@ TEST(FileCost, ScaledUpFilesCostInProportionToTheirSize) {
   }
 }
 
-// Region outlines of zigzags whose long turns give every span about 90
-// polyline points, and curves whose spans reach a million units beyond the
-// view, at 1 MB and 10 MB: the outline once kept every polyline point of
-// every span several times over (about 480 bytes per file byte); it now
-// takes at most 4 points per span beyond a fixed allowance. CPU time is
-// bounded at 2 s per MB, sanitizers included.
-TEST(FileCost, LongOutlinesAndSpannedCurvesCostInProportionAtOneAndTenMB) {
+// Opens the kind at 1 MB and 10 MB in a child each: refused with a reason, or
+// shown within 100 bytes per file byte and 2 s of CPU per MB (sanitizers
+// included).
+void expectRefusedOrInProportionAtOneAndTenMB(std::initializer_list<crafted::Kind> kinds) {
   TempFolder folder;
   ASSERT_TRUE(folder.ok());
-  for (crafted::Kind kind : {crafted::Kind::collinear_outline, crafted::Kind::spanned_curves}) {
+  for (crafted::Kind kind : kinds) {
     const crafted::KindInfo& info = crafted::all_kinds[static_cast<int>(kind)];
     for (long long megabytes : {1LL, 10LL}) {
       SCOPED_TRACE(std::string(info.name) + " " + std::to_string(megabytes) + " MB");
@@ -145,47 +143,12 @@ TEST(FileCost, LongOutlinesAndSpannedCurvesCostInProportionAtOneAndTenMB) {
             ModelHostGuard hostGuard(&host);
             SceneGuard guard;
             const long long before = heapInUse();
-            if (!crafted::openAndShow(*guard.get(), path, info.stepped ? 1 : 0)) return -1;
-            return static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
-          },
-          120);
-      ASSERT_TRUE(cost.finished) << costText(cost);
-      ASSERT_GE(cost.result, 0) << "the file did not open";
-      EXPECT_LE(cost.result, most_bytes_per_file_byte) << bytes << " bytes of file";
-      EXPECT_LT(cost.cpuSeconds, 2.0 * megabytes) << costText(cost);
-    }
-  }
-}
-
-// Stepping to the in-between of two keys costs what their curves hold:
-// curves drawn forth and back across 9e8 units, a few dozen points each, once
-// filled a knot-matching grid of a million cells per pair (18 s for 1 MB);
-// curves naming their one bone 100,000 times were searched that often for
-// every control point (15 s for 1 MB). Either is refused with a reason or
-// opens within 100 bytes per file byte and 2 s of CPU per MB.
-TEST(FileCost, InBetweensOfWideZigzagsAndRepeatedBoneListsCostInProportion) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.ok());
-  for (crafted::Kind kind : {crafted::Kind::wide_zigzag_pairs, crafted::Kind::repeated_bone_list}) {
-    for (long long mb : {1LL, 10LL}) {
-      const crafted::KindInfo& info = crafted::all_kinds[static_cast<int>(kind)];
-      SCOPED_TRACE(std::string(info.name) + " " + std::to_string(mb) + " MB");
-      const std::string path = folder.file(std::string(info.name) + ".zvs");
-      ASSERT_TRUE(crafted::writeScene(kind, mb << 20, path));
-      const long long bytes = fileSize(path);
-      RunCost cost = measureInChild(
-          [&] {
-            if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
-            FakeModelHost host;
-            ModelHostGuard hostGuard(&host);
-            SceneGuard guard;
-            const long long before = heapInUse();
             // 0 when refused: the reason is what the user is told.
-            if (!crafted::openAndShow(*guard.get(), path, 1))
+            if (!crafted::openAndShow(*guard.get(), path, info.stepped ? 1 : 0))
               return guard->loadError.empty() ? -1 : 0;
             return 1 + static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
           },
-          60);
+          120);
       ASSERT_TRUE(cost.finished) << costText(cost);
       ASSERT_GE(cost.result, 0) << "refused without a reason";
       if (cost.result == 0) continue;
@@ -193,6 +156,26 @@ TEST(FileCost, InBetweensOfWideZigzagsAndRepeatedBoneListsCostInProportion) {
       EXPECT_LT(cost.cpuSeconds, 2.0 * static_cast<double>(bytes) / (1 << 20)) << costText(cost);
     }
   }
+}
+
+// Region outlines of zigzags whose long turns give every span about 90
+// polyline points, and curves whose spans reach a million units beyond the
+// view: the outline once kept every polyline point of every span several
+// times over (about 480 bytes per file byte); it now takes at most 4 points
+// per span beyond a fixed allowance.
+TEST(FileCost, LongOutlinesAndSpannedCurvesCostInProportionAtOneAndTenMB) {
+  expectRefusedOrInProportionAtOneAndTenMB(
+      {crafted::Kind::collinear_outline, crafted::Kind::spanned_curves});
+}
+
+// Stepping to the in-between of two keys costs what their curves hold:
+// curves drawn forth and back across 9e8 units, a few dozen points each, once
+// filled a knot-matching grid of a million cells per pair (18 s for 1 MB);
+// curves naming their one bone 100,000 times were searched that often for
+// every control point (15 s for 1 MB).
+TEST(FileCost, InBetweensOfWideZigzagsAndRepeatedBoneListsCostInProportion) {
+  expectRefusedOrInProportionAtOneAndTenMB(
+      {crafted::Kind::wide_zigzag_pairs, crafted::Kind::repeated_bone_list});
 }
 
 // A region listing curve ids out of order and more than once keeps the

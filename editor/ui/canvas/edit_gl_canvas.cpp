@@ -133,11 +133,14 @@ void EditGLCanvas::syncRenderSettings() {
 
 bool EditGLCanvas::renderNow(bool swap) {
   if (!scene || !setUpGL()) return false;
+  // The GL driver's work in the frame (its shaders, its copies of our
+  // arrays, the swap) may use the program's room, also when a command (a
+  // tool's edit) asks for the frame; what the frame builds of its own (the
+  // element list, in-betweens, outlines, strips) is made in command rooms of
+  // its own (model/memory_room.h), and runs out first.
+  ToolkitRoom driverRoom;
   bool drawn = false;
   try {
-    // The frame is a command: its memory leaves the program's room, which
-    // the swap below (the GL driver's own work) may use.
-    CommandRoom room;
     syncRenderSettings();
     GLRender::zvglResize(view.clientWidth, view.clientHeight, view.zoom);
     unsigned flags = uitracker.dispFlags;

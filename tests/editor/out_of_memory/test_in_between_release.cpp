@@ -12,7 +12,7 @@
 #include "geometry/flags.h"
 #include "model/scene.h"
 #include "support/character_scenes.h"
-#include "support/failing_new.h"
+#include "support/failing_allocation.h"
 #include "support/fake_editor_dialogs.h"
 #include "support/fake_hub_windows.h"
 #include "support/hub_guard.h"
@@ -108,10 +108,12 @@ TEST_F(InBetweenRelease, PaintAfterAnotherInBetweenRanOutOfMemoryReadsNoFreedCur
   // The look-ups before the blend are made first, so that the failure falls
   // inside the in-between's set-up.
   ASSERT_NE(level->getNextKeyFrameFromTimeline(6), nullptr);
-  failingnew::failAllocation(1);
-  ZVBaseFrame* other = level->getFrameFromTimeline(6);
-  failingnew::failAllocation(0);
-  ASSERT_TRUE(failingnew::hasFailed());
+  ZVBaseFrame* other = nullptr;
+  {
+    FailingAllocation fail(1);
+    other = level->getFrameFromTimeline(6);
+    ASSERT_TRUE(fail.hasFired());
+  }
   EXPECT_EQ(other, nullptr);
   EXPECT_EQ(level->interpFrame, nullptr);  // released
 
@@ -137,10 +139,11 @@ TEST_F(InBetweenRelease, KeyDroppedOnAnInBetweenThatRunsOutOfMemoryPaintsLiveCur
   grid.drag(cellX(6), rowY(row_cleanup));
   ASSERT_EQ(timeline_state.dragType, timeline_drag_key);
   ASSERT_NE(level->getNextKeyFrameFromTimeline(6), nullptr);
-  failingnew::failAllocation(1);
-  grid.release(cellX(6));
-  failingnew::failAllocation(0);
-  ASSERT_TRUE(failingnew::hasFailed());
+  {
+    FailingAllocation fail(1);
+    grid.release(cellX(6));
+    ASSERT_TRUE(fail.hasFired());
+  }
   EXPECT_TRUE(level->isKey(4));  // the drop found no frame there
   EXPECT_FALSE(level->isKey(6));
   BSpline* shown = shownCurve(guard->dstPos);

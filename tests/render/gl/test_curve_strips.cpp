@@ -242,6 +242,8 @@ TEST(CurveStripBuild, OutOfMemoryHalfWayBuildsAgainNextTime) {
   curve->updateBez(1);
   const StripParams params;
   const MeshTransform transform;
+  ViewPolyline poly;
+  viewPolyline(curve.get(), 1.0, 1.0, 0, 0, transform, &poly);
   constexpr int pairs = 40;
   int builds = 0;
   // Adds the pairs, running out of memory after `failAfter` of them (-1: never).
@@ -255,11 +257,11 @@ TEST(CurveStripBuild, OutOfMemoryHalfWayBuildsAgainNextTime) {
       }
     };
   };
-  EXPECT_THROW(curveStrip(curve.get(), params, transform, build(7)), std::bad_alloc);
-  const std::vector<MeshVertex>& strip = curveStrip(curve.get(), params, transform, build(-1));
+  EXPECT_THROW(curveStrip(curve.get(), poly, params, transform, build(7)), std::bad_alloc);
+  const std::vector<MeshVertex>& strip = curveStrip(curve.get(), poly, params, transform, build(-1));
   EXPECT_EQ(builds, 2);
   EXPECT_EQ(strip.size(), 2u * pairs);
-  curveStrip(curve.get(), params, transform, build(-1));
+  curveStrip(curve.get(), poly, params, transform, build(-1));
   EXPECT_EQ(builds, 2) << "a complete strip is kept";
   dropCurveStrips();
 }
