@@ -195,6 +195,7 @@ void MainWindow::OnPaletteSash(wxSplitterEvent& event) {
 
 void MainWindow::progDlgStart(const char* title, const char* message, int maximum) {
   delete progDlg;
+  progDlg = nullptr;  // never left pointing at the freed dialog
   progDlg = new wxProgressDialog(wxString::FromUTF8(title), wxString::FromUTF8(message),
                                  std::max(maximum, 1), this, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
   progDlg->SetSize(-1, -1, progress_width, -1, wxSIZE_USE_EXISTING);

@@ -76,6 +76,7 @@ void installConsoleServices() {
 
 bool startUp(const std::vector<std::string>& args) {
   delete scene;
+  scene = nullptr;  // never left pointing at the freed scene
   scene = new Scene();
   // The settings come first, as they do for Open: the levels made or read
   // below take their undo depth from them, and reading a scene file its
@@ -94,6 +95,7 @@ bool startUp(const std::vector<std::string>& args) {
     } catch (const std::bad_alloc&) {
       // What the file's levels took goes with the scene; a new one follows.
       delete scene;
+      scene = nullptr;
       scene = new Scene();
       error = noMemoryToOpenText(args[1]);
     }

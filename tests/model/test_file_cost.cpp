@@ -76,6 +76,25 @@ int sizeOnlyPngLoader(GLImage* image, const char* path) {
   return 1;
 }
 
+// Opens and shows the crafted file in a child: its result is 0 when the file
+// was refused with a reason (-1 without one), else 1 + the heap bytes kept
+// per file byte, rounded up.
+RunCost openInChild(const crafted::KindInfo& info, const std::string& path, long long bytes,
+                    int seconds) {
+  return measureInChild(
+      [&] {
+        if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
+        FakeModelHost host;
+        ModelHostGuard hostGuard(&host);
+        SceneGuard guard;
+        const long long before = heapInUse();
+        if (!crafted::openAndShow(*guard.get(), path, info.stepped ? 1 : 0))
+          return guard->loadError.empty() ? -1 : 0;
+        return 1 + static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
+      },
+      seconds);
+}
+
 // Every kind of scaled-up file at a size where the old costs showed plainly:
 // an empty pencil key kept 2.8 kB for its 8 to 15 bytes, a step over empty
 // curve slots 1.6 kB per file byte; the searches by key id, by region curve
@@ -104,21 +123,10 @@ TEST(FileCost, ScaledUpFilesCostInProportionToTheirSize) {
     const std::string path = folder.file(std::string(info.name) + ".zvs");
     ASSERT_TRUE(crafted::writeScene(c.kind, c.bytes, path));
     const long long bytes = fileSize(path);
-    RunCost cost = measureInChild(
-        [&] {
-          if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
-          FakeModelHost host;
-          ModelHostGuard hostGuard(&host);
-          SceneGuard guard;
-          const long long before = heapInUse();
-          if (!crafted::openAndShow(*guard.get(), path, info.stepped ? 1 : 0)) return -1;
-          // Bytes kept per file byte, rounded up.
-          return static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
-        },
-        60);
+    RunCost cost = openInChild(info, path, bytes, 60);
     ASSERT_TRUE(cost.finished) << costText(cost);
-    ASSERT_GE(cost.result, 0) << "the file did not open";
-    EXPECT_LE(cost.result, most_bytes_per_file_byte) << bytes << " bytes of file";
+    ASSERT_GE(cost.result, 1) << "the file did not open";
+    EXPECT_LE(cost.result - 1, most_bytes_per_file_byte) << bytes << " bytes of file";
     EXPECT_LT(cost.cpuSeconds, 2.0) << costText(cost);
   }
 }
@@ -136,19 +144,7 @@ void expectRefusedOrInProportionAtOneAndTenMB(std::initializer_list<crafted::Kin
       const std::string path = folder.file(std::string(info.name) + ".zvs");
       ASSERT_TRUE(crafted::writeScene(kind, megabytes << 20, path));
       const long long bytes = fileSize(path);
-      RunCost cost = measureInChild(
-          [&] {
-            if (!std::freopen("/dev/null", "w", stdout)) return -1;  // the loaders' diagnostics
-            FakeModelHost host;
-            ModelHostGuard hostGuard(&host);
-            SceneGuard guard;
-            const long long before = heapInUse();
-            // 0 when refused: the reason is what the user is told.
-            if (!crafted::openAndShow(*guard.get(), path, info.stepped ? 1 : 0))
-              return guard->loadError.empty() ? -1 : 0;
-            return 1 + static_cast<int>((heapInUse() - before + bytes - 1) / bytes);
-          },
-          120);
+      RunCost cost = openInChild(info, path, bytes, 120);
       ASSERT_TRUE(cost.finished) << costText(cost);
       ASSERT_GE(cost.result, 0) << "refused without a reason";
       if (cost.result == 0) continue;

@@ -47,8 +47,10 @@ ButtonPanel::~ButtonPanel() { delete bitmap; }
 
 void ButtonPanel::renderBmp() {
   wxSize size = GetClientSize();
+  // The new bitmap first: one that cannot be had leaves the old one owned.
+  wxBitmap* fresh = new wxBitmap(std::max(1, size.GetWidth()), std::max(1, size.GetHeight()));
   delete bitmap;
-  bitmap = new wxBitmap(std::max(1, size.GetWidth()), std::max(1, size.GetHeight()));
+  bitmap = fresh;
   wxMemoryDC dc(*bitmap);
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.Clear();

@@ -32,8 +32,10 @@ TimeSlider::~TimeSlider() { delete bitmap; }
 void TimeSlider::renderBmp() {
   wxSize size = GetClientSize();
   int w = std::max(1, size.GetWidth()), h = std::max(1, size.GetHeight());
+  // The new bitmap first: one that cannot be had leaves the old one owned.
+  wxBitmap* fresh = new wxBitmap(w, h);
   delete bitmap;
-  bitmap = new wxBitmap(w, h);
+  bitmap = fresh;
   wxMemoryDC dc(*bitmap);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();

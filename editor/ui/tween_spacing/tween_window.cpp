@@ -115,8 +115,10 @@ void TweenPanel::renderBmp() {
   int w = 0, h = 0;
   GetClientSize(&w, &h);
   vertical = w < h;
+  // The new buffer first: one that cannot be had leaves the old one owned.
+  wxBitmap* fresh = new wxBitmap(std::max(1, w), std::max(1, h));
   delete backBuffer;
-  backBuffer = new wxBitmap(std::max(1, w), std::max(1, h));
+  backBuffer = fresh;
   wxMemoryDC dc(*backBuffer);
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(background_grey));

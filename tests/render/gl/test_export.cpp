@@ -278,7 +278,13 @@ TEST_F(ExportTest, AFullDiskLeavesWholeFramesOnlyAndReportsTheRestOnce) {
     EXPECT_EQ(anim.framesFailed, 5 - present);
     const std::string report =
         std::to_string(5 - present) + " of 5 frames could not be written.";
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Error: " + report});
+    // With the first frame that failed and the system's reason on the next line.
+    std::string firstMissing;
+    for (int f = 0; f < 5 && firstMissing.empty(); f++)
+      if (!std::filesystem::exists(animFrameName(base, k.kind, f)))
+        firstMissing = animFrameName(base, k.kind, f);
+    const std::string reason = "File \"" + firstMissing + "\": No space left on device.";
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Error: " + report + "\n" + reason});
     EXPECT_NE(out.find("Error in AnimThread::go(). " + report), std::string::npos) << out;
   }
 }
@@ -288,7 +294,9 @@ TEST_F(ExportTest, UnwritableFolderIsReportedOnceForTheWholeRun) {
   WindowLoopHost host;
   AnimThread anim(&host);
   anim.go(0, 1000.0, folder.file("missing/walk").c_str(), anim_png);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Error: 5 of 5 frames could not be written."});
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"Error: 5 of 5 frames could not be written.\nFolder \"" +
+                                     folder.file("missing") + "\": No such file or directory."});
 }
 
 }  // namespace
