@@ -14,7 +14,10 @@
 namespace {
 
 int command_depth = 0;
-rlim_t user_limit = RLIM_INFINITY;  // the soft limit when the outermost command began
+int rooms_open = 0;                  // command and toolkit rooms alive
+rlim_t known_limit = RLIM_INFINITY;  // the soft limit while a room is open
+rlim_t known_hard = RLIM_INFINITY;   // and the hard one
+rlim_t user_limit = RLIM_INFINITY;   // the soft limit when the outermost command began
 
 // A field of a /proc file in kB ("VmSize:", "MemAvailable:"), as bytes; -1
 // when the file or the field cannot be read.
@@ -33,18 +36,38 @@ long long procFieldBytes(const char* path, const char* field) {
   return kb < 0 ? -1 : kb * 1024;
 }
 
+// The soft limit. While a room is open it is known without asking the
+// system: nothing but the rooms changes it then, and a frame opens one room
+// for each curve and shape it draws.
 rlim_t softLimit() {
+  if (rooms_open > 0) return known_limit;
   struct rlimit limit;
   return getrlimit(RLIMIT_AS, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
 }
 
+// pre: a room is open.
 bool setSoftLimit(rlim_t value) {
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_AS, &limit) != 0) return false;
-  if (limit.rlim_max != RLIM_INFINITY && value > limit.rlim_max) value = limit.rlim_max;
-  limit.rlim_cur = value;
-  return setrlimit(RLIMIT_AS, &limit) == 0;
+  if (value == known_limit) return true;
+  if (known_hard != RLIM_INFINITY && value > known_hard) value = known_hard;
+  const struct rlimit limit = {value, known_hard};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) return false;
+  known_limit = value;
+  return true;
 }
+
+// Opens a room for softLimit's bookkeeping (the first one asks the system);
+// the soft limit found.
+rlim_t openRoom() {
+  if (rooms_open++ == 0) {
+    struct rlimit limit = {RLIM_INFINITY, RLIM_INFINITY};
+    getrlimit(RLIMIT_AS, &limit);
+    known_limit = limit.rlim_cur;
+    known_hard = limit.rlim_max;
+  }
+  return known_limit;
+}
+
+void closeRoom() { --rooms_open; }
 
 rlim_t loweredLimit() {
   const rlim_t room = static_cast<rlim_t>(program_room_bytes);
@@ -81,7 +104,7 @@ long long memoryRoom() {
 // order: a command inside a lent room (a paint while a progress dialog
 // yields) lowers the limit again, and lends it again when it ends.
 CommandRoom::CommandRoom() {
-  const rlim_t found = softLimit();
+  const rlim_t found = openRoom();
   if (command_depth++ == 0) user_limit = found;
   if (user_limit == RLIM_INFINITY) return;
   saved_ = found;
@@ -91,16 +114,17 @@ CommandRoom::CommandRoom() {
 CommandRoom::~CommandRoom() {
   if (changed_) setSoftLimit(static_cast<rlim_t>(saved_));
   --command_depth;
+  closeRoom();
 }
 
 ToolkitRoom::ToolkitRoom() {
-  if (command_depth == 0 || user_limit == RLIM_INFINITY) return;
-  saved_ = softLimit();
-  changed_ = setSoftLimit(user_limit);
+  saved_ = openRoom();
+  if (command_depth > 0 && user_limit != RLIM_INFINITY) changed_ = setSoftLimit(user_limit);
 }
 
 ToolkitRoom::~ToolkitRoom() {
   if (changed_) setSoftLimit(static_cast<rlim_t>(saved_));
+  closeRoom();
 }
 
 void prepareProgramMemory() {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "model/image_buffer.h"
+#include "model/memory_room.h"
 #include "model/selection_box.h"
 #include "render/draw/curve_mesh.h"
 #include "render/draw/curve_strips.h"
@@ -172,6 +173,10 @@ void GLRender::zvglDrawScene(int position, unsigned flags, int panX, int panY, i
                              int height, double zoom, int keyOnly) {
   Scene* s = scene;
   if (!s) return;
+  // The GL driver's work in the frame may use the program's room; what the
+  // frame builds of its own is made in command rooms of its own, which this
+  // one makes cheap (model/memory_room.h).
+  ToolkitRoom driverRoom;
   FrameBatch batch;  // element flushes wait for the end of the frame
   ageCurveStrips();   // strips of curves no longer drawn go after a few frames
   const RenderSettings& set = settings;
