@@ -66,6 +66,16 @@ using XWindowId = unsigned long;
 // The X window of a top-level window, through the toolkit's GTK widget.
 XWindowId xWindowOf(wxWindow* window);
 
+// The window the window manager holds active (_NET_ACTIVE_WINDOW), 0 for none.
+inline XWindowId activeWindow() {
+  FILE* out = popen("xdotool getactivewindow 2>/dev/null", "r");
+  if (!out) return 0;
+  unsigned long id = 0;
+  if (std::fscanf(out, "%lu", &id) != 1) id = 0;
+  pclose(out);
+  return id;
+}
+
 // The window manager's view of the screen, read on a connection of its own.
 class XScreenView {
 public:
@@ -116,23 +126,43 @@ inline void prepareFirstStart() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-// Starts the toolkit and the services of start-up; a new scene is current.
-inline void startDesktopToolkit() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  prepareFirstStart();
+// A user who never ran the program: HOME and XDG_CONFIG_HOME are a new empty
+// folder of that name in the test's build folder, and no bundle is named.
+inline void becomeANewUser(const std::string& folder) {
+  namespace fs = std::filesystem;
+  fs::path home = fs::current_path() / folder;
+  fs::remove_all(home);
+  fs::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  unsetenv("ZV_BUNDLE");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Starts the toolkit, its assertions failing the test, and the services of
+// start-up; false when the toolkit does not start.
+inline bool startToolkitAndServices() {
   static int argc = 1;
-  static char name[] = "zv_desktop_test";
+  static char name[] = "zelvanor";
   static char* argv[] = {name, nullptr};
   wxApp::SetInstance(new wxApp);
-  ASSERT_TRUE(wxEntryStart(argc, argv));
+  if (!wxEntryStart(argc, argv)) return false;
   wxTheApp->CallOnInit();
   wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
                         const wxString& msg) {
     ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " at " << file << ":" << line;
   });
   installServices();
+  return true;
+}
+
+// Starts the toolkit and the services of start-up; a new scene is current.
+inline void startDesktopToolkit() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  prepareFirstStart();
+  ASSERT_TRUE(startToolkitAndServices());
   if (!wxicon) wxicon = new WXIcon();
 }
 

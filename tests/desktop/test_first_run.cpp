@@ -27,33 +27,11 @@ constexpr int cleanup_row = 1;        // camera, clean-up, pencil, image
 constexpr int level_row_height = 16;  // rows of the timeline's level column
 constexpr int level_name_x = 80;      // on the name: the level is chosen
 
-// A user who never ran the program: HOME and XDG_CONFIG_HOME are new empty
-// folders in the test's build folder, and no bundle is named.
-void becomeANewUser() {
-  fs::path home = fs::current_path() / "first_run_home";
-  fs::remove_all(home);
-  fs::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  unsetenv("ZV_BUNDLE");
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
-
 // The start-up road of the program: services, the first scene with the
 // settings, the main window.
 MainWindow* startAsTheProgramDoes() {
-  static int argc = 1;
-  static char name[] = "zelvanor";
-  static char* argv[] = {name, nullptr};
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) return nullptr;
-  wxTheApp->CallOnInit();
-  wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                        const wxString& msg) {
-    ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " at " << file << ":" << line;
-  });
+  if (!startToolkitAndServices()) return nullptr;
   delete wxLog::SetActiveTarget(new wxLogStderr);
-  installServices();
   startUp({"zelvanor"});
   uitracker.createMainWindow();
   wxTheApp->SetTopWindow(uitracker.mainWindow);
@@ -98,7 +76,7 @@ void stroke(wxWindow* canvas, wxPoint from, wxPoint to) {
 }  // namespace
 
 TEST(DesktopFirstRun, EveryUndoTakesBackOneInkLine) {
-  becomeANewUser();
+  becomeANewUser("first_run_home");
   const std::string settings = settingsFilePath();
   ASSERT_EQ(settings.rfind(fs::current_path().string(), 0), 0u) << settings;
   ASSERT_FALSE(fs::exists(settings)) << "a first start has no settings file";

@@ -30,16 +30,6 @@
 
 namespace {
 
-// The window the window manager holds active (_NET_ACTIVE_WINDOW), 0 for none.
-XWindowId activeWindow() {
-  FILE* out = popen("xdotool getactivewindow 2>/dev/null", "r");
-  if (!out) return 0;
-  unsigned long id = 0;
-  if (std::fscanf(out, "%lu", &id) != 1) id = 0;
-  pclose(out);
-  return id;
-}
-
 // The title of the active window, for messages.
 std::string activeTitle() {
   XWindowId active = activeWindow();

@@ -30,28 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A user who never ran the program: HOME and XDG_CONFIG_HOME are new empty
-// folders in the test's build folder, and no bundle is named.
-void becomeANewUser(const std::string& name) {
-  fs::path home = fs::current_path() / name;
-  fs::remove_all(home);
-  fs::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  unsetenv("ZV_BUNDLE");
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
-
-// The window the window manager holds active (_NET_ACTIVE_WINDOW), 0 for none.
-XWindowId activeWindow() {
-  FILE* out = popen("xdotool getactivewindow 2>/dev/null", "r");
-  if (!out) return 0;
-  unsigned long id = 0;
-  if (std::fscanf(out, "%lu", &id) != 1) id = 0;
-  pclose(out);
-  return id;
-}
-
 // A click on the middle of `button`.
 void clickButton(wxWindow* button) {
   wxPoint at = button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
@@ -85,18 +63,8 @@ bool whileShown(const std::string& title, const std::function<void()>& open,
 // click on its button: no window of the program is clicked before the keys.
 MainWindow* startAsTheProgramDoes(const std::string& home) {
   becomeANewUser(home);
-  static int argc = 1;
-  static char name[] = "zelvanor";
-  static char* argv[] = {name, nullptr};
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) return nullptr;
-  wxTheApp->CallOnInit();
-  wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                        const wxString& msg) {
-    ADD_FAILURE() << "toolkit assertion " << cond << " " << msg << " at " << file << ":" << line;
-  });
+  if (!startToolkitAndServices()) return nullptr;
   delete wxLog::SetActiveTarget(new wxLogStderr);
-  installServices();
   startUp({"zelvanor"});
   bool closed = false;
   wxTimer watch;
