@@ -15,16 +15,20 @@ namespace {
 
 double heapInUse() { return static_cast<double>(mallinfo2().uordblks); }
 
-}  // namespace
-
-static void BM_UndoZVObject_push(benchmark::State& state) {
-  const int keyCount = static_cast<int>(state.range(0));
-  TestLevel level(0, false);
+// keyCount keys with three in-betweens each, and an empty undo ring.
+void fillKeys(TestLevel& level, int keyCount) {
   std::string text;
   for (int k = 0; k < keyCount; k++) text += " K" + std::to_string(k) + " 2500 5000 7500";
   setTimeline(level, text);
   level.removeHangingTweens();
   level.addUndoStack();
+}
+
+}  // namespace
+
+static void BM_UndoZVObject_push(benchmark::State& state) {
+  TestLevel level(0, false);
+  fillKeys(level, static_cast<int>(state.range(0)));
 
   double empty = heapInUse();
   for (int i = 0; i < level.undo->size; i++) level.pushAction();  // fill the ring
@@ -42,13 +46,8 @@ BENCHMARK(BM_UndoZVObject_push)->Arg(10)->Arg(100)->Arg(300);
 // An undo followed by a push: the push lands on the slot that holds the redo
 // state, with the ring half full (the state an edit after an undo meets).
 static void BM_UndoZVObject_undoThenPush(benchmark::State& state) {
-  const int keyCount = static_cast<int>(state.range(0));
   TestLevel level(0, false);
-  std::string text;
-  for (int k = 0; k < keyCount; k++) text += " K" + std::to_string(k) + " 2500 5000 7500";
-  setTimeline(level, text);
-  level.removeHangingTweens();
-  level.addUndoStack();
+  fillKeys(level, static_cast<int>(state.range(0)));
   for (int i = 0; i < level.undo->size / 2; i++) level.pushAction();
 
   for (auto _ : state) {

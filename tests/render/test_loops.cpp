@@ -188,31 +188,25 @@ TEST_F(LoopTest, PlaybackShowsEachFrameWhenItIsDue) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(LoopTest, RatesThatAreNotPositivePlayAtEight) {
-  for (double fps : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN()}) {
-    SCOPED_TRACE(fps);
+// Rates that are not positive play at 8 fps (125 ms a frame); a rate below
+// the range the program plays (kept from an old scene file) is paced at the
+// lowest one, 0.1 fps: 10 s a frame, not 2000 s at 0.0005 fps.
+TEST_F(LoopTest, RatesOutsideTheRangeArePacedAtEightOrAtTheLowestRate) {
+  struct Case {
+    double fps;
+    std::int64_t periodMs;
+  };
+  const Case cases[] = {{0.0, 125},     {-3.0, 125},    {std::numeric_limits<double>::quiet_NaN(), 125},
+                        {0.0005, 10000}, {0.05, 10000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fps);
     makeScene(3);
     host.painted.clear();
     const std::int64_t start = host.now;
-    anim.go(0, fps, nullptr, anim_play);
+    anim.go(0, c.fps, nullptr, anim_play);
     ASSERT_EQ(host.painted.size(), 3u);
-    EXPECT_GE(host.painted[2].second, start + 3 * 125);
-    EXPECT_LE(host.painted[2].second, start + 3 * 125 + 1);
-  }
-}
-
-// A rate below the range the program plays (kept from an old scene file) is
-// paced at the lowest one, 0.1 fps: 10 s a frame, not 2000 s at 0.0005 fps.
-TEST_F(LoopTest, RatesBelowTheRangePlayAtItsLowestRate) {
-  for (double fps : {0.0005, 0.05}) {
-    SCOPED_TRACE(fps);
-    makeScene(3);
-    host.painted.clear();
-    const std::int64_t start = host.now;
-    anim.go(0, fps, nullptr, anim_play);
-    ASSERT_EQ(host.painted.size(), 3u);
-    EXPECT_GE(host.painted[2].second, start + 3 * 10000);
-    EXPECT_LE(host.painted[2].second, start + 3 * 10000 + 1);
+    EXPECT_GE(host.painted[2].second, start + 3 * c.periodMs);
+    EXPECT_LE(host.painted[2].second, start + 3 * c.periodMs + 1);
   }
 }
 
